@@ -1,0 +1,36 @@
+#pragma once
+// Message boxes: modal 40-by-9 boxes centred on the desktop, titled by their
+// kind, with the buttons asked for; they return the command of the button
+// pressed (cmYes, cmNo, cmOK, cmCancel; cmCancel for Esc and the close icon).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tv/core/geometry.h"
+
+namespace tv {
+
+// Kind (low bits): the box's title.
+inline constexpr std::uint16_t mfWarning = 0x0000;      // "Warning"
+inline constexpr std::uint16_t mfError = 0x0001;        // "Error"
+inline constexpr std::uint16_t mfInformation = 0x0002;  // "Information"
+inline constexpr std::uint16_t mfConfirmation = 0x0003; // "Confirm"
+
+// Buttons, shown in this order.
+inline constexpr std::uint16_t mfYesButton = 0x0100;    // "~Y~es"
+inline constexpr std::uint16_t mfNoButton = 0x0200;     // "~N~o"
+inline constexpr std::uint16_t mfOKButton = 0x0400;     // "O~K~"
+inline constexpr std::uint16_t mfCancelButton = 0x0800; // "Cancel"
+
+inline constexpr std::uint16_t mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
+inline constexpr std::uint16_t mfOKCancel = mfOKButton | mfCancelButton;
+
+std::uint16_t messageBox(std::string_view text, std::uint16_t options);
+// The same in the given rectangle of the desktop.
+std::uint16_t messageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t options);
+
+// text with its first "%s" replaced by arg.
+std::string formatMessage(std::string_view text, std::string_view arg);
+
+}  // namespace tv

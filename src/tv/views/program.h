@@ -1,0 +1,110 @@
+#pragma once
+// TProgram and TApplication: the root group covering the screen, with the
+// desktop, the status line and the menu bar; the event loop; the modal dialog
+// runner; the guarded window insertion; the screen mode; the DOS shell.
+//
+// There is one program at a time (TProgram::application). It owns its driver.
+// Derived applications pass their view factories through TProgInit, because
+// the base constructor builds the views (a virtual call could not reach the
+// derived class there).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "tv/driver/driver.h"
+#include "tv/views/group.h"
+
+namespace tv {
+
+class TDeskTop;
+class TMenuBar;
+class TStatusLine;
+class TWindow;
+class TDialog;
+
+// Screen-mode bits.
+inline constexpr std::uint16_t smBW80 = 0x0002;
+inline constexpr std::uint16_t smCO80 = 0x0003;
+inline constexpr std::uint16_t smMono = 0x0007;
+inline constexpr std::uint16_t smFont8x8 = 0x0100;
+
+struct TProgInit {
+  // Each gets the program's whole extent and returns its view (or nothing).
+  std::function<std::unique_ptr<TStatusLine>(TRect)> createStatusLine;
+  std::function<std::unique_ptr<TMenuBar>(TRect)> createMenuBar;
+  std::function<std::unique_ptr<TDeskTop>(TRect)> createDeskTop;
+};
+
+class TProgram : public TGroup {
+ public:
+  TProgram(std::unique_ptr<Driver> driver, const TProgInit& init);
+  ~TProgram() override;
+
+  static TProgram* application;
+  static TDeskTop* deskTop;
+  static TMenuBar* menuBar;
+  static TStatusLine* statusLine;
+  static std::uint16_t screenMode;
+
+  // The event loop: runs until endModal (cmQuit that every view agreed to).
+  virtual void run();
+  // Processes events while the driver has some queued, without waiting
+  // (tests step the application with it); modal loops still wait as usual.
+  void processPendingEvents();
+
+  // Runs d modally on the desktop. When data is given, the dialog is filled
+  // from it first and, unless it ended with cmCancel, written back into it.
+  // The dialog is destroyed in every case. A dialog refused for low memory
+  // (or an invalid one) gives outOfMemory() and cmCancel.
+  std::uint16_t executeDialog(std::unique_ptr<TDialog> d, void* data = nullptr);
+  // Inserts w into the desktop when it is valid and memory is not low, and
+  // returns it; otherwise destroys it (outOfMemory() when memory was low) and
+  // returns nullptr.
+  TWindow* insertWindow(std::unique_ptr<TWindow> w);
+  // Whether v may be used: false (and outOfMemory when memory is low) when not.
+  bool validView(TView* v);
+  virtual void outOfMemory();
+
+  void getEvent(TEvent& event) override;
+  void putEvent(const TEvent& event) override;
+  void handleEvent(TEvent& event) override;
+  virtual void idle();
+
+  // Re-establishes the screen in mode (smFont8x8 chooses the dense screen),
+  // resizes every view to the screen obtained and redraws.
+  virtual void setScreenMode(std::uint16_t mode);
+  // Suspends the screen, runs $SHELL (else /bin/sh) and redraws afterwards.
+  virtual void dosShell();
+
+  // Repaints every view that asked for it and flushes the screen.
+  void refresh();
+  Driver& driver() { return *driver_; }
+  const TScreenBuffer& screen() const { return screen_; }
+  ColorScheme colorScheme() const;
+  TAttr getColor(ColorRole role) const override;
+
+ protected:
+  void initScreen();
+
+ private:
+  friend class TView;
+  std::unique_ptr<Driver> driver_;
+  TScreenBuffer screen_;
+  bool needs_repaint_ = true;
+  bool has_pending_ = false;
+  TEvent pending_;
+};
+
+class TApplication : public TProgram {
+ public:
+  TApplication(std::unique_ptr<Driver> driver, const TProgInit& init);
+  ~TApplication() override;
+  // Serves cmTile, cmCascade and cmDosShell.
+  void handleEvent(TEvent& event) override;
+  void tile();
+  void cascade();
+  TRect getTileRect();
+};
+
+}  // namespace tv
