@@ -1,0 +1,45 @@
+#pragma once
+// Code page 437, the character set of every byte in the framework's buffers,
+// and the UTF-8 the terminal speaks. A byte is shown as the Unicode character
+// it looks like on the PC screen (the control bytes as their glyphs: 0x01 is
+// a smiling face, 0x7F a house); a typed Unicode character is stored as the
+// byte that shows it, where there is one.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+// The Unicode code point that byte shows as. 0x00 shows as a blank (U+0020),
+// 0xFF as the no-break space.
+char32_t cp437ToUnicode(std::uint8_t byte);
+
+// The byte that shows code point, or nothing when code page 437 has none.
+// ASCII maps to itself (control characters included); a few look-alikes are
+// accepted as well (Greek small beta for 0xE1, micro sign variants for 0xE6).
+std::optional<std::uint8_t> unicodeToCp437(char32_t code_point);
+
+// Appends the UTF-8 form of code_point (at most 4 bytes) to out. Code points
+// that UTF-8 cannot carry (surrogates, above U+10FFFF) become U+FFFD.
+void appendUtf8(std::string& out, char32_t code_point);
+
+// The outcome of reading one character at the start of a UTF-8 byte string.
+struct Utf8Char {
+  enum class Status : std::uint8_t {
+    ok,          // code_point holds the character, length its bytes
+    incomplete,  // the bytes so far start a valid character; more must follow
+    invalid,     // the first length bytes can start no character (skip them)
+  };
+  Status status = Status::invalid;
+  char32_t code_point = 0;
+  std::size_t length = 0;
+};
+
+// Reads the character at the start of bytes (which must not be empty).
+// Overlong forms, surrogates and code points above U+10FFFF are invalid.
+Utf8Char decodeUtf8(std::string_view bytes);
+
+}  // namespace tv

@@ -1,0 +1,85 @@
+#include "tv/core/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace tv {
+namespace {
+
+TEST(Codepage, GlyphsOfKnownBytes) {
+  struct Case { std::uint8_t byte; char32_t code_point; };
+  const Case cases[] = {
+      {0x00, U' '},      {0x01, U'\u263A'}, {0x03, U'\u2665'}, {0x1F, U'\u25BC'},
+      {0x20, U' '},      {'A', U'A'},       {0x7E, U'~'},      {0x7F, U'\u2302'},
+      {0x80, U'\u00C7'}, {0xB3, U'\u2502'}, {0xC4, U'\u2500'}, {0xC9, U'\u2554'},
+      {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xE3, U'\u03C0'}, {0xFE, U'\u25A0'},
+      {0xFF, U'\u00A0'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.byte));
+    EXPECT_EQ(cp437ToUnicode(c.byte), c.code_point);
+  }
+}
+
+// Every byte but 0x00 (shown as the space of 0x20) shows as a glyph of its own
+// and comes back from that glyph.
+TEST(Codepage, EveryByteRoundTrips) {
+  std::set<char32_t> seen;
+  for (int b = 1; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    const char32_t cp = cp437ToUnicode(static_cast<std::uint8_t>(b));
+    EXPECT_TRUE(seen.insert(cp).second) << "glyph shared with another byte";
+    EXPECT_EQ(unicodeToCp437(cp), std::optional<std::uint8_t>(static_cast<std::uint8_t>(b)));
+  }
+}
+
+TEST(Codepage, TypedCharactersWithoutAByteHaveNone) {
+  for (char32_t cp : {U'\u20AC', U'\u0161', U'\u4E2D', U'\U0001F600', U'\u00C0'}) {
+    SCOPED_TRACE(static_cast<unsigned>(cp));
+    EXPECT_EQ(unicodeToCp437(cp), std::nullopt);
+  }
+  EXPECT_EQ(unicodeToCp437(U'\u03B2'), 0xE1);  // beta typed for the sharp s
+}
+
+TEST(Codepage, Utf8EncodeDecodeRoundTrip) {
+  for (char32_t cp : {U'A', U'\u00DF', U'\u2554', U'\U0001F600', U'\u07FF', U'\uFFFF'}) {
+    SCOPED_TRACE(static_cast<unsigned>(cp));
+    std::string bytes;
+    appendUtf8(bytes, cp);
+    const Utf8Char got = decodeUtf8(bytes);
+    EXPECT_EQ(got.status, Utf8Char::Status::ok);
+    EXPECT_EQ(got.code_point, cp);
+    EXPECT_EQ(got.length, bytes.size());
+    // Every shorter prefix is waited on, not rejected.
+    for (std::size_t n = 1; n < bytes.size(); ++n) {
+      EXPECT_EQ(decodeUtf8(bytes.substr(0, n)).status, Utf8Char::Status::incomplete);
+    }
+  }
+  std::string bad;
+  appendUtf8(bad, 0xD800);
+  EXPECT_EQ(bad, "\xEF\xBF\xBD");
+}
+
+TEST(Codepage, MalformedUtf8IsInvalidAndSkipsOnlyWhatCannotStartAgain) {
+  struct Case { const char* name; std::string bytes; std::size_t skip; };
+  const Case cases[] = {
+      {"lone continuation", "\x80", 1},
+      {"overlong two-byte", "\xC0\xAF", 1},
+      {"overlong three-byte", "\xE0\x80\xAF", 1},
+      {"surrogate", "\xED\xA0\x80", 1},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", 1},
+      {"lead byte F5", "\xF5\x80", 1},
+      {"broken by ASCII", "\xE2\x94" "A", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Utf8Char got = decodeUtf8(c.bytes);
+    EXPECT_EQ(got.status, Utf8Char::Status::invalid);
+    EXPECT_EQ(got.length, c.skip);
+  }
+}
+
+}  // namespace
+}  // namespace tv
