@@ -1,0 +1,242 @@
+#include "tv/validators/picture_pattern.h"
+
+#include <algorithm>
+
+namespace tv {
+
+namespace {
+
+// A counted repetition beyond this could not be typed into any input line.
+constexpr int kMaxRepeatCount = 255;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+PicturePattern::PicturePattern(std::string_view picture) : picture_(picture) {
+  std::size_t pos = 0;
+  Fragment whole{};
+  syntax_ok_ = parseAlternatives(pos, 0, whole);
+  if (syntax_ok_) {
+    start_ = whole.start;
+    accept_ = whole.end;
+  } else {
+    nodes_.clear();
+  }
+}
+
+int PicturePattern::addNode() {
+  nodes_.emplace_back();
+  return static_cast<int>(nodes_.size() - 1);
+}
+
+void PicturePattern::link(int from, int to) { nodes_[static_cast<std::size_t>(from)].eps.push_back(to); }
+
+bool PicturePattern::parseAlternatives(std::size_t& pos, char close, Fragment& out) {
+  out = {addNode(), addNode()};
+  for (;;) {
+    Fragment alternative{};
+    if (!parseSequence(pos, close, alternative)) return false;
+    link(out.start, alternative.start);
+    link(alternative.end, out.end);
+    if (pos < picture_.size() && picture_[pos] == ',') {
+      ++pos;
+      continue;
+    }
+    break;
+  }
+  if (close == 0) return pos == picture_.size();
+  if (pos >= picture_.size() || picture_[pos] != close) return false;
+  ++pos;
+  return true;
+}
+
+bool PicturePattern::parseSequence(std::size_t& pos, char close, Fragment& out) {
+  out.start = addNode();
+  out.end = out.start;
+  while (pos < picture_.size() && picture_[pos] != ',' && picture_[pos] != close) {
+    Fragment item{};
+    if (!parseItem(pos, item)) return false;
+    link(out.end, item.start);
+    out.end = item.end;
+  }
+  return true;
+}
+
+bool PicturePattern::parseItem(std::size_t& pos, Fragment& out) {
+  const char c = picture_[pos++];
+  switch (c) {
+    case '}':
+    case ']':
+      return false;  // closes a group that was never opened
+    case '{':
+      return parseAlternatives(pos, '}', out);
+    case '[': {
+      Fragment inner{};
+      if (!parseAlternatives(pos, ']', inner)) return false;
+      out = {addNode(), inner.end};
+      link(out.start, inner.start);  // the optional part first
+      link(out.start, inner.end);
+      return true;
+    }
+    case '*': {
+      int count = -1;
+      while (pos < picture_.size() && isDigit(picture_[pos])) {
+        count = std::min(std::max(count, 0) * 10 + (picture_[pos] - '0'), kMaxRepeatCount);
+        ++pos;
+      }
+      if (pos >= picture_.size() || picture_[pos] == ',' || picture_[pos] == '}' ||
+          picture_[pos] == ']') {
+        return false;  // nothing to repeat
+      }
+      if (count < 0) {
+        Fragment item{};
+        out = {addNode(), addNode()};
+        if (!parseItem(pos, item)) return false;
+        link(out.start, item.start);  // the longest repetition first
+        link(out.start, out.end);
+        link(item.end, out.start);
+        return true;
+      }
+      // Exactly count copies of the item, each built from the same text.
+      const std::size_t item_pos = pos;
+      out.start = addNode();
+      out.end = out.start;
+      Fragment item{};
+      for (int i = 0; i < std::max(count, 1); ++i) {
+        pos = item_pos;
+        if (!parseItem(pos, item)) return false;
+        if (count == 0) break;  // parsed for its syntax only
+        link(out.end, item.start);
+        out.end = item.end;
+      }
+      return true;
+    }
+    default:
+      break;
+  }
+  Step step;
+  switch (c) {
+    case '#': step.kind = Kind::digit; break;
+    case '?': step.kind = Kind::letter; break;
+    case '&': step.kind = Kind::letterUpper; break;
+    case '!': step.kind = Kind::anyUpper; break;
+    case '@': step.kind = Kind::any; break;
+    case ';':
+      if (pos >= picture_.size()) return false;
+      step = {Kind::literal, picture_[pos++]};
+      break;
+    default:
+      step = {Kind::literal, c};
+      break;
+  }
+  out.start = addNode();
+  const int next = addNode();
+  Node& node = nodes_[static_cast<std::size_t>(out.start)];
+  node.consumes = true;
+  node.step = step;
+  node.next = next;
+  out.end = next;
+  return true;
+}
+
+std::vector<PicturePattern::Thread> PicturePattern::closure(std::vector<Thread> seeds) const {
+  std::vector<Thread> result;
+  std::vector<bool> visited(nodes_.size(), false);
+  // Depth first with an explicit stack (pictures with counted repetitions
+  // make long chains), pushing alternatives in reverse to keep their order.
+  for (Thread& seed : seeds) {
+    std::vector<int> stack{seed.node};
+    while (!stack.empty()) {
+      const int n = stack.back();
+      stack.pop_back();
+      if (visited[static_cast<std::size_t>(n)]) continue;
+      visited[static_cast<std::size_t>(n)] = true;
+      const Node& node = nodes_[static_cast<std::size_t>(n)];
+      if (node.consumes || n == accept_) result.push_back({n, seed.text});
+      for (auto it = node.eps.rbegin(); it != node.eps.rend(); ++it) stack.push_back(*it);
+    }
+  }
+  return result;
+}
+
+bool PicturePattern::accepts(const Step& step, char c, char& out) const {
+  switch (step.kind) {
+    case Kind::digit: out = c; return isDigit(c);
+    case Kind::letter: out = c; return isLetter(c);
+    case Kind::letterUpper: out = upper(c); return isLetter(c);
+    case Kind::anyUpper: out = upper(c); return true;
+    case Kind::any: out = c; return true;
+    case Kind::literal:
+      out = step.ch;
+      return upper(c) == upper(step.ch) || c == ' ';
+  }
+  return false;
+}
+
+std::vector<PicturePattern::Thread> PicturePattern::advance(const std::vector<Thread>& threads,
+                                                            char c) const {
+  std::vector<Thread> seeds;
+  for (const Thread& t : threads) {
+    const Node& node = nodes_[static_cast<std::size_t>(t.node)];
+    char out = 0;
+    if (node.consumes && accepts(node.step, c, out)) seeds.push_back({node.next, t.text + out});
+  }
+  return closure(std::move(seeds));
+}
+
+char PicturePattern::forcedLiteral(const std::vector<Thread>& threads) const {
+  char forced = 0;
+  for (const Thread& t : threads) {
+    const Node& node = nodes_[static_cast<std::size_t>(t.node)];
+    if (!node.consumes || node.step.kind != Kind::literal) return 0;
+    if (forced != 0 && forced != node.step.ch) return 0;
+    forced = node.step.ch;
+  }
+  return forced;
+}
+
+PicResult PicturePattern::match(std::string& text, bool auto_fill) const {
+  if (!syntax_ok_) return PicResult::syntax;
+  if (text.empty()) return PicResult::empty;
+  // No chain of forced literals is longer than the automaton.
+  const std::size_t fill_limit = nodes_.size();
+  std::vector<Thread> threads = closure({{start_, std::string()}});
+  for (char c : text) {
+    std::vector<Thread> next = advance(threads, c);
+    if (next.empty() && auto_fill) {
+      // A character follows, so ending the text here is no choice to keep.
+      std::vector<Thread> filled;
+      for (const Thread& t : threads) {
+        if (t.node != accept_) filled.push_back(t);
+      }
+      for (std::size_t i = 0; i < fill_limit && next.empty(); ++i) {
+        const char literal = forcedLiteral(filled);
+        if (literal == 0) break;
+        filled = advance(filled, literal);
+        next = advance(filled, c);
+      }
+    }
+    if (next.empty()) return PicResult::error;
+    threads = std::move(next);
+  }
+  if (auto_fill) {
+    for (std::size_t i = 0; i < fill_limit; ++i) {
+      const char literal = forcedLiteral(threads);
+      if (literal == 0) break;
+      threads = advance(threads, literal);
+    }
+  }
+  const auto accepting =
+      std::find_if(threads.begin(), threads.end(), [this](const Thread& t) { return t.node == accept_; });
+  if (accepting != threads.end()) {
+    text = accepting->text;
+    return PicResult::complete;
+  }
+  text = threads.front().text;
+  return PicResult::incomplete;
+}
+
+}  // namespace tv

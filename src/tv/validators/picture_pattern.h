@@ -1,0 +1,85 @@
+#pragma once
+// A compiled input picture: the syntax of TPXPictureValidator.
+//   #  a digit            ?  a letter          &  a letter, upper-cased
+//   !  any character, upper-cased             @  any character
+//   *  repetition of the next item: "*3#" exactly three digits, "*#" any number
+//   [] an optional part   {} a group           ,  alternatives (in a group or at the top)
+//   ;  the next character literally            anything else: itself (case-insensitive)
+// A text is matched from its start; a typed space in a literal's place
+// becomes that literal. Alternatives and optional parts are tried in the
+// order written, the longest repetition first.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+enum class PicResult {
+  empty,       // the text is empty
+  complete,    // the text is a whole match
+  incomplete,  // the text is the start of a match
+  error,       // no match begins with the text
+  syntax,      // the picture is malformed
+};
+
+class PicturePattern {
+ public:
+  explicit PicturePattern(std::string_view picture);
+
+  bool syntaxOk() const { return syntax_ok_; }
+  const std::string& picture() const { return picture_; }
+
+  // Matches text and rewrites it as the picture reads it (upper-casing,
+  // literals in the picture's own spelling). With auto_fill, literal
+  // characters the picture leaves no choice about are put in: before a typed
+  // character that only fits after them, and at the end of a non-empty text.
+  PicResult match(std::string& text, bool auto_fill) const;
+
+ private:
+  enum class Kind : std::uint8_t { digit, letter, letterUpper, anyUpper, any, literal };
+  struct Step {
+    Kind kind = Kind::any;
+    char ch = 0;  // the literal
+  };
+  // A node of the automaton: either it consumes one character by step and
+  // goes to next, or it leads on without consuming to each of eps in turn.
+  struct Node {
+    bool consumes = false;
+    Step step;
+    int next = -1;
+    std::vector<int> eps;
+  };
+  struct Fragment {
+    int start;
+    int end;
+  };
+  struct Thread {
+    int node;
+    std::string text;
+  };
+
+  // Recursive descent over picture_, building nodes_; false on a syntax error.
+  bool parseAlternatives(std::size_t& pos, char close, Fragment& out);
+  bool parseSequence(std::size_t& pos, char close, Fragment& out);
+  bool parseItem(std::size_t& pos, Fragment& out);
+  int addNode();
+  void link(int from, int to);
+
+  // The threads reached from seeds without consuming, each node once, in priority order.
+  std::vector<Thread> closure(std::vector<Thread> seeds) const;
+  std::vector<Thread> advance(const std::vector<Thread>& threads, char c) const;
+  // The literal that every thread must consume next, or 0 when there is a
+  // choice (or the text may end here).
+  char forcedLiteral(const std::vector<Thread>& threads) const;
+  bool accepts(const Step& step, char c, char& out) const;
+
+  std::string picture_;
+  bool syntax_ok_ = false;
+  std::vector<Node> nodes_;
+  int start_ = -1;
+  int accept_ = -1;
+};
+
+}  // namespace tv
