@@ -36,6 +36,8 @@ enum class ColorRole : std::uint8_t {
   historyArrow, historySides,
   listNormal, listFocused, listSelected, listDivider,
   infoPane,
+  // Shadows of windows and dialogs (the cells keep their characters).
+  shadow,
   count_,
 };
 

@@ -53,6 +53,10 @@ inline constexpr Command cmScrollBarClicked = 54;
 inline constexpr Command cmSelectWindowNum = 55;
 inline constexpr Command cmListItemSelected = 56;
 inline constexpr Command cmRecordHistory = 60;
+// A focused button takes the default role from the default button (Grab)
+// and gives it back when it loses the focus (Release); infoPtr: the button.
+inline constexpr Command cmGrabDefault = 61;
+inline constexpr Command cmReleaseDefault = 62;
 
 // Editor commands that can be disabled.
 inline constexpr Command cmFind = 82;
