@@ -1,0 +1,355 @@
+#include "tv/editor/gap_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tv/dialogs/find_dialog.h"
+
+namespace tv {
+namespace {
+
+unsigned char upper(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+std::uint16_t u16(std::size_t n) { return static_cast<std::uint16_t>(n); }
+
+}  // namespace
+
+bool isWordChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' ||
+         (u >= 0x80 && u <= 0xA5) || u == 0xE1;  // the code page's accented letters and sharp s
+}
+
+TGapBuffer::TGapBuffer(std::size_t first_size, std::size_t grow_step)
+    : first_size_(std::min(std::max<std::size_t>(first_size, 1), kMaxBufSize)),
+      grow_step_(std::max<std::size_t>(grow_step, 1)) {
+  pool_ = TextPoolBuffer::tryAllocate(first_size_);
+  if (pool_) {
+    Buffer = pool_.data();
+    BufSize = u16(first_size_);
+    GapLen = BufSize;
+  }
+}
+
+std::string TGapBuffer::text(std::uint16_t from, std::uint16_t to) const {
+  to = std::min(to, BufLen);
+  from = std::min(from, to);
+  std::string s;
+  s.reserve(to - from);
+  if (from < CurPtr) s.append(Buffer + from, std::min(to, CurPtr) - from);
+  if (to > CurPtr) {
+    const std::uint16_t a = std::max(from, CurPtr);
+    s.append(Buffer + a + GapLen, to - a);
+  }
+  return s;
+}
+
+// ---- positions -------------------------------------------------------------
+
+namespace {
+
+// The first LF at or after p in buffer, or buf_len; the two runs of text on
+// either side of the gap are searched with memchr.
+std::uint16_t findLF(const char* buffer, std::uint16_t cur, std::uint16_t gap, std::uint16_t buf_len,
+                     std::uint16_t p) {
+  if (p < cur) {
+    if (const void* hit = std::memchr(buffer + p, '\n', cur - p)) {
+      return u16(static_cast<const char*>(hit) - buffer);
+    }
+    p = cur;
+  }
+  if (p < buf_len) {
+    if (const void* hit = std::memchr(buffer + p + gap, '\n', buf_len - p)) {
+      return u16(static_cast<const char*>(hit) - buffer - gap);
+    }
+  }
+  return buf_len;
+}
+
+}  // namespace
+
+std::uint16_t TGapBuffer::nextChar(std::uint16_t p) const {
+  if (p >= BufLen) return BufLen;
+  if (bufChar(p) == '\r' && p + 1 < BufLen && bufChar(u16(p + 1)) == '\n') return u16(p + 2);
+  return u16(p + 1);
+}
+
+std::uint16_t TGapBuffer::prevChar(std::uint16_t p) const {
+  if (p == 0) return 0;
+  if (p >= 2 && bufChar(u16(p - 1)) == '\n' && bufChar(u16(p - 2)) == '\r') return u16(p - 2);
+  return u16(p - 1);
+}
+
+std::uint16_t TGapBuffer::lineStart(std::uint16_t p) const {
+  p = std::min(p, BufLen);
+  while (p > 0 && bufChar(u16(p - 1)) != '\n') --p;
+  return p;
+}
+
+std::uint16_t TGapBuffer::lineEnd(std::uint16_t p) const {
+  const std::uint16_t lf = findLF(Buffer, CurPtr, GapLen, BufLen, p);
+  if (lf < BufLen && lf > p && bufChar(u16(lf - 1)) == '\r') return u16(lf - 1);
+  return lf;
+}
+
+std::uint16_t TGapBuffer::nextLine(std::uint16_t p) const {
+  const std::uint16_t lf = findLF(Buffer, CurPtr, GapLen, BufLen, p);
+  return lf < BufLen ? u16(lf + 1) : BufLen;
+}
+
+std::uint16_t TGapBuffer::prevLine(std::uint16_t p) const {
+  const std::uint16_t start = lineStart(p);
+  return start == 0 ? 0 : lineStart(u16(start - 1));
+}
+
+std::uint16_t TGapBuffer::nextWord(std::uint16_t p) const {
+  while (p < BufLen && isWordChar(bufChar(p))) ++p;
+  while (p < BufLen && !isWordChar(bufChar(p))) ++p;
+  return p;
+}
+
+std::uint16_t TGapBuffer::prevWord(std::uint16_t p) const {
+  while (p > 0 && !isWordChar(bufChar(u16(p - 1)))) --p;
+  while (p > 0 && isWordChar(bufChar(u16(p - 1)))) --p;
+  return p;
+}
+
+int TGapBuffer::charPos(std::uint16_t line_start, std::uint16_t p) const {
+  int col = 0;
+  for (std::uint16_t q = line_start; q < p; ++q) {
+    col = bufChar(q) == '\t' ? (col / kTabSize + 1) * kTabSize : col + 1;
+  }
+  return col;
+}
+
+std::uint16_t TGapBuffer::charPtr(std::uint16_t line_start, int col) const {
+  const std::uint16_t end = lineEnd(line_start);
+  std::uint16_t q = line_start;
+  int c = 0;
+  while (q < end) {
+    const int next = bufChar(q) == '\t' ? (c / kTabSize + 1) * kTabSize : c + 1;
+    if (next > col) break;
+    c = next;
+    ++q;
+  }
+  return q;
+}
+
+std::uint16_t TGapBuffer::lineMove(std::uint16_t p, int count) const {
+  std::uint16_t start = lineStart(p);
+  const int col = charPos(start, p);
+  for (; count > 0; --count) {
+    const std::uint16_t lf = findLF(Buffer, CurPtr, GapLen, BufLen, start);
+    if (lf >= BufLen) break;
+    start = u16(lf + 1);
+  }
+  for (; count < 0 && start > 0; ++count) start = lineStart(u16(start - 1));
+  return charPtr(start, col);
+}
+
+int TGapBuffer::countBreaks(std::uint16_t from, std::uint16_t to) const {
+  int n = 0;
+  if (from < CurPtr) n += static_cast<int>(std::count(Buffer + from, Buffer + std::min(to, CurPtr), '\n'));
+  if (to > CurPtr) {
+    const std::uint16_t a = std::max(from, CurPtr);
+    n += static_cast<int>(std::count(Buffer + a + GapLen, Buffer + to + GapLen, '\n'));
+  }
+  return n;
+}
+
+int TGapBuffer::lineOf(std::uint16_t p) const { return countBreaks(0, std::min(p, BufLen)); }
+
+std::uint16_t TGapBuffer::lineAt(int line) const {
+  std::uint16_t p = 0;
+  for (int i = 0; i < line; ++i) {
+    const std::uint16_t lf = findLF(Buffer, CurPtr, GapLen, BufLen, p);
+    if (lf >= BufLen) break;
+    p = u16(lf + 1);
+  }
+  return p;
+}
+
+// ---- cursor and marking ----------------------------------------------------
+
+void TGapBuffer::moveGap(std::uint16_t p) {
+  if (p < CurPtr) {
+    std::memmove(Buffer + p + GapLen, Buffer + p, CurPtr - p);
+  } else if (p > CurPtr) {
+    std::memmove(Buffer + CurPtr, Buffer + CurPtr + GapLen, p - CurPtr);
+  }
+  CurPtr = p;
+}
+
+void TGapBuffer::setCurPtr(std::uint16_t p, bool extend) {
+  p = std::min(p, BufLen);
+  if (!extend) {
+    setSelect(p, p, false);
+    return;
+  }
+  // The block grows or shrinks at the cursor's end; the other end stays.
+  const std::uint16_t anchor = (hasSelection() && CurPtr == SelStart) ? SelEnd : SelStart;
+  if (p < anchor) {
+    setSelect(p, anchor, true);
+  } else {
+    setSelect(anchor, p, false);
+  }
+}
+
+void TGapBuffer::setSelect(std::uint16_t from, std::uint16_t to, bool cursor_at_start) {
+  to = std::min(to, BufLen);
+  from = std::min(from, to);
+  if (isValid()) moveGap(cursor_at_start ? from : to);
+  SelStart = from == to ? CurPtr : from;
+  SelEnd = from == to ? CurPtr : to;
+  undo_open_ = false;
+}
+
+// ---- editing ---------------------------------------------------------------
+
+bool TGapBuffer::reserve(std::size_t needed) {
+  if (needed <= BufSize) return true;
+  if (needed > kMaxBufSize) return false;
+  std::size_t size = first_size_;
+  if (needed > size) size += (needed - size + grow_step_ - 1) / grow_step_ * grow_step_;
+  size = std::min(size, kMaxBufSize);
+  const std::uint16_t after = u16(BufLen - CurPtr);
+  const std::uint16_t old_size = BufSize;
+  if (!pool_.resize(size)) return false;
+  Buffer = pool_.data();
+  // The text after the gap moves to the new end; the gap takes the growth.
+  std::memmove(Buffer + size - after, Buffer + old_size - after, after);
+  BufSize = u16(size);
+  GapLen = u16(GapLen + (size - old_size));
+  return true;
+}
+
+void TGapBuffer::recordUndo(std::uint16_t from, std::uint16_t to, std::size_t inserted) {
+  if (!canUndo) {
+    clearUndo();
+    return;
+  }
+  const std::size_t live_end = undo_pos_ + undo_inserted_;
+  if (has_undo_ && undo_open_ && from <= live_end && to >= undo_pos_) {
+    // The change touches the text the record already covers: widen the
+    // record to the union, whose original text is known on both sides.
+    const std::uint16_t start = std::min(from, undo_pos_);
+    const std::uint16_t end = u16(std::max<std::size_t>(to, live_end));
+    undo_deleted_ = text(start, undo_pos_) + undo_deleted_ + text(u16(live_end), end);
+    undo_inserted_ = (end - start) - (to - from) + inserted;
+    undo_pos_ = start;
+  } else {
+    undo_pos_ = from;
+    undo_deleted_ = text(from, to);
+    undo_inserted_ = inserted;
+  }
+  has_undo_ = true;
+  undo_open_ = true;
+}
+
+bool TGapBuffer::replaceRange(std::uint16_t from, std::uint16_t to, std::string_view s, bool select_text) {
+  if (!isValid()) return false;
+  to = std::min(to, BufLen);
+  from = std::min(from, to);
+  const std::size_t removed = to - from;
+  if (removed == 0 && s.empty()) {
+    setSelect(from, from, false);
+    return true;
+  }
+  const std::size_t new_len = BufLen - removed + s.size();
+  if (new_len > kMaxBufSize || !reserve(new_len)) return false;
+
+  recordUndo(from, to, s.size());
+  line_breaks_ -= countBreaks(from, to);
+  moveGap(to);
+  CurPtr = from;  // the removed characters join the gap
+  GapLen = u16(GapLen + removed);
+  if (!s.empty()) std::memcpy(Buffer + CurPtr, s.data(), s.size());
+  CurPtr = u16(CurPtr + s.size());
+  GapLen = u16(GapLen - s.size());
+  BufLen = u16(new_len);
+  line_breaks_ += static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+  SelStart = select_text ? from : CurPtr;
+  SelEnd = CurPtr;
+  modified = true;
+  return true;
+}
+
+bool TGapBuffer::insertText(std::string_view s, bool select_text) {
+  return replaceRange(SelStart, SelEnd, s, select_text);
+}
+
+bool TGapBuffer::setText(std::string_view s) {
+  if (s.size() > kMaxBufSize) return false;
+  std::size_t size = first_size_;
+  if (s.size() > size) size += (s.size() - size + grow_step_ - 1) / grow_step_ * grow_step_;
+  size = std::min(size, kMaxBufSize);
+  if (pool_) {
+    if (!pool_.resize(size)) return false;
+  } else {
+    pool_ = TextPoolBuffer::tryAllocate(size);
+    if (!pool_) return false;
+  }
+  Buffer = pool_.data();
+  BufSize = u16(size);
+  BufLen = u16(s.size());
+  GapLen = u16(size - s.size());
+  CurPtr = SelStart = SelEnd = 0;
+  if (!s.empty()) std::memcpy(Buffer + GapLen, s.data(), s.size());
+  line_breaks_ = static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+  clearUndo();
+  modified = false;
+  return true;
+}
+
+// ---- search ----------------------------------------------------------------
+
+std::optional<std::uint16_t> TGapBuffer::findForward(std::string_view what, std::uint16_t options) const {
+  if (what.empty() || !isValid()) return std::nullopt;
+  // The text from the cursor on follows the gap in one piece.
+  const char* first = Buffer + CurPtr + GapLen;
+  const char* last = Buffer + BufSize;
+  const bool match_case = (options & efCaseSensitive) != 0;
+  const bool whole_words = (options & efWholeWordsOnly) != 0;
+  const auto same = [match_case](char a, char b) { return match_case ? a == b : upper(a) == upper(b); };
+  for (const char* from = first; from < last;) {
+    const char* hit = std::search(from, last, what.begin(), what.end(), same);
+    if (hit == last) return std::nullopt;
+    const auto pos = u16(CurPtr + (hit - first));
+    const auto end = u16(pos + what.size());
+    const bool word_start = pos == 0 || !isWordChar(bufChar(u16(pos - 1)));
+    const bool word_end = end >= BufLen || !isWordChar(bufChar(end));
+    if (!whole_words || (word_start && word_end)) return pos;
+    from = hit + 1;
+  }
+  return std::nullopt;
+}
+
+// ---- undo ------------------------------------------------------------------
+
+bool TGapBuffer::hasUndo() const {
+  return canUndo && has_undo_ && (undo_inserted_ > 0 || !undo_deleted_.empty());
+}
+
+bool TGapBuffer::undo() {
+  if (!hasUndo()) return false;
+  const std::string restore = undo_deleted_;
+  const std::uint16_t from = undo_pos_;
+  const auto to = u16(undo_pos_ + undo_inserted_);
+  undo_open_ = false;  // the inverse change becomes a record of its own
+  if (!replaceRange(from, to, restore, false)) return false;
+  undo_open_ = false;
+  return true;
+}
+
+void TGapBuffer::clearUndo() {
+  has_undo_ = false;
+  undo_open_ = false;
+  undo_inserted_ = 0;
+  undo_pos_ = 0;
+  std::string().swap(undo_deleted_);
+}
+
+}  // namespace tv

@@ -1,0 +1,147 @@
+#pragma once
+// TGapBuffer: the editor's text, kept apart from the views that show it.
+//
+// Layout (read directly by code outside the editor, so part of the interface):
+// the characters at positions 0 .. CurPtr-1 lie at offsets 0 .. CurPtr-1 of
+// Buffer; the gap of GapLen free bytes follows; the characters at positions
+// CurPtr .. BufLen-1 follow the gap and run to the end of the buffer. A
+// position p is stored at offset p when p < CurPtr, else at p + GapLen. All
+// counts are 16-bit and the buffer (text and gap) holds at most kMaxBufSize
+// bytes. Line ends are the two characters CR LF.
+//
+// The marked block is SelStart .. SelEnd-1. The cursor is always at one end
+// of it: CurPtr == SelEnd (marked forwards, the block lies before the gap) or
+// CurPtr == SelStart (marked backwards, after the gap), so a block never spans
+// the gap. Nothing is marked when SelStart == SelEnd, and then both equal
+// CurPtr.
+//
+// The bytes come from the text pool of the memory budget: first_size bytes at
+// first, grown in steps of grow_step up to kMaxBufSize. An edit that would need
+// more than the pool gives is refused (the operation returns false and nothing
+// changes). One level of undo is kept unless canUndo is cleared.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tv/core/memory_budget.h"
+
+namespace tv {
+
+inline constexpr std::size_t kMaxBufSize = 65520;    // bytes, text and gap together
+inline constexpr std::size_t kBufFirstSize = 4096;   // bytes
+inline constexpr std::size_t kBufGrowStep = 4096;    // bytes
+inline constexpr int kTabSize = 8;                   // columns between tab stops
+
+// Whether c belongs to a word (letters, digits, '_', the code page's letters).
+bool isWordChar(char c);
+
+class TGapBuffer {
+ public:
+  // Takes first_size bytes from the text pool; when the pool cannot give them
+  // the buffer is invalid (isValid() false, Buffer null) and every edit fails.
+  explicit TGapBuffer(std::size_t first_size = kBufFirstSize, std::size_t grow_step = kBufGrowStep);
+  TGapBuffer(const TGapBuffer&) = delete;
+  TGapBuffer& operator=(const TGapBuffer&) = delete;
+  ~TGapBuffer() = default;
+
+  bool isValid() const { return Buffer != nullptr; }
+
+  // The fields of the layout above.
+  char* Buffer = nullptr;
+  std::uint16_t BufSize = 0;  // bytes in Buffer: BufLen + GapLen
+  std::uint16_t BufLen = 0;
+  std::uint16_t GapLen = 0;
+  std::uint16_t CurPtr = 0;
+  std::uint16_t SelStart = 0;
+  std::uint16_t SelEnd = 0;
+
+  // Cleared: no undo information is kept (and what was kept is dropped).
+  bool canUndo = true;
+  // Set by every change of the text; cleared by setText and by the file editor.
+  bool modified = false;
+
+  // Reading.
+  char bufChar(std::uint16_t p) const { return Buffer[p < CurPtr ? p : p + GapLen]; }
+  std::string text(std::uint16_t from, std::uint16_t to) const;
+  std::string text() const { return text(0, BufLen); }
+  bool hasSelection() const { return SelStart != SelEnd; }
+  std::uint16_t selectedLength() const { return static_cast<std::uint16_t>(SelEnd - SelStart); }
+
+  // Positions. A CR LF pair counts as one step; a line ends at its CR (or at a
+  // lone LF), and the next line begins after the LF.
+  std::uint16_t nextChar(std::uint16_t p) const;
+  std::uint16_t prevChar(std::uint16_t p) const;
+  std::uint16_t lineStart(std::uint16_t p) const;
+  std::uint16_t lineEnd(std::uint16_t p) const;
+  std::uint16_t nextLine(std::uint16_t p) const;  // start of the following line (or BufLen)
+  std::uint16_t prevLine(std::uint16_t p) const;  // start of the line before (or 0)
+  std::uint16_t nextWord(std::uint16_t p) const;
+  std::uint16_t prevWord(std::uint16_t p) const;
+  // The screen column of p, counted from the line start at line_start (tabs
+  // expanded), and the position in that line nearest to column col.
+  int charPos(std::uint16_t line_start, std::uint16_t p) const;
+  std::uint16_t charPtr(std::uint16_t line_start, int col) const;
+  // p moved by count lines (down when positive), keeping its column.
+  std::uint16_t lineMove(std::uint16_t p, int count) const;
+  // Lines: index (0-based) of the line holding p, number of lines, and the
+  // start of line `line` (clamped to the last line).
+  int lineOf(std::uint16_t p) const;
+  int lineCount() const { return line_breaks_ + 1; }
+  std::uint16_t lineAt(int line) const;
+
+  // Cursor and marking; both move the gap to the new cursor and end the
+  // undo record's growth (the next change starts a new record).
+  // setCurPtr with extend marks from the other end of the block (or from the
+  // old cursor when nothing was marked) to p.
+  void setCurPtr(std::uint16_t p, bool extend);
+  // Marks from .. to-1 with the cursor at `from` (cursor_at_start) or at `to`.
+  void setSelect(std::uint16_t from, std::uint16_t to, bool cursor_at_start);
+  void unselect() { setSelect(CurPtr, CurPtr, false); }
+
+  // Editing; each returns false, changing nothing, when the buffer cannot grow.
+  // Replaces from .. to-1 by s; the cursor ends after s, which is marked when
+  // select_text is set.
+  bool replaceRange(std::uint16_t from, std::uint16_t to, std::string_view s, bool select_text);
+  // Replaces the marked block (or inserts at the cursor) by s.
+  bool insertText(std::string_view s, bool select_text);
+  bool deleteRange(std::uint16_t from, std::uint16_t to) { return replaceRange(from, to, {}, false); }
+  bool deleteSelect() { return deleteRange(SelStart, SelEnd); }
+  // Replaces the whole text without undo; the cursor goes to the start,
+  // nothing is marked, modified is cleared. The buffer shrinks or grows to fit.
+  bool setText(std::string_view s);
+
+  // The first occurrence of what at or after the cursor (options: the find
+  // dialog's efCaseSensitive and efWholeWordsOnly bits), or nothing.
+  std::optional<std::uint16_t> findForward(std::string_view what, std::uint16_t options) const;
+
+  // Undo of the last change: consecutive edits at one place (typing, deleting
+  // backwards or forwards) count as one change until the cursor is moved.
+  // Undoing is itself a change, so a second undo restores the text again.
+  bool hasUndo() const;
+  bool undo();
+  void clearUndo();
+
+ private:
+  bool reserve(std::size_t needed);  // BufSize >= needed, growing by steps
+  void moveGap(std::uint16_t p);     // CurPtr = p, the gap moving with it
+  int countBreaks(std::uint16_t from, std::uint16_t to) const;
+  void recordUndo(std::uint16_t from, std::uint16_t to, std::size_t inserted);
+
+  TextPoolBuffer pool_;
+  std::size_t first_size_;
+  std::size_t grow_step_;
+  int line_breaks_ = 0;  // LF characters in the text
+
+  // The undo record: the text between undo_pos_ and undo_pos_ + undo_inserted_
+  // replaced undo_deleted_. It still grows while undo_open_ is set.
+  bool has_undo_ = false;
+  bool undo_open_ = false;
+  std::uint16_t undo_pos_ = 0;
+  std::size_t undo_inserted_ = 0;
+  std::string undo_deleted_;
+};
+
+}  // namespace tv

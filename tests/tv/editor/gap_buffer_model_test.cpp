@@ -1,0 +1,249 @@
+// The gap buffer against a plain string: long random runs of edits, cursor
+// moves and markings, checked after every step for the same text, cursor and
+// block, and for the layout of the fields that outside code reads directly.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "tv/core/memory_budget.h"
+#include "tv/dialogs/find_dialog.h"
+#include "tv/editor/gap_buffer.h"
+
+namespace tv {
+namespace {
+
+// The reference: a string, a cursor and a block, with the same rules written
+// the plain way.
+struct Model {
+  std::string text;
+  std::size_t cur = 0, sel_start = 0, sel_end = 0;
+
+  // Undo: the text before the current record began, and the span that record
+  // covers now (it grows while edits touch it and the cursor stays put).
+  bool undo_open = false, has_undo = false;
+  std::string undo_base;
+  std::size_t undo_pos = 0, undo_len = 0;
+
+  void select(std::size_t from, std::size_t to, bool at_start) {
+    cur = at_start ? from : to;
+    sel_start = from == to ? cur : from;
+    sel_end = from == to ? cur : to;
+    undo_open = false;
+  }
+  void moveTo(std::size_t p, bool extend) {
+    if (!extend) return select(p, p, false);
+    const std::size_t anchor = (sel_start != sel_end && cur == sel_start) ? sel_end : sel_start;
+    if (p < anchor) select(p, anchor, true); else select(anchor, p, false);
+  }
+  void replace(std::size_t from, std::size_t to, const std::string& s, bool select_text) {
+    if (from == to && s.empty()) return select(from, from, false);
+    if (undo_open && from <= undo_pos + undo_len && to >= undo_pos) {
+      const std::size_t start = std::min(from, undo_pos);
+      const std::size_t end = std::max(to, undo_pos + undo_len);
+      undo_len = (end - start) - (to - from) + s.size();
+      undo_pos = start;
+    } else {
+      undo_base = text;
+      undo_pos = from;
+      undo_len = s.size();
+    }
+    has_undo = true;
+    undo_open = true;
+    text.replace(from, to - from, s);
+    cur = from + s.size();
+    sel_start = select_text ? from : cur;
+    sel_end = cur;
+  }
+  std::size_t restoredLength() const { return undo_base.size() - (text.size() - undo_len); }
+  // A record that neither removed nor added anything leaves nothing to undo.
+  bool hasUndo() const { return has_undo && (undo_len > 0 || restoredLength() > 0); }
+  void undo() {
+    // The text goes back to what it was before the record began; the cursor
+    // ends after the restored part.
+    const std::string before = text;
+    const std::size_t restored = restoredLength();
+    text = undo_base;
+    undo_base = before;
+    cur = sel_start = sel_end = undo_pos + restored;
+    undo_len = restored;
+    undo_open = false;
+  }
+
+  std::size_t lineStart(std::size_t p) const {
+    const std::size_t lf = p == 0 ? std::string::npos : text.rfind('\n', p - 1);
+    return lf == std::string::npos ? 0 : lf + 1;
+  }
+  std::size_t lineEnd(std::size_t p) const {
+    std::size_t lf = text.find('\n', p);
+    if (lf == std::string::npos) return text.size();
+    return (lf > p && text[lf - 1] == '\r') ? lf - 1 : lf;
+  }
+  std::size_t nextChar(std::size_t p) const {
+    if (p >= text.size()) return text.size();
+    return text.compare(p, 2, "\r\n") == 0 ? p + 2 : p + 1;
+  }
+  std::size_t prevChar(std::size_t p) const {
+    if (p == 0) return 0;
+    return (p >= 2 && text.compare(p - 2, 2, "\r\n") == 0) ? p - 2 : p - 1;
+  }
+  int column(std::size_t p) const {
+    int col = 0;
+    for (std::size_t q = lineStart(p); q < p; ++q) col = text[q] == '\t' ? (col / 8 + 1) * 8 : col + 1;
+    return col;
+  }
+  std::size_t atColumn(std::size_t line_start, int col) const {
+    std::size_t q = line_start;
+    int c = 0;
+    for (const std::size_t end = lineEnd(line_start); q < end; ++q) {
+      const int next = text[q] == '\t' ? (c / 8 + 1) * 8 : c + 1;
+      if (next > col) break;
+      c = next;
+    }
+    return q;
+  }
+  std::size_t lineMove(std::size_t p, int count) const {
+    std::size_t start = lineStart(p);
+    const int col = column(p);
+    for (; count > 0; --count) {
+      const std::size_t lf = text.find('\n', start);
+      if (lf == std::string::npos) break;
+      start = lf + 1;
+    }
+    for (; count < 0 && start > 0; ++count) start = lineStart(start - 1);
+    return atColumn(start, col);
+  }
+};
+
+class GapBufferModel : public ::testing::Test {
+ protected:
+  void SetUp() override { MemoryBudget::instance().reset(); }
+  void TearDown() override { MemoryBudget::instance().reset(); }
+
+  static void expectSame(const TGapBuffer& b, const Model& m) {
+    ASSERT_EQ(b.BufLen, m.text.size());
+    ASSERT_EQ(b.BufSize, b.BufLen + b.GapLen);
+    ASSERT_EQ(b.CurPtr, m.cur);
+    ASSERT_EQ(b.SelStart, m.sel_start);
+    ASSERT_EQ(b.SelEnd, m.sel_end);
+    // The layout: text before the cursor at its own offsets, then the gap,
+    // then the rest up to the buffer's end.
+    ASSERT_EQ(std::memcmp(b.Buffer, m.text.data(), b.CurPtr), 0);
+    ASSERT_EQ(std::memcmp(b.Buffer + b.CurPtr + b.GapLen, m.text.data() + b.CurPtr, b.BufLen - b.CurPtr), 0);
+    ASSERT_EQ(b.text(), m.text);
+    // The cursor sits at one end of a block; an empty block sits at the cursor.
+    ASSERT_LE(b.SelStart, b.SelEnd);
+    if (b.SelStart == b.SelEnd) {
+      ASSERT_EQ(b.SelStart, b.CurPtr);
+    } else {
+      ASSERT_TRUE(b.CurPtr == b.SelStart || b.CurPtr == b.SelEnd);
+    }
+    ASSERT_EQ(b.lineCount(), std::count(m.text.begin(), m.text.end(), '\n') + 1);
+    ASSERT_EQ(MemoryBudget::instance().textBytesInUse(), b.BufSize);
+  }
+};
+
+// Steps of a random run; the weights favour edits so that texts grow.
+enum Step { kInsert, kDelete, kMove, kMark, kNavigate, kUndo, kFind, kStepCount };
+
+TEST_F(GapBufferModel, RandomRunsMatchAPlainString) {
+  struct Sizes { std::size_t first, step; };
+  // Tiny buffers make the gap move and grow every few edits.
+  for (const Sizes sizes : {Sizes{1, 1}, Sizes{8, 5}, Sizes{64, 64}, Sizes{kBufFirstSize, kBufGrowStep}}) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE(testing::Message() << "first " << sizes.first << " step " << sizes.step << " seed " << seed);
+      std::mt19937 rng(seed);
+      const auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
+      static const char kAlphabet[] = "ab cd\tEF_x\r\n\r\n\x84\xC4";
+      TGapBuffer b(sizes.first, sizes.step);
+      Model m;
+      ASSERT_TRUE(b.isValid());
+      for (int i = 0; i < 3000; ++i) {
+        const auto step = static_cast<Step>(pick(kStepCount - 1));
+        const std::size_t len = m.text.size();
+        SCOPED_TRACE(testing::Message() << "step " << i << " kind " << step);
+        switch (step) {
+          case kInsert: {
+            std::string s;
+            for (std::size_t n = pick(6); n > 0; --n) s += kAlphabet[pick(sizeof kAlphabet - 2)];
+            const bool sel = pick(3) == 0;
+            ASSERT_TRUE(b.insertText(s, sel));
+            m.replace(m.sel_start, m.sel_end, s, sel);
+            break;
+          }
+          case kDelete: {
+            std::size_t from = pick(len), to = std::min(len, from + pick(4));
+            ASSERT_TRUE(b.deleteRange(static_cast<std::uint16_t>(from), static_cast<std::uint16_t>(to)));
+            m.replace(from, to, "", false);
+            break;
+          }
+          case kMove: {
+            const std::size_t p = pick(len);
+            const bool extend = pick(1) == 0;
+            b.setCurPtr(static_cast<std::uint16_t>(p), extend);
+            m.moveTo(p, extend);
+            break;
+          }
+          case kMark: {
+            std::size_t from = pick(len), to = pick(len);
+            if (from > to) std::swap(from, to);
+            const bool at_start = pick(1) == 0;
+            b.setSelect(static_cast<std::uint16_t>(from), static_cast<std::uint16_t>(to), at_start);
+            m.select(from, to, at_start);
+            break;
+          }
+          case kNavigate: {
+            const auto p = static_cast<std::uint16_t>(m.cur);
+            std::size_t expected = 0, got = 0;
+            const int count = static_cast<int>(pick(6)) - 3;
+            switch (pick(6)) {
+              case 0: got = b.nextChar(p); expected = m.nextChar(p); break;
+              case 1: got = b.prevChar(p); expected = m.prevChar(p); break;
+              case 2: got = b.lineStart(p); expected = m.lineStart(p); break;
+              case 3: got = b.lineEnd(p); expected = m.lineEnd(p); break;
+              case 4: got = b.lineMove(p, count); expected = m.lineMove(p, count); break;
+              case 5: got = b.lineAt(b.lineOf(p)); expected = m.lineStart(p); break;
+              default: got = b.charPos(b.lineStart(p), p); expected = static_cast<std::size_t>(m.column(p)); break;
+            }
+            ASSERT_EQ(got, expected);
+            if (got <= len) {
+              const bool extend = pick(1) == 0;
+              b.setCurPtr(static_cast<std::uint16_t>(got), extend);
+              m.moveTo(got, extend);
+            }
+            break;
+          }
+          case kUndo:
+            ASSERT_EQ(b.hasUndo(), m.hasUndo());
+            if (b.hasUndo()) {
+              ASSERT_TRUE(b.undo());
+              m.undo();
+            }
+            break;
+          case kFind: {
+            const std::string what = m.text.substr(pick(len), 1 + pick(2));
+            const auto found = b.findForward(what, efCaseSensitive);
+            const std::size_t at = what.empty() ? std::string::npos : m.text.find(what, m.cur);
+            if (at == std::string::npos) {
+              ASSERT_FALSE(found.has_value());
+            } else {
+              ASSERT_TRUE(found.has_value());
+              ASSERT_EQ(*found, at);
+            }
+            break;
+          }
+          case kStepCount:
+            break;
+        }
+        expectSame(b, m);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tv

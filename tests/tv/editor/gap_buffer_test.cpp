@@ -1,0 +1,160 @@
+// The gap buffer's growth and refusals, word moves, search options and undo.
+
+#include "tv/editor/gap_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tv/core/memory_budget.h"
+#include "tv/dialogs/find_dialog.h"
+
+namespace tv {
+namespace {
+
+class GapBufferTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MemoryBudget::instance().reset(); }
+  void TearDown() override { MemoryBudget::instance().reset(); }
+};
+
+TEST_F(GapBufferTest, GrowsInStepsUpToTheLimitAndRefusesBeyondIt) {
+  TGapBuffer b;
+  EXPECT_EQ(b.BufSize, kBufFirstSize);
+  EXPECT_EQ(MemoryBudget::instance().textBytesInUse(), kBufFirstSize);
+  ASSERT_TRUE(b.insertText(std::string(4097, 'x'), false));
+  EXPECT_EQ(b.BufSize, 2 * kBufFirstSize);
+  ASSERT_TRUE(b.insertText(std::string(kMaxBufSize - 4097 - 1, 'y'), false));
+  EXPECT_EQ(b.BufSize, kMaxBufSize);  // the last step stops at the limit
+  EXPECT_EQ(b.GapLen, 1);
+  ASSERT_TRUE(b.insertText("z", false));
+  EXPECT_EQ(b.BufLen, kMaxBufSize);
+  const std::string full = b.text();
+  EXPECT_FALSE(b.insertText("!", false));
+  EXPECT_EQ(b.text(), full);
+  // A change that needs no more room still works when the buffer is full.
+  b.setSelect(0, 3, false);
+  EXPECT_TRUE(b.insertText("abc", false));
+  EXPECT_EQ(b.BufLen, kMaxBufSize);
+}
+
+TEST_F(GapBufferTest, AShortPoolRefusesTheEditAndKeepsTheText) {
+  MemoryBudget::instance().setTextPoolSize(3);  // paragraphs: 48 bytes
+  TGapBuffer b(16, 16);
+  ASSERT_TRUE(b.isValid());
+  ASSERT_TRUE(b.insertText("0123456789abcdefXYZ", false));  // grows to 32
+  b.setCurPtr(4, false);
+  EXPECT_FALSE(b.insertText(std::string(40, '-'), false));  // would need 64
+  EXPECT_EQ(b.text(), "0123456789abcdefXYZ");
+  EXPECT_EQ(b.CurPtr, 4);
+  EXPECT_EQ(b.BufSize, 32);
+  EXPECT_EQ(MemoryBudget::instance().textBytesInUse(), 32u);
+
+  // A buffer whose first bytes the pool cannot give is invalid and refuses edits.
+  TGapBuffer starved(32, 16);
+  EXPECT_FALSE(starved.isValid());
+  EXPECT_FALSE(starved.insertText("a", false));
+  EXPECT_EQ(starved.BufLen, 0);
+}
+
+TEST_F(GapBufferTest, SetTextFitsTheBufferToTheText) {
+  TGapBuffer b(16, 16);
+  ASSERT_TRUE(b.setText(std::string(40, 'a')));
+  EXPECT_EQ(b.BufSize, 48);
+  EXPECT_EQ(b.CurPtr, 0);
+  EXPECT_FALSE(b.modified);
+  ASSERT_TRUE(b.setText("short"));
+  EXPECT_EQ(b.BufSize, 16);
+  EXPECT_EQ(MemoryBudget::instance().textBytesInUse(), 16u);
+  EXPECT_FALSE(b.setText(std::string(kMaxBufSize + 1, 'a')));
+  EXPECT_EQ(b.text(), "short");
+}
+
+TEST_F(GapBufferTest, LineEndsAreOneStepAndLinesKeepTheirColumn) {
+  TGapBuffer b;
+  ASSERT_TRUE(b.setText("ab\tc\r\nx\r\n\r\nlonger line"));
+  EXPECT_EQ(b.lineCount(), 4);
+  EXPECT_EQ(b.lineEnd(0), 4);      // at the CR
+  EXPECT_EQ(b.nextChar(4), 6);     // CR LF is one step
+  EXPECT_EQ(b.prevChar(6), 4);
+  EXPECT_EQ(b.nextLine(0), 6);
+  EXPECT_EQ(b.lineAt(3), 11);
+  EXPECT_EQ(b.charPos(0, 3), 8);   // the tab reaches column 8
+  EXPECT_EQ(b.charPtr(0, 5), 2);   // a column inside the tab stays before it
+  EXPECT_EQ(b.lineMove(3, 3), 11 + 8);  // column 8 on the fourth line
+  EXPECT_EQ(b.lineMove(11 + 8, -2), 7);  // the short line ends before column 8
+  EXPECT_EQ(b.lineMove(0, 10), 11);     // past the last line stays on it
+}
+
+TEST_F(GapBufferTest, WordMovesSkipToTheNextWordStart) {
+  TGapBuffer b;
+  ASSERT_TRUE(b.setText("one, two_2\r\n  \x84sch"));
+  struct Case { std::uint16_t from, next, prev; };
+  const Case cases[] = {{0, 5, 0}, {2, 5, 0}, {5, 14, 0}, {7, 14, 5}, {14, 18, 5}, {18, 18, 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    EXPECT_EQ(b.nextWord(c.from), c.next);
+    EXPECT_EQ(b.prevWord(c.from), c.prev);
+  }
+}
+
+TEST_F(GapBufferTest, FindHonoursCaseAndWholeWords) {
+  TGapBuffer b;
+  ASSERT_TRUE(b.setText("Cart cart carton CART"));
+  struct Case { const char* what; std::uint16_t options; std::uint16_t from; int at; };
+  const Case cases[] = {
+      {"cart", 0, 0, 0},
+      {"cart", efCaseSensitive, 0, 5},
+      {"cart", efCaseSensitive, 6, 10},
+      {"cart", efCaseSensitive | efWholeWordsOnly, 6, -1},
+      {"cart", efWholeWordsOnly, 6, 17},
+      {"carton", efWholeWordsOnly, 0, 10},
+      {"art", efWholeWordsOnly, 0, -1},
+      {"CART ", 0, 18, -1},
+      {"", 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.what << " " << c.options << " from " << c.from);
+    b.setCurPtr(c.from, false);
+    const auto found = b.findForward(c.what, c.options);
+    EXPECT_EQ(found ? static_cast<int>(*found) : -1, c.at);
+  }
+}
+
+TEST_F(GapBufferTest, UndoTakesBackTheLastChangeAsOne) {
+  TGapBuffer b;
+  ASSERT_TRUE(b.setText("hello world"));
+  EXPECT_FALSE(b.hasUndo());
+  b.setCurPtr(5, false);
+  for (char c : std::string(" big")) ASSERT_TRUE(b.insertText(std::string(1, c), false));
+  ASSERT_TRUE(b.deleteRange(8, 9));  // a backspace over the "g"
+  ASSERT_TRUE(b.insertText("g", false));
+  ASSERT_TRUE(b.deleteRange(9, 10));  // and a Del of the space after it
+  EXPECT_EQ(b.text(), "hello bigworld");
+  ASSERT_TRUE(b.undo());
+  EXPECT_EQ(b.text(), "hello world");
+  EXPECT_EQ(b.CurPtr, 6);
+  ASSERT_TRUE(b.undo());  // undo of the undo
+  EXPECT_EQ(b.text(), "hello bigworld");
+
+  // A cursor move closes the record: only the later change goes back.
+  b.setCurPtr(0, false);
+  ASSERT_TRUE(b.insertText(">", false));
+  ASSERT_TRUE(b.undo());
+  EXPECT_EQ(b.text(), "hello bigworld");
+}
+
+TEST_F(GapBufferTest, WithoutCanUndoNothingIsKept) {
+  TGapBuffer b;
+  ASSERT_TRUE(b.insertText("abc", false));
+  EXPECT_TRUE(b.hasUndo());
+  b.canUndo = false;
+  EXPECT_FALSE(b.hasUndo());
+  ASSERT_TRUE(b.insertText("def", true));
+  EXPECT_FALSE(b.hasUndo());
+  EXPECT_FALSE(b.undo());
+  EXPECT_EQ(b.text(), "abcdef");
+}
+
+}  // namespace
+}  // namespace tv
