@@ -1,0 +1,288 @@
+#include "tv/controls/input_line.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace tv {
+
+namespace {
+
+constexpr std::uint8_t kLeftArrow = 0x11;
+constexpr std::uint8_t kRightArrow = 0x10;
+
+int length(const std::string& s) { return static_cast<int>(s.size()); }
+
+// The start of the word before pos: a non-space that follows a space.
+int prevWord(const std::string& s, int pos) {
+  for (int i = pos - 1; i >= 1; --i) {
+    if (s[static_cast<std::size_t>(i)] != ' ' && s[static_cast<std::size_t>(i - 1)] == ' ') return i;
+  }
+  return 0;
+}
+
+// The start of the word after pos.
+int nextWord(const std::string& s, int pos) {
+  for (int i = pos; i < length(s) - 1; ++i) {
+    if (s[static_cast<std::size_t>(i)] == ' ' && s[static_cast<std::size_t>(i + 1)] != ' ') return i + 1;
+  }
+  return length(s);
+}
+
+bool isMovement(KeyCode key) {
+  return key == kbLeft || key == kbRight || key == kbHome || key == kbEnd || key == kbCtrlLeft ||
+         key == kbCtrlRight;
+}
+
+}  // namespace
+
+TInputLine::TInputLine(const TRect& bounds, std::size_t max_len, std::unique_ptr<TValidator> validator)
+    : TView(bounds), maxLen(std::clamp<std::size_t>(max_len, 1, 255)), validator_(std::move(validator)) {
+  state |= sfCursorVis;
+  options |= ofSelectable | ofFirstClick;
+}
+
+TInputLine::~TInputLine() = default;
+
+void TInputLine::setValidator(std::unique_ptr<TValidator> validator) { validator_ = std::move(validator); }
+
+bool TInputLine::canScroll(int delta) const {
+  if (delta < 0) return firstPos > 0;
+  return length(data) - firstPos + 2 > size.x;
+}
+
+void TInputLine::draw() {
+  const TAttr normal = getColor(ColorRole::inputNormal);
+  TDrawBuffer b;
+  b.moveChar(0, ' ', normal, size.x);
+  if (firstPos < length(data)) {
+    b.moveStr(1, std::string_view(data).substr(static_cast<std::size_t>(firstPos),
+                                               static_cast<std::size_t>(std::max(size.x - 2, 0))),
+              normal);
+  }
+  if (getState(sfFocused)) {
+    const TAttr arrows = getColor(ColorRole::inputArrows);
+    if (canScroll(1)) b.moveChar(size.x - 1, kRightArrow, arrows, 1);
+    if (canScroll(-1)) b.moveChar(0, kLeftArrow, arrows, 1);
+    const int left = std::max(selStart - firstPos, 0);
+    const int right = std::min(selEnd - firstPos, size.x - 2);
+    const TAttr selected = getColor(ColorRole::inputSelected);
+    for (int i = left; i < right; ++i) b.putAttribute(i + 1, selected);
+  }
+  writeLine(0, 0, size.x, size.y, b);
+  setCursor(curPos - firstPos + 1, 0);
+}
+
+void TInputLine::adjustFirstPos() {
+  firstPos = std::min(firstPos, curPos);
+  firstPos = std::max(firstPos, curPos - size.x + 2);
+  firstPos = std::max(firstPos, 0);
+}
+
+void TInputLine::selectAll(bool enable) {
+  selStart = 0;
+  selEnd = enable ? length(data) : 0;
+  curPos = selEnd;
+  firstPos = std::max(0, curPos - size.x + 2);
+  drawView();
+}
+
+void TInputLine::setText(std::string_view text) {
+  data.assign(text.substr(0, maxLen));
+  selectAll(true);
+}
+
+void TInputLine::deleteSelect() {
+  if (selStart >= selEnd) return;
+  data.erase(static_cast<std::size_t>(selStart), static_cast<std::size_t>(selEnd - selStart));
+  curPos = selStart;
+  selStart = selEnd = 0;
+}
+
+void TInputLine::restore(const Saved& saved) {
+  data = saved.data;
+  curPos = saved.curPos;
+  firstPos = saved.firstPos;
+  selStart = saved.selStart;
+  selEnd = saved.selEnd;
+}
+
+void TInputLine::checkValid(const Saved& saved, bool no_auto_fill) {
+  if (!validator_) return;
+  // With voOnAppend only what is added at the end is checked while typing.
+  if ((validator_->options & voOnAppend) != 0 && curPos != length(data)) return;
+  const int edited_len = length(data);
+  std::string candidate = data;
+  if (!validator_->IsValidInput(candidate, no_auto_fill)) {
+    restore(saved);
+    return;
+  }
+  if (candidate.size() > maxLen) candidate.resize(maxLen);
+  data = std::move(candidate);
+  // Filled-in characters at the end are stepped over.
+  if (curPos >= edited_len && length(data) > edited_len) curPos = length(data);
+}
+
+int TInputLine::mousePos(const TEvent& event) const {
+  const TPoint local = makeLocal(event.mouse.where);
+  return std::clamp(local.x - 1 + firstPos, 0, length(data));
+}
+
+void TInputLine::handleMouse(TEvent& event) {
+  const TPoint local = makeLocal(event.mouse.where);
+  const int delta = local.x < 1 ? -1 : (local.x >= size.x - 1 ? 1 : 0);
+  if (delta != 0 && canScroll(delta)) {
+    // The arrow marks scroll while the button is held.
+    do {
+      if (canScroll(delta)) {
+        firstPos += delta;
+        curPos = std::clamp(curPos, firstPos, std::min(length(data), firstPos + size.x - 2));
+        drawView();
+      }
+    } while (mouseEvent(event, evMouseAuto));
+  } else if ((event.mouse.eventFlags & meDoubleClick) != 0) {
+    selectAll(true);
+  } else {
+    const int anchor = mousePos(event);
+    do {
+      if (event.what == evMouseAuto) {
+        const int x = makeLocal(event.mouse.where).x;
+        if (x < 1 && canScroll(-1)) --firstPos;
+        if (x >= size.x - 1 && canScroll(1)) ++firstPos;
+      }
+      curPos = mousePos(event);
+      selStart = std::min(anchor, curPos);
+      selEnd = std::max(anchor, curPos);
+      drawView();
+    } while (mouseEvent(event, evMouseMove | evMouseAuto));
+  }
+  clearEvent(event);
+}
+
+bool TInputLine::handleKey(const KeyDownEvent& key) {
+  const Saved saved = save();
+  const KeyCode code = key.keyCode;
+  const bool extend = (key.controlKeyState & kbShift) != 0 && isMovement(code);
+  // The end of the selection that stays put while Shift extends it.
+  int anchor = curPos;
+  if (extend && selStart < selEnd) anchor = curPos == selStart ? selEnd : selStart;
+  switch (code) {
+    case kbLeft:
+      curPos = std::max(curPos - 1, 0);
+      break;
+    case kbRight:
+      curPos = std::min(curPos + 1, length(data));
+      break;
+    case kbHome:
+      curPos = 0;
+      break;
+    case kbEnd:
+      curPos = length(data);
+      break;
+    case kbCtrlLeft:
+      curPos = prevWord(data, curPos);
+      break;
+    case kbCtrlRight:
+      curPos = nextWord(data, curPos);
+      break;
+    case kbBack:
+      if (selStart < selEnd) {
+        deleteSelect();
+      } else if (curPos > 0) {
+        data.erase(static_cast<std::size_t>(--curPos), 1);
+      }
+      checkValid(saved, true);
+      break;
+    case kbDel:
+      if (selStart < selEnd) {
+        deleteSelect();
+      } else if (curPos < length(data)) {
+        data.erase(static_cast<std::size_t>(curPos), 1);
+      }
+      checkValid(saved, true);
+      break;
+    case kbIns:
+      setState(sfCursorIns, !getState(sfCursorIns));
+      break;
+    case kbCtrlY:
+      data.clear();
+      curPos = 0;
+      break;
+    default: {
+      if (key.scanCode() != 0 || key.charCode() < ' ') return false;
+      deleteSelect();
+      if (getState(sfCursorIns) && curPos < length(data)) data.erase(static_cast<std::size_t>(curPos), 1);
+      if (data.size() < maxLen) {
+        data.insert(static_cast<std::size_t>(curPos++), 1, static_cast<char>(key.charCode()));
+        checkValid(saved, false);
+      } else {
+        restore(saved);  // full: the key changes nothing
+      }
+      break;
+    }
+  }
+  if (extend) {
+    selStart = std::min(anchor, curPos);
+    selEnd = std::max(anchor, curPos);
+  } else if (isMovement(code) || code == kbCtrlY) {
+    selStart = selEnd = 0;
+  }
+  adjustFirstPos();
+  drawView();
+  return true;
+}
+
+void TInputLine::handleEvent(TEvent& event) {
+  TView::handleEvent(event);
+  if (!getState(sfSelected)) return;
+  if (event.what == evMouseDown) {
+    handleMouse(event);
+  } else if (event.what == evKeyDown && handleKey(event.keyDown)) {
+    clearEvent(event);
+  }
+}
+
+void TInputLine::setState(std::uint16_t state_flag, bool enable) {
+  TView::setState(state_flag, enable);
+  if (state_flag == sfSelected || (state_flag == sfActive && getState(sfSelected))) selectAll(enable);
+}
+
+bool TInputLine::valid(std::uint16_t command) {
+  if (!validator_) return TView::valid(command);
+  if (command == cmValid) {
+    if (validator_->status == vsOk) return true;
+    validator_->Error();  // a malformed validator is reported, and the dialog refused
+    return false;
+  }
+  if (command != cmCancel && !validator_->Valid(data)) {
+    select();
+    return false;
+  }
+  return true;
+}
+
+std::size_t TInputLine::dataSize() {
+  if (validator_ && (validator_->options & voTransfer) != 0) {
+    return validator_->Transfer(data, nullptr, TVTransfer::vtDataSize);
+  }
+  return maxLen + 1;
+}
+
+void TInputLine::getData(void* rec) {
+  if (validator_ && validator_->Transfer(data, rec, TVTransfer::vtGetData) != 0) return;
+  auto* bytes = static_cast<std::uint8_t*>(rec);
+  bytes[0] = static_cast<std::uint8_t>(data.size());
+  std::memcpy(bytes + 1, data.data(), data.size());
+  std::memset(bytes + 1 + data.size(), 0, maxLen - data.size());
+}
+
+void TInputLine::setData(const void* rec) {
+  // The transfer hook reads its data for vtSetData and never writes it.
+  if (!validator_ || validator_->Transfer(data, const_cast<void*>(rec), TVTransfer::vtSetData) == 0) {
+    const auto* bytes = static_cast<const std::uint8_t*>(rec);
+    data.assign(reinterpret_cast<const char*>(bytes + 1), std::min<std::size_t>(bytes[0], maxLen));
+  }
+  selectAll(true);
+}
+
+}  // namespace tv
