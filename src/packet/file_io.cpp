@@ -1,0 +1,65 @@
+#include "packet/file_io.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace packet {
+
+PosixFile::~PosixFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int PosixFile::Open(const std::string& path, bool create) {
+  Close();
+  const int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);
+  do {
+    fd_ = ::open(path.c_str(), flags, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  return fd_ < 0 ? errno : 0;
+}
+
+int PosixFile::Size(std::uint64_t& size) {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return errno;
+  size = static_cast<std::uint64_t>(st.st_size);
+  return 0;
+}
+
+int PosixFile::ReadAt(std::uint64_t offset, char* data, std::size_t length, std::size_t& n) {
+  ssize_t got;
+  do {
+    got = ::pread(fd_, data, length, static_cast<off_t>(offset));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return errno;
+  n = static_cast<std::size_t>(got);
+  return 0;
+}
+
+int PosixFile::WriteAt(std::uint64_t offset, const char* data, std::size_t length,
+                       std::size_t& n) {
+  ssize_t put;
+  do {
+    put = ::pwrite(fd_, data, length, static_cast<off_t>(offset));
+  } while (put < 0 && errno == EINTR);
+  if (put < 0) return errno;
+  n = static_cast<std::size_t>(put);
+  return 0;
+}
+
+int PosixFile::Truncate(std::uint64_t size) {
+  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
+int PosixFile::Close() {
+  if (fd_ < 0) return 0;
+  const int fd = fd_;
+  fd_ = -1;
+  // The descriptor is gone whatever close says; EINTR is not an error here.
+  return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+}
+
+std::unique_ptr<FileIo> PosixFile::Make() { return std::make_unique<PosixFile>(); }
+
+}  // namespace packet

@@ -1,0 +1,45 @@
+#include "packet/message_walker.h"
+
+#include <string>
+
+namespace packet {
+
+namespace {
+
+Status Damaged(std::string_view file_name, std::uint32_t record, std::string_view what) {
+  const std::string where = "record " + std::to_string(record);
+  std::string text(file_name);
+  text.append(" is damaged: the message at ").append(where).append(" ").append(what).append(".");
+  return Status::Error(ErrorKind::kDamaged, std::string(file_name), where, std::move(text));
+}
+
+}  // namespace
+
+WalkResult SkipToMessage(std::span<const char> file, std::string_view file_name,
+                         const MessageVisitor& visit) {
+  WalkResult result;
+  const std::uint64_t whole_records = file.size() / kRecordSize;
+  std::uint64_t pos = 1;
+  while (pos < whole_records) {
+    const auto header = file.subspan(pos * kRecordSize).first<kRecordSize>();
+    const auto records = NumberField(header, HeaderField::kBlockCount);
+    const auto record = static_cast<std::uint32_t>(pos);
+    if (!records || *records == 0) {
+      result.status = Damaged(file_name, record, "has no valid block count");
+      break;
+    }
+    if (pos + *records > whole_records) {
+      result.status = Damaged(file_name, record, "runs past the end of the file");
+      break;
+    }
+    ++result.messages;
+    if (visit) {
+      visit(MessageEntry{record, *records, static_cast<std::uint16_t>(result.messages), header});
+    }
+    pos += *records;
+  }
+  result.append_record = static_cast<std::uint32_t>(pos);
+  return result;
+}
+
+}  // namespace packet

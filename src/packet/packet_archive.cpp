@@ -1,0 +1,82 @@
+#include "packet/packet_archive.h"
+
+#include <cstring>
+
+#include "build_settings.h"
+
+namespace packet {
+
+namespace {
+
+constexpr std::size_t kLastLineShown = 120;
+
+// Runs one archiver; what describes its failure goes after "<action>: ".
+Status RunArchiver(std::string_view program, const std::string& path,
+                   const std::vector<std::string>& args, const std::string& action,
+                   std::string_view afterwards) {
+  if (path.empty()) {
+    std::string text = MissingUtilityText(program);
+    text.append(" ").append(action).append(".");
+    if (!afterwards.empty()) text.append(" ").append(afterwards);
+    return Status::Error(ErrorKind::kArchiverMissing, std::string(program), {}, std::move(text));
+  }
+  const RunResult run = RunProgram(path, args);
+  if (run.ok()) return Status::Ok();
+  std::string text = action;
+  text.append(": ").append(DescribeRun(program, run));
+  if (text.back() != '.') text.append(".");
+  if (!afterwards.empty()) text.append(" ").append(afterwards);
+  return Status::Error(ErrorKind::kArchiverFailed, path,
+                       run.start_error != 0 ? std::strerror(run.start_error) : run.LastLine(),
+                       std::move(text));
+}
+
+}  // namespace
+
+std::vector<std::string> CommandArguments(std::string_view command_template, std::string_view id) {
+  std::vector<std::string> words;
+  std::size_t pos = 0;
+  while ((pos = command_template.find_first_not_of(' ', pos)) != std::string_view::npos) {
+    const std::size_t end = std::min(command_template.find(' ', pos), command_template.size());
+    std::string word(command_template.substr(pos, end - pos));
+    for (std::size_t at = 0; (at = word.find("%s", at)) != std::string::npos; at += id.size()) {
+      word.replace(at, 2, id);
+    }
+    words.push_back(std::move(word));
+    pos = end;
+  }
+  return words;
+}
+
+std::string DescribeRun(std::string_view program, const RunResult& run) {
+  std::string text(program);
+  if (run.start_error != 0) {
+    return text.append(" could not be started: ").append(std::strerror(run.start_error));
+  }
+  if (run.signal != 0) {
+    text.append(" was ended by signal ").append(std::to_string(run.signal));
+  } else {
+    text.append(" ended with exit status ").append(std::to_string(run.exit_status));
+  }
+  const std::string last = run.LastLine();
+  if (!last.empty()) text.append(": ").append(last.substr(0, kLastLineShown));
+  return text;
+}
+
+Status UnpackReply(const PackerConfig& config, std::string_view id, const std::string& into_dir) {
+  std::vector<std::string> args = CommandArguments(config.UnpackCmd, id);
+  args.push_back("-d");
+  args.push_back(into_dir);
+  const std::string rep = std::string(id) + ".REP";
+  return RunArchiver(build_settings::kUnzipProgram, config.UnzipPath, args, "Cannot unpack " + rep,
+                     {});
+}
+
+Status PackReply(const PackerConfig& config, std::string_view id) {
+  const std::string rep = std::string(id) + ".REP";
+  const std::string kept = "The messages are kept in " + std::string(id) + ".MSG.";
+  return RunArchiver(build_settings::kZipProgram, config.ZipPath, CommandArguments(config.PackCmd, id),
+                     "Cannot update " + rep, kept);
+}
+
+}  // namespace packet

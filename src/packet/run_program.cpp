@@ -1,0 +1,119 @@
+#include "packet/run_program.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace packet {
+
+namespace {
+
+constexpr std::size_t kOutputKept = 64 * 1024;
+
+void CloseIfOpen(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// Reads until end of file, keeping the last kOutputKept bytes.
+void Drain(int fd, std::string& out) {
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;
+    out.append(chunk, static_cast<std::size_t>(got));
+    if (out.size() > 2 * kOutputKept) out.erase(0, out.size() - kOutputKept);
+  }
+}
+
+}  // namespace
+
+std::string RunResult::LastLine() const {
+  std::size_t end = output.size();
+  while (end > 0) {
+    const std::size_t begin = output.rfind('\n', end - 1);
+    const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+    const std::size_t first = output.find_first_not_of(" \t\r", from);
+    if (first != std::string::npos && first < end) {
+      const std::size_t last = output.find_last_not_of(" \t\r", end - 1);
+      return output.substr(first, last - first + 1);
+    }
+    if (begin == std::string::npos) break;
+    end = begin;
+  }
+  return {};
+}
+
+RunResult RunProgram(const std::string& path, const std::vector<std::string>& args) {
+  RunResult result;
+  // Everything the child needs is made before fork: after it, only
+  // async-signal-safe calls.
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 2);
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  int out_pipe[2] = {-1, -1};
+  int error_pipe[2] = {-1, -1};
+  int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (null_fd < 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(error_pipe, O_CLOEXEC) != 0) {
+    result.start_error = errno;
+    for (int* fd : {&null_fd, &out_pipe[0], &out_pipe[1], &error_pipe[0], &error_pipe[1]}) {
+      CloseIfOpen(*fd);
+    }
+    return result;
+  }
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(null_fd, 0);
+    ::dup2(out_pipe[1], 1);
+    ::dup2(out_pipe[1], 2);
+    ::execv(path.c_str(), argv.data());
+    const int error = errno;
+    [[maybe_unused]] const ssize_t n = ::write(error_pipe[1], &error, sizeof error);
+    ::_exit(127);
+  }
+  const int fork_error = pid < 0 ? errno : 0;
+  CloseIfOpen(null_fd);
+  CloseIfOpen(out_pipe[1]);
+  CloseIfOpen(error_pipe[1]);
+  if (pid < 0) {
+    result.start_error = fork_error;
+    CloseIfOpen(out_pipe[0]);
+    CloseIfOpen(error_pipe[0]);
+    return result;
+  }
+
+  // The error pipe closes on a successful exec; before it, it carries errno.
+  int exec_error = 0;
+  ssize_t got;
+  do {
+    got = ::read(error_pipe[0], &exec_error, sizeof exec_error);
+  } while (got < 0 && errno == EINTR);
+  CloseIfOpen(error_pipe[0]);
+  Drain(out_pipe[0], result.output);
+  CloseIfOpen(out_pipe[0]);
+  if (result.output.size() > kOutputKept) result.output.erase(0, result.output.size() - kOutputKept);
+
+  int status = 0;
+  pid_t waited;
+  do {
+    waited = ::waitpid(pid, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  if (got == static_cast<ssize_t>(sizeof exec_error)) {
+    result.start_error = exec_error;
+  } else if (waited < 0) {
+    result.start_error = errno;  // the ending cannot be known, so it is no success
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  } else {
+    result.exit_status = WEXITSTATUS(status);
+  }
+  return result;
+}
+
+}  // namespace packet

@@ -1,0 +1,25 @@
+#pragma once
+// Runs an outside program with an argument vector (never through a shell),
+// its standard input from /dev/null and its output captured.
+
+#include <string>
+#include <vector>
+
+namespace packet {
+
+struct RunResult {
+  int start_error = 0;  // errno when the program could not be started, else 0
+  int exit_status = 0;  // the exit code of a program that ended normally
+  int signal = 0;       // the signal that ended it, or 0
+  std::string output;   // standard output and error together (the last 64 KiB)
+
+  bool ok() const { return start_error == 0 && signal == 0 && exit_status == 0; }
+  // The last non-blank line of the output, trimmed; empty when none.
+  std::string LastLine() const;
+};
+
+// Runs the program at path with args after argv[0] (which is path) and the
+// program's own environment, and waits for it to end.
+RunResult RunProgram(const std::string& path, const std::vector<std::string>& args);
+
+}  // namespace packet

@@ -1,0 +1,37 @@
+#pragma once
+// The outcome of a packet operation. The packet layer never throws into the
+// user interface: every operation that can fail returns a Status, and the
+// caller decides how to tell the user (its text is the sentence to show).
+
+#include <string>
+#include <string_view>
+
+namespace packet {
+
+enum class ErrorKind {
+  kNone,
+  kBadName,          // a packet name that could change a path or an option
+  kIo,               // a file operation failed; reason is the system's
+  kDamaged,          // <ID>.MSG does not walk as a message file
+  kFull,             // <ID>.MSG cannot number another message
+  kArchiverMissing,  // zip or unzip was not found along PATH
+  kArchiverFailed,   // an archiver could not start or exited non-zero
+  kTooLong,          // a listing too long for one message
+  kNoMemory,         // no message buffer could be had
+};
+
+struct Status {
+  ErrorKind kind = ErrorKind::kNone;
+  std::string file;    // the file or program concerned; empty when none
+  std::string reason;  // the system's reason or the archiver's last line
+  std::string text;    // the whole sentence for the user
+
+  bool ok() const { return kind == ErrorKind::kNone; }
+  static Status Ok() { return {}; }
+  static Status Error(ErrorKind kind, std::string file, std::string reason, std::string text);
+};
+
+// "Cannot <action> <file>: <strerror(error)>." with kind kIo.
+Status IoError(std::string_view action, std::string_view file, int error);
+
+}  // namespace packet

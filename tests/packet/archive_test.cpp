@@ -1,0 +1,231 @@
+// The archiver side of the packet: locating zip and unzip, running them, and
+// whole sends through the real archivers.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "packet/message_walker.h"
+#include "packet/packet_archive.h"
+#include "packet/reply_packet.h"
+#include "packet_test_support.h"
+
+namespace packet {
+namespace {
+
+namespace fs = std::filesystem;
+using packet_test::MessageFileImage;
+using packet_test::ReadFile;
+using packet_test::RealArchivers;
+using packet_test::UnzipMember;
+using packet_test::WriteFile;
+using packet_test::WriteScript;
+
+Status SendOne(const PackerConfig& config, std::uint16_t body_length, char fill) {
+  ReplyPacket packet(config);
+  if (Status s = packet.OpenReplyPacket("DALVEX"); !s.ok()) return s;
+  MessageHeader header{.to = "QUORVEN", .from = "SAMPLE USER", .status = " ",
+                       .body_length = body_length, .conference = 3};
+  if (Status s = packet.WriteMessageHeader(header); !s.ok()) return s;
+  if (Status s = packet.WriteMessageBody(std::string(body_length, fill)); !s.ok()) return s;
+  return packet.CloseReplyPacket();
+}
+
+std::uint32_t MessagesIn(const std::string& bytes) {
+  const WalkResult walk = SkipToMessage(bytes, "DALVEX.MSG");
+  EXPECT_TRUE(walk.status.ok()) << walk.status.text;
+  return walk.messages;
+}
+
+// Only what the test put there: no temporary folder left behind.
+std::vector<std::string> Entries() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(CommandArguments, SplitsTheTemplateAndSubstitutesEachWord) {
+  EXPECT_EQ(CommandArguments(" -o %s.REP  %s.MSG", "DALVEX"),
+            (std::vector<std::string>{"-o", "DALVEX.REP", "DALVEX.MSG"}));
+  EXPECT_EQ(CommandArguments(" %s.REP  %s.MSG", "A B;$(x)"),
+            (std::vector<std::string>{"A B;$(x).REP", "A B;$(x).MSG"}));
+}
+
+TEST(SearchPath, FindsExecutableRegularFilesOnly) {
+  packet_test::ScratchDir dir;
+  const std::string root = dir.path();
+  WriteScript(root + "/a", "tool", "exit 0");
+  WriteScript(root + "/b", "tool", "exit 0");
+  fs::create_directories(root + "/dir/tool");  // a directory of that name
+  fs::create_directories(root + "/plain");
+  WriteFile(root + "/plain/tool", "not executable");
+  struct Case {
+    const char* name;
+    std::string path_list;
+    std::string found;
+  } cases[] = {
+      {"first directory wins", root + "/a:" + root + "/b", root + "/a/tool"},
+      {"trailing slash adds none", root + "/b/", root + "/b/tool"},
+      {"directory and plain file passed over", root + "/dir:" + root + "/plain:" + root + "/b",
+       root + "/b/tool"},
+      {"empty entries skipped", "::" + root + "/b:", root + "/b/tool"},
+      {"relative entry made absolute", "b", root + "/b/tool"},
+      {"not found", root + "/dir", ""},
+      {"no PATH", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SearchPath("tool", c.path_list), c.found);
+  }
+  // The current directory comes first, and is kept as an absolute path.
+  WriteScript(root, "tool", "exit 0");
+  EXPECT_EQ(SearchPath("tool", root + "/a"), root + "/tool");
+}
+
+TEST(InitPackerConfig, LongPathsAreKeptWholeAndMissingOnesReported) {
+  packet_test::ScratchDir dir;
+  const std::string long_dir = dir.path() + "/a-directory-whose-name-runs-past-forty-characters";
+  fs::create_directories(long_dir);
+  fs::create_symlink(SearchPath("zip", packet_test::kSystemPath), long_dir + "/zip");
+  ::setenv("PATH", long_dir.c_str(), 1);
+  PackerConfig config;
+  const std::vector<Status> missing = InitPackerConfig(config);
+  EXPECT_EQ(config.ZipPath, long_dir + "/zip");
+  EXPECT_GT(config.ZipPath.size(), 40u);
+  EXPECT_EQ(config.UnzipPath, "");
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(missing[0].kind, ErrorKind::kArchiverMissing);
+  EXPECT_EQ(missing[0].text, "Required utility unzip not found.");
+  EXPECT_EQ(config.PackCmd, " %s.REP  %s.MSG");
+  EXPECT_EQ(config.UnpackCmd, " -o %s.REP  %s.MSG");
+  // The long path runs.
+  WriteFile("DALVEX.MSG", MessageFileImage("DALVEX", {2}));
+  EXPECT_TRUE(PackReply(config, "DALVEX").ok());
+  EXPECT_EQ(UnzipMember("DALVEX.REP", "DALVEX.MSG"), ReadFile("DALVEX.MSG"));
+
+  ::unsetenv("PATH");
+  const std::vector<Status> none = InitPackerConfig(config);
+  ASSERT_EQ(none.size(), 2u);
+  EXPECT_EQ(none[0].text, "Required utility zip not found.");
+  EXPECT_EQ(none[1].text, "Required utility unzip not found.");
+}
+
+TEST(InitPackerConfig, CurrentDirectoryFindSurvivesAChangeOfDirectory) {
+  packet_test::ScratchDir dir;
+  WriteScript(dir.path(), "zip", "echo \"$@\" > " + dir.path() + "/ran");
+  PackerConfig config;
+  InitPackerConfig(config);
+  EXPECT_EQ(config.ZipPath, dir.path() + "/zip");
+  fs::create_directory("elsewhere");
+  fs::current_path("elsewhere");
+  EXPECT_TRUE(PackReply(config, "DALVEX").ok());
+  EXPECT_EQ(ReadFile(dir.path() + "/ran"), "DALVEX.REP DALVEX.MSG\n");
+}
+
+TEST(RunProgram, ArgumentsReachTheProgramUnchangedAndOutputIsCaptured) {
+  packet_test::ScratchDir dir;
+  WriteScript(dir.path(), "show", "for a in \"$@\"; do echo \"[$a]\"; done; echo oops >&2; exit 3");
+  const RunResult run = RunProgram(dir.path() + "/show", {"a b", "$(touch x)", "-o", "*"});
+  EXPECT_EQ(run.exit_status, 3);
+  EXPECT_EQ(run.output, "[a b]\n[$(touch x)]\n[-o]\n[*]\noops\n");
+  EXPECT_EQ(run.LastLine(), "oops");
+  EXPECT_FALSE(fs::exists("x"));
+
+  const RunResult missing = RunProgram(dir.path() + "/none", {});
+  EXPECT_EQ(missing.start_error, ENOENT);
+  EXPECT_EQ(DescribeRun("zip", missing), "zip could not be started: No such file or directory");
+
+  WriteScript(dir.path(), "killed", "kill -9 $$");
+  EXPECT_EQ(DescribeRun("zip", RunProgram(dir.path() + "/killed", {})), "zip was ended by signal 9");
+}
+
+class ArchiveRoundTrip : public ::testing::Test {
+ protected:
+  packet_test::ScratchDir dir_;
+  PackerConfig config_ = RealArchivers();
+};
+
+TEST_F(ArchiveRoundTrip, FreshThenContinuedFromTheArchiveThenWithoutIt) {
+  ASSERT_TRUE(SendOne(config_, 300, 'a').ok());
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP"}));
+  std::string archived = UnzipMember("DALVEX.REP", "DALVEX.MSG");
+  EXPECT_EQ(archived.size(), 640u);
+  EXPECT_EQ(archived, ReadFile("DALVEX.MSG"));
+
+  // The local file is replaced by the archive's copy when it does not extend it.
+  WriteFile("DALVEX.MSG", MessageFileImage("OTHER", {5}));
+  ASSERT_TRUE(SendOne(config_, 10, 'b').ok());
+  archived = UnzipMember("DALVEX.REP", "DALVEX.MSG");
+  EXPECT_EQ(archived.substr(0, 640), ReadFile("DALVEX.MSG").substr(0, 640));
+  EXPECT_EQ(MessagesIn(archived), 2u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP"}));
+
+  // Archive uploaded and removed: the message file goes on.
+  fs::remove("DALVEX.REP");
+  ASSERT_TRUE(SendOne(config_, 10, 'c').ok());
+  EXPECT_EQ(MessagesIn(UnzipMember("DALVEX.REP", "DALVEX.MSG")), 3u);
+}
+
+TEST_F(ArchiveRoundTrip, FailedPackKeepsTheMessageForTheNextArchive) {
+  ASSERT_TRUE(SendOne(config_, 10, 'a').ok());
+  const std::string rep_before = ReadFile("DALVEX.REP");
+
+  PackerConfig failing = config_;
+  WriteScript(dir_.path() + "/standin", "zip", "echo 'zip error: simulated'; exit 1");
+  failing.ZipPath = dir_.path() + "/standin/zip";
+  const Status s = SendOne(failing, 10, 'b');
+  EXPECT_EQ(s.kind, ErrorKind::kArchiverFailed);
+  EXPECT_EQ(s.text,
+            "Cannot update DALVEX.REP: zip ended with exit status 1: zip error: simulated. "
+            "The messages are kept in DALVEX.MSG.");
+  EXPECT_EQ(MessagesIn(ReadFile("DALVEX.MSG")), 2u);
+  EXPECT_EQ(ReadFile("DALVEX.REP"), rep_before);
+
+  PackerConfig no_zip = config_;
+  no_zip.ZipPath.clear();
+  EXPECT_EQ(SendOne(no_zip, 10, 'c').text,
+            "Required utility zip not found. Cannot update DALVEX.REP. "
+            "The messages are kept in DALVEX.MSG.");
+
+  ASSERT_TRUE(SendOne(config_, 10, 'd').ok());
+  const std::string archived = UnzipMember("DALVEX.REP", "DALVEX.MSG");
+  EXPECT_EQ(MessagesIn(archived), 4u);
+  EXPECT_EQ(archived, ReadFile("DALVEX.MSG"));
+}
+
+TEST_F(ArchiveRoundTrip, AnArchiveThatCannotBeUnpackedStopsTheSend) {
+  ASSERT_TRUE(SendOne(config_, 10, 'a').ok());
+  WriteFile("DALVEX.MSG", "local");  // would be replaced by a fresh file
+  struct Case {
+    const char* name;
+    std::string unzip_path;
+    std::string text;
+  } cases[] = {
+      {"unzip missing", "",
+       "Required utility unzip not found. Cannot unpack DALVEX.REP."},
+      {"unzip failing", "standin/unzip",
+       "Cannot unpack DALVEX.REP: unzip ended with exit status 9: unzip: cannot read the archive."},
+  };
+  WriteScript("standin", "unzip", "echo 'unzip: cannot read the archive.'; exit 9");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PackerConfig config = config_;
+    config.UnzipPath = c.unzip_path.empty() ? "" : dir_.path() + "/" + c.unzip_path;
+    const Status s = SendOne(config, 10, 'b');
+    EXPECT_EQ(s.text, c.text);
+    EXPECT_EQ(ReadFile("DALVEX.MSG"), "local");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP", "standin"}));
+  }
+  // A directory in place of the archive cannot be unpacked either.
+  fs::remove("DALVEX.REP");
+  fs::create_directory("DALVEX.REP");
+  EXPECT_EQ(SendOne(config_, 10, 'b').kind, ErrorKind::kArchiverFailed);
+  EXPECT_EQ(ReadFile("DALVEX.MSG"), "local");
+}
+
+}  // namespace
+}  // namespace packet

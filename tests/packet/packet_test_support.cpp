@@ -1,0 +1,141 @@
+#include "packet_test_support.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "build_settings.h"
+#include "packet/message_header.h"
+#include "packet/run_program.h"
+
+namespace packet_test {
+
+namespace fs = std::filesystem;
+
+ScratchDir::ScratchDir(std::string_view extra_path) {
+  std::string pattern = (fs::temp_directory_path() / "tarvik-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+  path_ = pattern;
+  // Open to the unprivileged user of RunInChild.
+  ::chmod(path_.c_str(), 0755);
+  old_cwd_ = fs::current_path().string();
+  fs::current_path(path_);
+  if (const char* p = std::getenv("PATH")) {
+    had_path_ = true;
+    old_path_ = p;
+  }
+  SetPath(extra_path);
+}
+
+ScratchDir::~ScratchDir() {
+  fs::current_path(old_cwd_);
+  if (had_path_) {
+    ::setenv("PATH", old_path_.c_str(), 1);
+  } else {
+    ::unsetenv("PATH");
+  }
+  std::error_code ignored;
+  fs::permissions(path_, fs::perms::all, ignored);
+  fs::remove_all(path_, ignored);
+}
+
+void ScratchDir::SetPath(std::string_view extra_path) const {
+  std::string path(extra_path);
+  if (!path.empty()) path += ':';
+  path += kSystemPath;
+  ::setenv("PATH", path.c_str(), 1);
+}
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFile(const std::string& name, std::string_view bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteScript(const std::string& dir, const std::string& name, std::string_view body) {
+  fs::create_directories(dir);
+  const std::string file = dir + "/" + name;
+  WriteFile(file, "#!/bin/sh\n" + std::string(body) + "\n");
+  ::chmod(file.c_str(), 0755);
+}
+
+packet::PackerConfig RealArchivers() {
+  packet::PackerConfig config;
+  const auto missing = packet::InitPackerConfig(config);
+  for (const auto& m : missing) ADD_FAILURE() << m.text;
+  return config;
+}
+
+std::string UnzipMember(const std::string& archive, const std::string& member) {
+  const std::string unzip = packet::SearchPath(build_settings::kUnzipProgram, kSystemPath);
+  const packet::RunResult run = packet::RunProgram(unzip, {"-p", archive, member});
+  EXPECT_TRUE(run.ok()) << run.output;
+  return run.output;
+}
+
+packet::Status RunInChild(const std::function<packet::Status()>& fn, unsigned long fsize_limit,
+                          bool drop_root) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return packet::IoError("make a pipe for", "the child", errno);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipe_fds[0]);
+    if (fsize_limit != 0) {
+      ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+      const rlimit limit{fsize_limit, fsize_limit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (drop_root && ::geteuid() == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+    }
+    const packet::Status s = fn();
+    const std::string message = std::to_string(static_cast<int>(s.kind)) + "\n" + s.text;
+    [[maybe_unused]] const ssize_t n = ::write(pipe_fds[1], message.data(), message.size());
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  std::string message;
+  char chunk[512];
+  ssize_t got;
+  while ((got = ::read(pipe_fds[0], chunk, sizeof chunk)) > 0) message.append(chunk, got);
+  ::close(pipe_fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended badly";
+  const std::size_t newline = message.find('\n');
+  if (newline == std::string::npos) return packet::IoError("hear from", "the child", EPIPE);
+  packet::Status s;
+  s.kind = static_cast<packet::ErrorKind>(std::stoi(message.substr(0, newline)));
+  s.text = message.substr(newline + 1);
+  return s;
+}
+
+std::string MessageFileImage(std::string_view id, std::initializer_list<unsigned> records) {
+  std::string image(packet::kRecordSize, ' ');
+  image.replace(0, id.size(), id);
+  for (unsigned count : records) {
+    std::string header(packet::kRecordSize, ' ');
+    header.replace(packet::Span(packet::HeaderField::kBlockCount).offset,
+                   std::to_string(count).size(), std::to_string(count));
+    image += header;
+    image += std::string((count - 1) * packet::kRecordSize, 'b');
+  }
+  return image;
+}
+
+}  // namespace packet_test

@@ -1,0 +1,61 @@
+#pragma once
+// Helpers for tests that work on real packet files: a temporary working
+// directory, file contents, stand-in archivers, and running code in a child
+// process under limits the test process must not take on itself.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "packet/packer_config.h"
+#include "packet/status.h"
+
+namespace packet_test {
+
+// The directories searched for the real zip and unzip; tests never take the
+// user's PATH.
+inline constexpr char kSystemPath[] = "/usr/local/bin:/usr/bin:/bin";
+
+// A fresh directory made the current one for the test's lifetime; PATH is set
+// to extra_path (if any) followed by kSystemPath. Both are put back after.
+class ScratchDir {
+ public:
+  explicit ScratchDir(std::string_view extra_path = {});
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  ~ScratchDir();
+  const std::string& path() const { return path_; }
+  // Sets PATH to extra_path followed by kSystemPath.
+  void SetPath(std::string_view extra_path) const;
+
+ private:
+  std::string path_;
+  std::string old_cwd_;
+  std::string old_path_;
+  bool had_path_ = false;
+};
+
+std::string ReadFile(const std::string& name);
+void WriteFile(const std::string& name, std::string_view bytes);
+// Makes dir (and its parents) and an executable script dir/name with body.
+void WriteScript(const std::string& dir, const std::string& name, std::string_view body);
+
+// A PackerConfig filled along the current PATH; fails the test when an
+// archiver is missing.
+packet::PackerConfig RealArchivers();
+
+// The bytes of member inside archive, read with the real "unzip -p".
+std::string UnzipMember(const std::string& archive, const std::string& member);
+
+// Runs fn in a forked child after setting RLIMIT_FSIZE to fsize_limit bytes
+// (when not 0) and, when running as root, dropping to an unprivileged user so
+// that file modes bind. Returns the child's status (kind and text).
+packet::Status RunInChild(const std::function<packet::Status()>& fn,
+                          unsigned long fsize_limit = 0, bool drop_root = false);
+
+// A message file image: the header block for id, then one message per entry
+// of records, each a header whose block count is records[i] followed by
+// records[i] - 1 body records of filler.
+std::string MessageFileImage(std::string_view id, std::initializer_list<unsigned> records);
+
+}  // namespace packet_test

@@ -1,0 +1,291 @@
+// The reply message file written through ReplyPacket, without real archivers
+// (packing runs a stand-in that does nothing).
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "packet/message_walker.h"
+#include "packet/reply_packet.h"
+#include "packet_test_support.h"
+
+namespace packet {
+namespace {
+
+using packet_test::MessageFileImage;
+using packet_test::ReadFile;
+using packet_test::WriteFile;
+
+MessageHeader SampleHeader(std::uint16_t body_length) {
+  return MessageHeader{.to = "QUORVEN",
+                       .from = "SAMPLE USER",
+                       .subject = "##Position/Contract Avail",
+                       .status = " ",
+                       .body_length = body_length,
+                       .conference = 3,
+                       .date = "06-15-24",
+                       .time = "14:05",
+                       .password = "            "};
+}
+
+// The encoded body as the composition leaves it: the text, then 127 spaces.
+std::string BodyBuffer(std::uint16_t body_length, char fill = 'x') {
+  return std::string(body_length, fill) + std::string(127, ' ');
+}
+
+Status Append(ReplyPacket& packet, std::uint16_t body_length) {
+  if (Status s = packet.WriteMessageHeader(SampleHeader(body_length)); !s.ok()) return s;
+  return packet.WriteMessageBody(BodyBuffer(body_length));
+}
+
+class ReplyPacketTest : public ::testing::Test {
+ protected:
+  ReplyPacketTest() { config_.ZipPath = SearchPath("true", packet_test::kSystemPath); }
+  packet_test::ScratchDir dir_;
+  PackerConfig config_;
+};
+
+TEST_F(ReplyPacketTest, WorkedExampleFileOf640Bytes) {
+  ReplyPacket packet(config_);
+  ASSERT_TRUE(packet.OpenReplyPacket("DALVEX").ok());
+  std::string body(300, 'B');
+  body[299] = '\xE3';
+  ASSERT_TRUE(packet.WriteMessageHeader(SampleHeader(300)).ok());
+  EXPECT_EQ(packet.MsgCounter(), 1);
+  EXPECT_EQ(packet.BodyBlocks(), 3);
+  ASSERT_TRUE(packet.WriteMessageBody(body + std::string(127, ' ')).ok());
+  ASSERT_TRUE(packet.CloseReplyPacket().ok());
+
+  const std::string header = std::string(" 3      06-15-2414:05QUORVEN") + std::string(18, ' ') +
+                             "SAMPLE USER" + std::string(14, ' ') + "##Position/Contract Avail" +
+                             std::string(12, ' ') + "0       4     \xE1" +
+                             std::string("\x03\x00\x01\x00", 4) + " ";
+  ASSERT_EQ(header.size(), 128u);
+  const std::string expected =
+      "DALVEX" + std::string(122, ' ') + header + body + std::string(84, ' ');
+  EXPECT_EQ(ReadFile("DALVEX.MSG"), expected);
+}
+
+TEST_F(ReplyPacketTest, EdgeCasesOfTheFileBeforeTheSend) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // none: no file
+    std::uint16_t body_length;
+    std::size_t kept;  // leading bytes of before that stay
+    std::uint16_t logical_number;
+    std::size_t size_after;
+  } cases[] = {
+      {"fresh file", std::nullopt, 300, 0, 1, 5 * 128},
+      {"empty file", std::string(), 10, 0, 1, 3 * 128},
+      {"short file", std::string(127, 'z'), 10, 0, 1, 3 * 128},
+      {"header block only", MessageFileImage("OTHER", {}), 10, 128, 1, 3 * 128},
+      {"two messages of 2 and 4", MessageFileImage("DALVEX", {2, 4}), 10, 7 * 128, 3, 9 * 128},
+      {"partial trailing record", MessageFileImage("DALVEX", {2}) + "partial", 10, 3 * 128, 2,
+       5 * 128},
+      {"body of 1", std::nullopt, 1, 0, 1, 3 * 128},
+      {"body of 128", std::nullopt, 128, 0, 1, 3 * 128},
+      {"body of 129", std::nullopt, 129, 0, 1, 4 * 128},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("DALVEX.MSG");
+    if (c.before) WriteFile("DALVEX.MSG", *c.before);
+    ReplyPacket packet(config_);
+    ASSERT_TRUE(packet.OpenReplyPacket("DALVEX").ok());
+    ASSERT_TRUE(Append(packet, c.body_length).ok());
+    EXPECT_EQ(packet.MsgCounter(), c.logical_number);
+    ASSERT_TRUE(packet.CloseReplyPacket().ok());
+
+    const std::string after = ReadFile("DALVEX.MSG");
+    ASSERT_EQ(after.size(), c.size_after);
+    if (c.kept > 0) {
+      EXPECT_EQ(after.substr(0, c.kept), c.before->substr(0, c.kept));
+    } else {
+      EXPECT_EQ(after.substr(0, 128), "DALVEX" + std::string(122, ' '));
+    }
+    const std::size_t header_at = std::max<std::size_t>(c.kept, 128);
+    const auto header = std::span<const char>(after).subspan(header_at).first<kRecordSize>();
+    EXPECT_EQ(BinaryField(header, HeaderField::kLogicalNumber), c.logical_number);
+    const std::string body = after.substr(header_at + 128);
+    EXPECT_EQ(body, BodyBuffer(c.body_length).substr(0, body.size()));
+    EXPECT_TRUE(SkipToMessage(after, "DALVEX.MSG").status.ok());
+  }
+}
+
+TEST_F(ReplyPacketTest, BatchAppendsManyMessagesInOneOpen) {
+  WriteFile("DALVEX.MSG", MessageFileImage("DALVEX", {2}));
+  ReplyPacket packet(config_);
+  ASSERT_TRUE(packet.OpenReplyPacket("DALVEX").ok());
+  for (std::uint16_t length : {5, 200, 128}) ASSERT_TRUE(Append(packet, length).ok());
+  EXPECT_EQ(packet.BatchMessages(), 3u);
+  ASSERT_TRUE(packet.CloseReplyPacket().ok());
+  const std::string after = ReadFile("DALVEX.MSG");
+  const WalkResult walk = SkipToMessage(after, "DALVEX.MSG");
+  EXPECT_EQ(walk.messages, 4u);
+  EXPECT_EQ(after.size(), (3 + 2 + 3 + 2) * 128u);
+}
+
+TEST_F(ReplyPacketTest, DamagedFileIsRefusedAndLeftAlone) {
+  std::string damaged = MessageFileImage("DALVEX", {2, 3});
+  damaged.replace(3 * 128 + Span(HeaderField::kBlockCount).offset, 6, "0     ");
+  WriteFile("DALVEX.MSG", damaged);
+  ReplyPacket packet(config_);
+  const Status s = packet.OpenReplyPacket("DALVEX");
+  EXPECT_EQ(s.kind, ErrorKind::kDamaged);
+  EXPECT_NE(s.text.find("record 3"), std::string::npos) << s.text;
+  EXPECT_FALSE(packet.IsOpen());
+  EXPECT_EQ(ReadFile("DALVEX.MSG"), damaged);
+}
+
+TEST_F(ReplyPacketTest, HostileNamesAreRefusedBeforeAnyFileIsTouched) {
+  const char* names[] = {"",          "   ",      "../DALVEX", "a/b",  "-o",
+                         "--version", ".hidden", ".",         "..",   "DAL\nVEX",
+                         "DAL\x1b[2J", "\tTAB",   "DAL\x7f"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    ReplyPacket packet(config_);
+    const Status s = packet.OpenReplyPacket(name);
+    EXPECT_EQ(s.kind, ErrorKind::kBadName);
+    EXPECT_NE(s.text.find("cannot be used"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+  }
+  ReplyPacket packet(config_);
+  EXPECT_EQ(packet.OpenReplyPacket("-o").text,
+            "The packet name \"-o\" cannot be used: it begins with \"-\" or \".\".");
+  EXPECT_EQ(packet.OpenReplyPacket("DAL\nVEX").text,
+            "The packet name cannot be used: it holds a control character.");
+  // Trailing spaces are not part of the name.
+  ASSERT_TRUE(packet.OpenReplyPacket("DALVEX  ").ok());
+  EXPECT_EQ(packet.MsgName(), "DALVEX.MSG");
+}
+
+// Fails the chosen write; before that, a short write when asked.
+class FailingFile : public PosixFile {
+ public:
+  FailingFile(int fail_at, int error, bool short_first)
+      : fail_at_(fail_at), error_(error), short_first_(short_first) {}
+  int WriteAt(std::uint64_t offset, const char* data, std::size_t length, std::size_t& n) override {
+    ++writes_;
+    if (writes_ == fail_at_ && short_first_ && length > 1) {
+      return PosixFile::WriteAt(offset, data, length / 2, n);
+    }
+    if (writes_ >= fail_at_ && !restoring_) return error_;
+    return PosixFile::WriteAt(offset, data, length, n);
+  }
+  int Truncate(std::uint64_t size) override {
+    restoring_ = true;  // the rollback's own writes go through
+    return PosixFile::Truncate(size);
+  }
+
+ private:
+  int fail_at_, error_;
+  bool short_first_;
+  int writes_ = 0;
+  bool restoring_ = false;
+};
+
+TEST_F(ReplyPacketTest, FailedWritesLeaveTheFileAsBefore) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;
+    int fail_at;  // counting writes of the open (its header block too)
+    bool short_first;
+  } cases[] = {
+      {"header write, existing file", MessageFileImage("DALVEX", {2, 4}), 1, false},
+      {"body write, existing file", MessageFileImage("DALVEX", {2, 4}), 2, false},
+      {"short body write", MessageFileImage("DALVEX", {2, 4}), 2, true},
+      {"third message of a batch", MessageFileImage("DALVEX", {2}), 5, false},
+      {"partial trailing record", MessageFileImage("DALVEX", {2}) + "partial", 1, true},
+      {"header block of a new file", std::nullopt, 1, true},
+      {"body of a new file", std::nullopt, 3, false},
+      {"short file replaced", std::string(100, 's'), 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("DALVEX.MSG");
+    if (c.before) WriteFile("DALVEX.MSG", *c.before);
+    ReplyPacket packet(config_, [&] { return std::make_unique<FailingFile>(c.fail_at, ENOSPC, c.short_first); });
+    Status s = packet.OpenReplyPacket("DALVEX");
+    for (int i = 0; i < 3 && s.ok(); ++i) s = Append(packet, 200);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.kind, ErrorKind::kIo);
+    EXPECT_EQ(s.text, "Cannot write DALVEX.MSG: No space left on device.");
+    EXPECT_FALSE(packet.IsOpen());
+    if (c.before) {
+      EXPECT_EQ(ReadFile("DALVEX.MSG"), *c.before);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists("DALVEX.MSG"));
+    }
+  }
+}
+
+TEST_F(ReplyPacketTest, CancelRollsTheBatchBack) {
+  const std::string before = MessageFileImage("DALVEX", {3}) + "tail";
+  WriteFile("DALVEX.MSG", before);
+  {
+    ReplyPacket packet(config_);
+    ASSERT_TRUE(packet.OpenReplyPacket("DALVEX").ok());
+    ASSERT_TRUE(packet.CancelReplyPacket().ok());
+  }
+  EXPECT_EQ(ReadFile("DALVEX.MSG"), before);  // nothing written: the tail stays
+  {
+    ReplyPacket packet(config_);
+    ASSERT_TRUE(packet.OpenReplyPacket("DALVEX").ok());
+    ASSERT_TRUE(Append(packet, 10).ok());
+  }  // destroyed while open
+  EXPECT_EQ(ReadFile("DALVEX.MSG"), before);
+  {
+    ReplyPacket packet(config_);
+    ASSERT_TRUE(packet.OpenReplyPacket("FRESH").ok());
+    ASSERT_TRUE(packet.CancelReplyPacket().ok());
+  }
+  EXPECT_FALSE(std::filesystem::exists("FRESH.MSG"));
+}
+
+TEST_F(ReplyPacketTest, DirectoryInTheWay) {
+  std::filesystem::create_directory("DALVEX.MSG");
+  ReplyPacket packet(config_);
+  const Status s = packet.OpenReplyPacket("DALVEX");
+  EXPECT_EQ(s.kind, ErrorKind::kIo);
+  EXPECT_EQ(s.file, "DALVEX.MSG");
+  EXPECT_EQ(s.reason, "Is a directory");
+  EXPECT_TRUE(std::filesystem::is_directory("DALVEX.MSG"));
+}
+
+TEST_F(ReplyPacketTest, ReadOnlyFileIsRefused) {
+  const std::string before = MessageFileImage("DALVEX", {2});
+  WriteFile("DALVEX.MSG", before);
+  ::chmod("DALVEX.MSG", 0444);
+  const Status s = packet_test::RunInChild(
+      [&] {
+        ReplyPacket packet(config_);
+        return packet.OpenReplyPacket("DALVEX");
+      },
+      0, true);
+  EXPECT_EQ(s.kind, ErrorKind::kIo);
+  EXPECT_EQ(s.text, "Cannot open DALVEX.MSG: Permission denied.");
+  EXPECT_EQ(ReadFile("DALVEX.MSG"), before);
+}
+
+// A full disk: the file may grow by less than one message.
+TEST_F(ReplyPacketTest, FullDiskCutsTheFileBack) {
+  const std::string before = MessageFileImage("DALVEX", {2, 4});
+  WriteFile("DALVEX.MSG", before);
+  const Status s = packet_test::RunInChild(
+      [&] {
+        ReplyPacket packet(config_);
+        Status st = packet.OpenReplyPacket("DALVEX");
+        if (st.ok()) st = Append(packet, 1000);
+        return st;
+      },
+      before.size() + 300);
+  EXPECT_EQ(s.kind, ErrorKind::kIo);
+  EXPECT_EQ(s.text, "Cannot write DALVEX.MSG: File too large.");
+  EXPECT_EQ(ReadFile("DALVEX.MSG"), before);
+}
+
+}  // namespace
+}  // namespace packet
