@@ -1,0 +1,534 @@
+#include "tv/editor/editor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "tv/editor/indicator.h"
+#include "tv/views/scroll_bar.h"
+
+namespace tv {
+
+TEditor* TEditor::clipboard = nullptr;
+TEditorDialog TEditor::EditorDialog = defEditorDialog;
+CountedString<kMaxFindStrLen> TEditor::findStr;
+CountedString<kMaxReplaceStrLen> TEditor::replaceStr;
+std::uint16_t TEditor::editorFlags = efPromptOnReplace;
+
+std::uint16_t defEditorDialog(int, void*) { return cmCancel; }
+
+namespace {
+
+// Lines wider than this still scroll with the cursor; the scroll bar spans it.
+constexpr int kMaxLineLength = 256;
+constexpr int kWheelLines = 3;
+
+std::uint16_t u16(std::size_t n) { return static_cast<std::uint16_t>(n); }
+
+// The commands an active editor looks after.
+TCommandSet editorCommands() {
+  TCommandSet s;
+  for (Command c : {cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain}) {
+    s += c;
+  }
+  return s;
+}
+
+// Cursor movements: held Shift (or Ctrl+K B) marks while they move.
+bool isMovement(Command c) {
+  return (c >= cmCharLeft && c <= cmTextEnd) || c == cmWindowTop || c == cmWindowBottom;
+}
+
+// The letter of a key after a Ctrl+Q or Ctrl+K prefix: plain or with Ctrl.
+char prefixLetter(const KeyDownEvent& key) {
+  const std::uint8_t c = key.charCode();
+  if (c >= 1 && c <= 26) return static_cast<char>('A' + c - 1);
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+}
+
+Command quickKey(char letter) {  // Ctrl+Q prefix
+  switch (letter) {
+    case 'A': return cmReplace;
+    case 'C': return cmTextEnd;
+    case 'D': return cmLineEnd;
+    case 'F': return cmFind;
+    case 'H': return cmDelStart;
+    case 'R': return cmTextStart;
+    case 'S': return cmLineStart;
+    case 'Y': return cmDelEnd;
+    default: return 0;
+  }
+}
+
+Command blockKey(char letter) {  // Ctrl+K prefix
+  switch (letter) {
+    case 'B': return cmStartSelect;
+    case 'C': return cmPaste;
+    case 'H': return cmHideSelect;
+    case 'K': return cmCopy;
+    case 'Y': return cmCut;
+    default: return 0;
+  }
+}
+
+Command plainKey(const KeyDownEvent& key) {
+  const bool shift = (key.controlKeyState & kbShift) != 0;
+  const bool ctrl = (key.controlKeyState & kbCtrlShift) != 0;
+  switch (key.keyCode) {
+    case kbLeft: return cmCharLeft;
+    case kbRight: return cmCharRight;
+    case kbCtrlLeft: return cmWordLeft;
+    case kbCtrlRight: return cmWordRight;
+    case kbHome: return cmLineStart;
+    case kbEnd: return cmLineEnd;
+    case kbUp: return cmLineUp;
+    case kbDown: return cmLineDown;
+    case kbPgUp: return cmPageUp;
+    case kbPgDn: return cmPageDown;
+    case kbCtrlPgUp: return cmTextStart;
+    case kbCtrlPgDn: return cmTextEnd;
+    case kbCtrlHome: return cmWindowTop;
+    case kbCtrlEnd: return cmWindowBottom;
+    case kbIns: return shift ? cmPaste : ctrl ? cmCopy : cmInsMode;
+    case kbDel: return shift ? cmCut : ctrl ? cmClear : cmDelChar;
+    case kbShiftIns: return cmPaste;
+    case kbShiftDel: return cmCut;
+    case kbCtrlIns: return cmCopy;
+    case kbCtrlDel: return cmClear;
+    case kbAltBack: return cmUndo;
+    case kbBack: return cmBackSpace;
+    case kbEnter: return cmNewLine;
+    case kbTab: return cmTab;
+    default: break;
+  }
+  switch (key.charCode()) {  // Ctrl+letter, as the WordStar keys have them
+    case 1: return cmWordLeft;
+    case 3: return cmPageDown;
+    case 4: return cmCharRight;
+    case 5: return cmLineUp;
+    case 6: return cmWordRight;
+    case 7: return cmDelChar;
+    case 8: return cmBackSpace;
+    case 9: return cmTab;
+    case 12: return cmSearchAgain;
+    case 13: return cmNewLine;
+    case 14: return cmInsertLine;
+    case 15: return cmIndentMode;
+    case 18: return cmPageUp;
+    case 19: return cmCharLeft;
+    case 20: return cmDelWord;
+    case 21: return cmUndo;
+    case 22: return cmInsMode;
+    case 24: return cmLineDown;
+    case 25: return cmDelLine;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+TEditor::TEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar, TIndicator* indicator_,
+                 std::size_t first_size, std::size_t grow_step)
+    : TView(bounds),
+      TGapBuffer(first_size, grow_step),
+      hScrollBar(h_scroll_bar),
+      vScrollBar(v_scroll_bar),
+      indicator(indicator_) {
+  options |= ofSelectable;
+  growMode = gfGrowHiX | gfGrowHiY;
+  eventMask |= evMouseWheel | evBroadcast;
+  showCursor();
+  if (!isValid()) EditorDialog(edOutOfMemory, nullptr);
+  update();
+}
+
+TEditor::~TEditor() {
+  if (clipboard == this) clipboard = nullptr;
+}
+
+// ---- drawing ---------------------------------------------------------------
+
+void TEditor::draw() {
+  const TAttr normal = getColor(ColorRole::textNormal);
+  const TAttr selected = getColor(ColorRole::textSelected);
+  const int lines = lineCount();
+  std::uint16_t p = lineAt(delta.y);
+  const int right = delta.x + size.x;
+  for (int y = 0; y < size.y; ++y) {
+    TDrawBuffer b;
+    b.moveChar(0, ' ', normal, size.x);
+    if (delta.y + y < lines) {
+      const std::uint16_t end = lineEnd(p);
+      int col = 0;
+      for (std::uint16_t q = p; q < end && col < right; ++q) {
+        const char c = bufChar(q);
+        const TAttr attr = (q >= SelStart && q < SelEnd) ? selected : normal;
+        const int next = c == '\t' ? (col / kTabSize + 1) * kTabSize : col + 1;
+        for (int x = std::max(col, delta.x); x < next && x < right; ++x) {
+          b.moveChar(x - delta.x, c == '\t' ? ' ' : static_cast<std::uint8_t>(c), attr, 1);
+        }
+        col = next;
+      }
+      p = nextLine(p);
+    }
+    writeLine(0, y, size.x, 1, b);
+  }
+}
+
+void TEditor::update() {
+  curPos = {charPos(lineStart(CurPtr), CurPtr), lineOf(CurPtr)};
+  limit = {std::max(kMaxLineLength, curPos.x + 1), lineCount()};
+  trackCursor();
+  if (overwrite) blockCursor(); else normalCursor();
+  setCursor(curPos.x - delta.x, curPos.y - delta.y);
+  if (hScrollBar != nullptr) {
+    hScrollBar->setParams(delta.x, 0, std::max(limit.x - size.x, delta.x), std::max(size.x / 2, 1), 1);
+  }
+  if (vScrollBar != nullptr) {
+    vScrollBar->setParams(delta.y, 0, std::max(limit.y - size.y, delta.y), std::max(size.y - 1, 1), 1);
+  }
+  if (indicator != nullptr) indicator->setValue({curPos.x + 1, curPos.y + 1}, modified);
+  drawView();
+  updateCommands();
+}
+
+void TEditor::trackCursor() {
+  if (track_) {
+    if (curPos.x < delta.x) delta.x = curPos.x;
+    if (curPos.x >= delta.x + size.x) delta.x = curPos.x - size.x + 1;
+    if (curPos.y < delta.y) delta.y = curPos.y;
+    if (curPos.y >= delta.y + size.y) delta.y = curPos.y - size.y + 1;
+  }
+  track_ = true;
+}
+
+void TEditor::scrollTo(int x, int y) {
+  delta.x = std::clamp(x, 0, std::max(limit.x - size.x, 0));
+  delta.y = std::clamp(y, 0, std::max(limit.y - size.y, 0));
+  track_ = false;
+}
+
+// ---- state -----------------------------------------------------------------
+
+void TEditor::setState(std::uint16_t state_flag, bool enable) {
+  TView::setState(state_flag, enable);
+  if (state_flag != sfActive) return;
+  for (TView* part : {static_cast<TView*>(hScrollBar), static_cast<TView*>(vScrollBar),
+                      static_cast<TView*>(indicator)}) {
+    if (part == nullptr) continue;
+    if (enable) part->show(); else part->hide();
+  }
+  if (enable) {
+    updateCommands();
+  } else {
+    disableCommands(editorCommands());
+  }
+}
+
+void TEditor::setCmdState(Command command, bool enable) {
+  if (enable) enableCommand(command); else disableCommand(command);
+}
+
+void TEditor::updateCommands() {
+  if (!getState(sfActive)) return;
+  TCommandSet on, off;
+  const auto put = [&](Command c, bool enable) { if (enable) on += c; else off += c; };
+  put(cmUndo, hasUndo());
+  put(cmCut, hasSelection());
+  put(cmCopy, hasSelection());
+  put(cmClear, hasSelection());
+  put(cmPaste, clipboard != nullptr && clipboard->hasSelection());
+  put(cmFind, true);
+  put(cmReplace, true);
+  put(cmSearchAgain, true);
+  enableCommands(on);
+  disableCommands(off);
+}
+
+void TEditor::changeBounds(const TRect& bounds) {
+  TView::changeBounds(bounds);
+  update();
+}
+
+bool TEditor::valid(std::uint16_t command) { return command != cmValid || isValid(); }
+
+bool TEditor::checkEdit(bool ok) {
+  if (!ok) EditorDialog(edOutOfMemory, nullptr);
+  return ok;
+}
+
+// ---- events ----------------------------------------------------------------
+
+void TEditor::convertKey(TEvent& event) {
+  if (event.what != evKeyDown) return;
+  const KeyDownEvent key = event.keyDown;
+  Command command = 0;
+  if (key_state_ != 0) {
+    const char letter = prefixLetter(key);
+    command = key_state_ == 'Q' ? quickKey(letter) : blockKey(letter);
+    key_state_ = 0;
+    if (command == 0) {  // an unknown second key ends the prefix and is dropped
+      clearEvent(event);
+      return;
+    }
+  } else if (key.keyCode == kbCtrlQ || key.keyCode == kbCtrlK ||
+             ((key.charCode() == 17 || key.charCode() == 11) && key.scanCode() != 0)) {
+    key_state_ = key.charCode() == 17 ? 'Q' : 'K';
+    clearEvent(event);
+    return;
+  } else {
+    command = plainKey(key);
+  }
+  if (command == 0) return;
+  extend_ = isMovement(command) && (key.controlKeyState & kbShift) != 0;
+  event.what = evCommand;
+  event.message.command = command;
+  event.message.infoPtr = nullptr;
+  from_key_ = true;
+}
+
+void TEditor::handleEvent(TEvent& event) {
+  TView::handleEvent(event);
+  extend_ = false;
+  from_key_ = false;
+  convertKey(event);
+  switch (event.what) {
+    case evMouseDown:
+      if ((event.mouse.buttons & mbLeftButton) != 0) handleMouse(event);
+      break;
+    case evMouseWheel:
+      scrollTo(delta.x, delta.y + (event.mouse.wheel == mwUp ? -kWheelLines : kWheelLines));
+      update();
+      clearEvent(event);
+      break;
+    case evKeyDown:
+      if (event.keyDown.charCode() >= 32) {
+        selecting = false;
+        typeChar(static_cast<char>(event.keyDown.charCode()));
+        update();
+        clearEvent(event);
+      }
+      break;
+    case evCommand: {
+      const Command command = event.message.command;
+      // A key's clipboard or search command counts only while it is enabled,
+      // as it would from the menus.
+      if (from_key_ && command <= 255 && !commandEnabled(command)) {
+        clearEvent(event);
+        break;
+      }
+      if (!isMovement(command) && command != cmStartSelect) selecting = false;
+      if (doCommand(command)) {
+        update();
+        clearEvent(event);
+      }
+      break;
+    }
+    case evBroadcast:
+      if (event.message.command == cmScrollBarChanged && event.message.infoPtr != nullptr &&
+          (event.message.infoPtr == hScrollBar || event.message.infoPtr == vScrollBar)) {
+        const int x = hScrollBar != nullptr ? hScrollBar->value : delta.x;
+        const int y = vScrollBar != nullptr ? vScrollBar->value : delta.y;
+        if (x != delta.x || y != delta.y) {
+          scrollTo(x, y);
+          update();
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TEditor::moveCursor(std::uint16_t p) { setCurPtr(p, extend_ || selecting); }
+
+bool TEditor::doCommand(Command command) {
+  const int page = std::max(size.y - 1, 1);
+  switch (command) {
+    case cmCharLeft: moveCursor(prevChar(CurPtr)); break;
+    case cmCharRight: moveCursor(nextChar(CurPtr)); break;
+    case cmWordLeft: moveCursor(prevWord(CurPtr)); break;
+    case cmWordRight: moveCursor(nextWord(CurPtr)); break;
+    case cmLineStart: moveCursor(lineStart(CurPtr)); break;
+    case cmLineEnd: moveCursor(lineEnd(CurPtr)); break;
+    case cmLineUp: moveCursor(lineMove(CurPtr, -1)); break;
+    case cmLineDown: moveCursor(lineMove(CurPtr, 1)); break;
+    case cmPageUp:
+    case cmPageDown: {
+      const int step = command == cmPageUp ? -page : page;
+      const TPoint keep = {delta.x, delta.y + step};
+      moveCursor(lineMove(CurPtr, step));
+      limit.y = lineCount();
+      scrollTo(keep.x, keep.y);
+      track_ = true;  // the cursor may still need the view to follow it
+      break;
+    }
+    case cmTextStart: moveCursor(0); break;
+    case cmTextEnd: moveCursor(BufLen); break;
+    case cmWindowTop: moveCursor(charPtr(lineAt(delta.y), curPos.x)); break;
+    case cmWindowBottom: moveCursor(charPtr(lineAt(delta.y + size.y - 1), curPos.x)); break;
+    case cmNewLine: newLine(); break;
+    case cmInsertLine: {
+      const std::uint16_t at = SelStart;
+      if (checkEdit(insertText("\r\n", false))) setCurPtr(at, false);
+      break;
+    }
+    case cmTab: typeChar('\t'); break;
+    case cmBackSpace:
+      checkEdit(hasSelection() ? deleteSelect() : deleteRange(prevChar(CurPtr), CurPtr));
+      break;
+    case cmDelChar:
+      checkEdit(hasSelection() ? deleteSelect() : deleteRange(CurPtr, nextChar(CurPtr)));
+      break;
+    case cmDelWord: checkEdit(deleteRange(CurPtr, nextWord(CurPtr))); break;
+    case cmDelStart: checkEdit(deleteRange(lineStart(CurPtr), CurPtr)); break;
+    case cmDelEnd: checkEdit(deleteRange(CurPtr, lineEnd(CurPtr))); break;
+    case cmDelLine: checkEdit(deleteRange(lineStart(CurPtr), nextLine(CurPtr))); break;
+    case cmInsMode: overwrite = !overwrite; break;
+    case cmIndentMode: autoIndent = !autoIndent; break;
+    case cmStartSelect:
+      unselect();
+      selecting = true;
+      break;
+    case cmHideSelect: unselect(); break;
+    case cmCut: clipCut(); break;
+    case cmCopy: clipCopy(); break;
+    case cmPaste: clipPaste(); break;
+    case cmClear: checkEdit(deleteSelect()); break;
+    case cmUndo: checkEdit(!hasUndo() || undo()); break;
+    case cmFind: find(); break;
+    case cmReplace: replace(); break;
+    case cmSearchAgain: doSearchReplace(); break;
+    default: return false;
+  }
+  return true;
+}
+
+void TEditor::typeChar(char c) {
+  if (overwrite && !hasSelection() && CurPtr < lineEnd(CurPtr)) {
+    checkEdit(replaceRange(CurPtr, nextChar(CurPtr), std::string_view(&c, 1), false));
+  } else {
+    checkEdit(insertText(std::string_view(&c, 1), false));
+  }
+}
+
+void TEditor::newLine() {
+  std::string s = "\r\n";
+  if (autoIndent) {
+    const std::uint16_t start = lineStart(SelStart);
+    for (std::uint16_t q = start; q < SelStart && (bufChar(q) == ' ' || bufChar(q) == '\t'); ++q) s += bufChar(q);
+  }
+  checkEdit(insertText(s, false));
+}
+
+// ---- mouse -----------------------------------------------------------------
+
+std::uint16_t TEditor::positionAt(TPoint local) const {
+  const int line = std::clamp(delta.y + local.y, 0, lineCount() - 1);
+  return charPtr(lineAt(line), std::max(delta.x + local.x, 0));
+}
+
+void TEditor::handleMouse(TEvent& event) {
+  TPoint local = makeLocal(event.mouse.where);
+  const std::uint16_t at = positionAt(local);
+  if ((event.mouse.eventFlags & meDoubleClick) != 0) {
+    std::uint16_t from = at, to = at;
+    while (from > 0 && isWordChar(bufChar(u16(from - 1)))) --from;
+    while (to < BufLen && isWordChar(bufChar(to))) ++to;
+    setSelect(from, to, false);
+  } else {
+    setCurPtr(at, (event.mouse.controlKeyState & kbShift) != 0);
+  }
+  update();
+  // Dragging marks from the click to the mouse; outside the view the text
+  // scrolls towards it while the button is held.
+  while (mouseEvent(event, evMouseMove | evMouseAuto)) {
+    local = makeLocal(event.mouse.where);
+    if (event.what == evMouseAuto) {
+      int dx = 0, dy = 0;
+      if (local.x < 0) dx = -1; else if (local.x >= size.x) dx = 1;
+      if (local.y < 0) dy = -1; else if (local.y >= size.y) dy = 1;
+      if (dx != 0 || dy != 0) scrollTo(delta.x + dx, delta.y + dy);
+    }
+    local.x = std::clamp(local.x, 0, std::max(size.x - 1, 0));
+    local.y = std::clamp(local.y, 0, std::max(size.y - 1, 0));
+    setCurPtr(positionAt(local), true);
+    update();
+  }
+  clearEvent(event);
+}
+
+// ---- clipboard -------------------------------------------------------------
+
+bool TEditor::insertFrom(TEditor* editor) {
+  return insertText(editor->text(editor->SelStart, editor->SelEnd), isClipboard());
+}
+
+bool TEditor::clipCopy() {
+  if (clipboard == nullptr || clipboard == this || !hasSelection()) return false;
+  const bool ok = checkEdit(clipboard->insertFrom(this));
+  clipboard->update();
+  return ok;
+}
+
+bool TEditor::clipCut() { return clipCopy() && checkEdit(deleteSelect()); }
+
+bool TEditor::clipPaste() {
+  if (clipboard == nullptr || clipboard == this || !clipboard->hasSelection()) return false;
+  return checkEdit(insertFrom(clipboard));
+}
+
+// ---- search and replace ----------------------------------------------------
+
+void TEditor::find() {
+  TFindDialogRec rec;
+  rec.find = findStr;
+  rec.options = editorFlags & (efCaseSensitive | efWholeWordsOnly);
+  if (EditorDialog(edFind, &rec) == cmCancel) return;
+  findStr = rec.find;
+  editorFlags = rec.options & ~efDoReplace;
+  doSearchReplace();
+}
+
+void TEditor::replace() {
+  TReplaceDialogRec rec;
+  rec.find = findStr;
+  rec.replace = replaceStr;
+  rec.options = editorFlags & (efCaseSensitive | efWholeWordsOnly | efPromptOnReplace | efReplaceAll);
+  if (EditorDialog(edReplace, &rec) == cmCancel) return;
+  findStr = rec.find;
+  replaceStr = rec.replace;
+  editorFlags = rec.options | efDoReplace;
+  doSearchReplace();
+}
+
+bool TEditor::search(std::string_view what, std::uint16_t options) {
+  const auto at = findForward(what, options);
+  if (!at) return false;
+  setSelect(*at, u16(*at + what.size()), false);
+  return true;
+}
+
+void TEditor::doSearchReplace() {
+  bool found_any = false;
+  std::uint16_t answer = cmCancel;
+  do {
+    answer = cmCancel;
+    if (!search(findStr.view(), editorFlags)) {
+      // After replacing some, the end of the text ends "replace all" quietly.
+      if (!found_any) EditorDialog(edSearchFailed, nullptr);
+      break;
+    }
+    found_any = true;
+    if ((editorFlags & efDoReplace) == 0) break;
+    answer = cmYes;
+    if ((editorFlags & efPromptOnReplace) != 0) {
+      update();  // the found text is marked on the screen while the question is asked
+      TPoint where = makeGlobal(cursor);
+      answer = EditorDialog(edReplacePrompt, &where);
+    }
+    if (answer == cmYes && !checkEdit(insertText(replaceStr.view(), false))) answer = cmCancel;
+  } while (answer != cmCancel && (editorFlags & efReplaceAll) != 0);
+  update();
+}
+
+}  // namespace tv

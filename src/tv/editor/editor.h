@@ -1,0 +1,172 @@
+#pragma once
+// TEditor: the view that shows a TGapBuffer and edits it with the keyboard
+// and the mouse. Bytes are shown as code page 437 cells, tabs expanded to the
+// next multiple of kTabSize columns; the marked block is drawn in the
+// textSelected role.
+//
+// The editor is linked to two scroll bars and an indicator that its owner
+// (the edit window) owns; it shows them while it is active and hides them
+// otherwise. While it is active it also keeps the editing commands enabled as
+// they apply (see updateCommands) and disables them again when it stops being
+// active.
+//
+// Questions and error reports go through the EditorDialog hook, so that the
+// editor itself never opens a box.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "tv/core/command_set.h"
+#include "tv/core/counted_string.h"
+#include "tv/dialogs/find_dialog.h"
+#include "tv/editor/gap_buffer.h"
+#include "tv/views/view.h"
+
+namespace tv {
+
+class TScrollBar;
+class TIndicator;
+
+// Requests of the editor dialog, with the info each passes (not owned, valid
+// for the call):
+inline constexpr int edOutOfMemory = 0;    // nullptr
+inline constexpr int edReadError = 1;      // std::string*: the file name
+inline constexpr int edWriteError = 2;     // std::string*
+inline constexpr int edCreateError = 3;    // std::string*
+inline constexpr int edSaveModify = 4;     // std::string*; answer cmYes, cmNo or cmCancel
+inline constexpr int edSaveUntitled = 5;   // nullptr; answer cmYes, cmNo or cmCancel
+inline constexpr int edSaveAs = 6;         // CountedString<79>*: filled with the name; cmCancel or not
+inline constexpr int edFind = 7;           // TFindDialogRec*
+inline constexpr int edSearchFailed = 8;   // nullptr
+inline constexpr int edReplace = 9;        // TReplaceDialogRec*
+inline constexpr int edReplacePrompt = 10; // const TPoint*: the found text's screen position
+
+// The hook: answers a request (cmCancel when it shows nothing).
+using TEditorDialog = std::function<std::uint16_t(int dialog, void* info)>;
+// The hook until one is set: shows nothing, answers cmCancel.
+std::uint16_t defEditorDialog(int dialog, void* info);
+
+// Editor commands (internal range 500..599): what the editing keys do.
+inline constexpr Command cmCharLeft = 500;
+inline constexpr Command cmCharRight = 501;
+inline constexpr Command cmWordLeft = 502;
+inline constexpr Command cmWordRight = 503;
+inline constexpr Command cmLineStart = 504;
+inline constexpr Command cmLineEnd = 505;
+inline constexpr Command cmLineUp = 506;
+inline constexpr Command cmLineDown = 507;
+inline constexpr Command cmPageUp = 508;
+inline constexpr Command cmPageDown = 509;
+inline constexpr Command cmTextStart = 510;
+inline constexpr Command cmTextEnd = 511;
+inline constexpr Command cmNewLine = 512;
+inline constexpr Command cmBackSpace = 513;
+inline constexpr Command cmDelChar = 514;
+inline constexpr Command cmDelWord = 515;
+inline constexpr Command cmDelStart = 516;
+inline constexpr Command cmDelEnd = 517;
+inline constexpr Command cmDelLine = 518;
+inline constexpr Command cmInsMode = 519;
+inline constexpr Command cmStartSelect = 520;
+inline constexpr Command cmHideSelect = 521;
+inline constexpr Command cmIndentMode = 522;
+inline constexpr Command cmEndSelect = 523;
+inline constexpr Command cmWindowTop = 524;
+inline constexpr Command cmWindowBottom = 525;
+inline constexpr Command cmInsertLine = 526;
+inline constexpr Command cmTab = 527;
+// Broadcast by a file editor whose file name changed: the window's title.
+inline constexpr Command cmUpdateTitle = 540;
+
+class TEditor : public TView, public TGapBuffer {
+ public:
+  // The scroll bars and the indicator may be null; they belong to the owner
+  // and must outlive the editor (they do: the owner destroys its subviews in
+  // front-to-back order and the editor is inserted last). When the text pool
+  // cannot give first_size bytes the editor reports edOutOfMemory and is
+  // invalid (valid(cmValid) false).
+  TEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar, TIndicator* indicator,
+          std::size_t first_size = kBufFirstSize, std::size_t grow_step = kBufGrowStep);
+  ~TEditor() override;
+
+  // The application's one clipboard editor, or none. Not owned.
+  static TEditor* clipboard;
+  // The hook for every editor's questions and reports.
+  static TEditorDialog EditorDialog;
+  // The last search: shared by all editors, so Search again works anywhere.
+  static CountedString<kMaxFindStrLen> findStr;
+  static CountedString<kMaxReplaceStrLen> replaceStr;
+  static std::uint16_t editorFlags;  // ef* bits of the last find or replace
+
+  void draw() override;
+  void handleEvent(TEvent& event) override;
+  void setState(std::uint16_t state_flag, bool enable) override;
+  void changeBounds(const TRect& bounds) override;
+  bool valid(std::uint16_t command) override;
+
+  bool isClipboard() const { return clipboard == this; }
+
+  // Clipboard operations; false when nothing was done (no clipboard, this is
+  // the clipboard, nothing marked, or the buffer could not grow).
+  bool clipCopy();
+  bool clipCut();
+  bool clipPaste();
+  // Replaces the marked block (or inserts at the cursor) by editor's marked
+  // block; marks the inserted text when this is the clipboard.
+  bool insertFrom(TEditor* editor);
+
+  // Find, replace and search again with the last settings; see doSearchReplace.
+  void find();
+  void replace();
+  // Searches from the cursor; with efDoReplace replaces (asking first under
+  // efPromptOnReplace), and goes on to the end under efReplaceAll.
+  void doSearchReplace();
+  // Marks the next occurrence of findStr at or after the cursor.
+  bool search(std::string_view what, std::uint16_t options);
+
+  // Scrolls so that column x and line y are the view's top left.
+  void scrollTo(int x, int y);
+  // Enables or disables the editing commands by the state of the text; does
+  // nothing unless the editor is active.
+  virtual void updateCommands();
+  // Brings cursor, scroll bars, indicator and screen in line with the text.
+  void update();
+
+  // Typing replaces the character under the cursor instead of inserting.
+  bool overwrite = false;
+  // Enter indents the new line like the one it leaves.
+  bool autoIndent = true;
+  // Cursor movements mark text (Ctrl+K B until Ctrl+K K).
+  bool selecting = false;
+  TPoint delta;    // column and line shown at the view's top left
+  TPoint limit;    // columns and lines the scroll bars span
+  TPoint curPos;   // the cursor's column and line in the text
+
+  TScrollBar* hScrollBar;
+  TScrollBar* vScrollBar;
+  TIndicator* indicator;
+
+ protected:
+  // Sets a command's enabled state in the program's set.
+  static void setCmdState(Command command, bool enable);
+  // Reports edOutOfMemory when an edit was refused; gives ok back.
+  bool checkEdit(bool ok);
+
+ private:
+  void convertKey(TEvent& event);
+  bool doCommand(Command command);
+  void typeChar(char c);
+  void newLine();
+  void moveCursor(std::uint16_t p);
+  void handleMouse(TEvent& event);
+  std::uint16_t positionAt(TPoint local) const;
+  void trackCursor();
+
+  int key_state_ = 0;       // 0, or 'Q' / 'K' while a Ctrl+Q / Ctrl+K prefix waits
+  bool track_ = true;       // the next update scrolls the cursor into view
+  bool extend_ = false;     // the command being run came with Shift held
+  bool from_key_ = false;   // the command being run came from a key
+};
+
+}  // namespace tv

@@ -1,0 +1,56 @@
+#pragma once
+// TFileEditor: an editor on a file. Its name is kept expanded to a full path
+// (when not empty) in a counted string of 79 characters; loading refuses an
+// unreadable file and one longer than the buffer may grow; saving keeps the
+// previous file as a ".BAK" backup. A save that fails leaves the previous
+// file as it was and keeps the text and its modified mark in the editor.
+//
+// A changed text asks before its window closes or the program quits (never
+// the clipboard's): Yes saves (asking for a name when there is none), No
+// drops the changes, Cancel stops the closing.
+
+#include <string>
+#include <string_view>
+
+#include "tv/core/counted_string.h"
+#include "tv/editor/editor.h"
+
+namespace tv {
+
+using TFileName = CountedString<79>;
+
+class TFileEditor : public TEditor {
+ public:
+  // Expands file_name and loads the file when the name is not empty; a
+  // failure is reported through EditorDialog and makes the editor invalid.
+  TFileEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar, TIndicator* indicator,
+              std::string_view file_name, std::size_t first_size = kBufFirstSize,
+              std::size_t grow_step = kBufGrowStep);
+
+  // Whether Save keeps the previous file under the name with ".BAK".
+  static bool backupFiles;
+
+  void handleEvent(TEvent& event) override;
+  void updateCommands() override;
+  bool valid(std::uint16_t command) override;
+
+  // Each reports its failures through EditorDialog and returns false.
+  bool loadFile();
+  bool save();    // saveAs when the name is empty, else saveFile
+  bool saveAs();  // asks for a name, then saves under it
+  bool saveFile();
+
+  TFileName fileName;
+
+ private:
+  // Sets fileName to name expanded; false when the full path does not fit.
+  bool setFileName(std::string_view name);
+
+  bool loaded_ = true;     // false after a failed load
+  bool name_fits_ = true;  // the full path fitted into fileName
+};
+
+// The backup's name: path with the extension of its last part replaced by ".BAK".
+std::string backupFileName(std::string_view path);
+
+}  // namespace tv
