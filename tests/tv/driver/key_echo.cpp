@@ -1,0 +1,93 @@
+// Shows on the terminal, one line each, the events the terminal driver
+// delivers, numbered from 1: key codes with their modifier state (and the typed character),
+// mouse events with position, buttons and flags, and size changes. The top
+// line gives the screen size and the process id. Ctrl+C ends it, as does a
+// minute without any event. Used by the tmux test of the terminal driver.
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <string>
+
+#include <unistd.h>
+
+#include "tv/driver/terminal_driver.h"
+
+namespace {
+
+constexpr int kIdleLimitMs = 60000;
+
+std::string hex4(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", value & 0xFFFF);
+  return text;
+}
+
+std::string describe(const tv::TEvent& e) {
+  if (e.what == tv::evKeyDown) {
+    std::string line = "key " + hex4(e.keyDown.keyCode) + " state " + hex4(e.keyDown.controlKeyState);
+    if (e.keyDown.scanCode() == 0 && e.keyDown.charCode() >= 0x20) {
+      line += " char ";
+      line += static_cast<char>(e.keyDown.charCode());
+    }
+    return line;
+  }
+  if (e.what & tv::evMouse) {
+    const char* kind = e.what == tv::evMouseDown   ? "down"
+                       : e.what == tv::evMouseUp   ? "up"
+                       : e.what == tv::evMouseMove ? "move"
+                       : e.what == tv::evMouseAuto ? "auto"
+                       : e.mouse.wheel == tv::mwUp ? "wheel-up"
+                                                   : "wheel-down";
+    return std::string("mouse ") + kind + " " + std::to_string(e.mouse.where.x) + "," +
+           std::to_string(e.mouse.where.y) + " buttons " + std::to_string(e.mouse.buttons) + " flags " +
+           std::to_string(e.mouse.eventFlags) + " state " + hex4(e.mouse.controlKeyState);
+  }
+  if (e.what == tv::evCommand && e.message.command == tv::cmScreenChanged) return "screen changed";
+  return "event " + hex4(e.what);
+}
+
+void putText(tv::TScreenBuffer& screen, int y, const std::string& text, tv::TAttr attr) {
+  for (int x = 0; x < screen.size().x; ++x) {
+    const std::size_t i = static_cast<std::size_t>(x);
+    screen.at(x, y) = {i < text.size() ? static_cast<std::uint8_t>(text[i]) : std::uint8_t{' '}, attr};
+  }
+}
+
+void draw(tv::TTerminalDriver& driver, tv::TScreenBuffer& screen, const std::deque<std::string>& log) {
+  const tv::TPoint size = driver.size();
+  if (screen.size() != size) screen.resize(size);
+  putText(screen, 0,
+          "key_echo " + std::to_string(size.x) + "x" + std::to_string(size.y) + " pid " + std::to_string(getpid()),
+          0x1F);
+  const int rows = size.y - 1;
+  const int first = std::max(static_cast<int>(log.size()) - rows, 0);
+  for (int y = 1; y < size.y; ++y) {
+    const int i = first + y - 1;
+    putText(screen, y, i < static_cast<int>(log.size()) ? log[static_cast<std::size_t>(i)] : "", 0x07);
+  }
+  driver.flush(screen);
+}
+
+}  // namespace
+
+int main() {
+  try {
+    tv::TTerminalDriver driver;
+    tv::TScreenBuffer screen;
+    std::deque<std::string> log;
+    int count = 0;
+    draw(driver, screen, log);
+    while (auto e = driver.getEvent(kIdleLimitMs)) {
+      if (e->what == tv::evKeyDown && e->keyDown.keyCode == tv::kbCtrlC) break;
+      log.push_back(std::to_string(++count) + ": " + describe(*e));
+      if (log.size() > 200) log.pop_front();
+      draw(driver, screen, log);
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "key_echo: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
