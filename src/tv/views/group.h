@@ -83,12 +83,33 @@ class TGroup : public TView {
   std::uint16_t getHelpCtx() override;
   Phase phase = Phase::focused;
 
+  // Subviews in insertion order (= Tab order = data-transfer order).
+  const std::vector<TView*>& insertionOrder() const { return tab_; }
+  // Makes the front-most visible, selectable subview the current one (or none).
+  void resetCurrent();
+
+  // The views running in execView, outermost first (the program's own loop
+  // included while run() is active). Tests read it to see what is modal.
+  static const std::vector<TView*>& modalStack();
+
  protected:
   std::uint16_t end_state_ = 0;
   bool ending_ = false;
 
  private:
-  std::vector<std::unique_ptr<TView>> owned_;  // insertion order
+  friend class TView;
+  friend class TProgram;
+  // Links v in front of target (nullptr: at the back); ownership is the caller's.
+  void insertView(TView* v, TView* target);
+  // Takes v out of the lists (not out of owned_) and clears its focus.
+  void unlink(TView* v);
+  // Moves v in front of target in the Z-order (nullptr: to the back).
+  void moveInZ(TView* v, TView* target);
+  void drawShadowOf(TView* v);
+  static std::vector<TView*>& modalStackRef();
+
+  std::vector<std::unique_ptr<TView>> owned_;  // the subviews this group owns
+  std::vector<TView*> tab_;                     // insertion order
   std::vector<TView*> order_;                   // Z-order, front first
 };
 

@@ -9,8 +9,10 @@
 // derived class there).
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "tv/driver/driver.h"
 #include "tv/views/group.h"
@@ -85,15 +87,33 @@ class TProgram : public TGroup {
   TAttr getColor(ColorRole role) const override;
 
  protected:
+  // Takes the driver's current size: screen buffer, program bounds, and the
+  // menu bar (top line), status line (bottom line) and desktop (between them,
+  // its windows kept inside) laid out on it; everything is redrawn.
   void initScreen();
 
  private:
   friend class TView;
+  friend class TWindow;
+  // The next event: a queued one, else the driver's within timeout_ms (after
+  // telling the views of a changed command set and repainting). A screen
+  // change is served here, in whatever loop is waiting, and yields nothing.
+  bool nextEvent(TEvent& event, int timeout_ms);
+  // Whether an event is waiting (a driver event is queued for getEvent).
+  bool pollEvent();
+  void broadcastCommandSetChange();
+  // Refusal of a new view: low memory first, then its own validity.
+  enum class Admission { admitted, lowMemory, invalid };
+  Admission admission(TView* v);
+  // A closed window is kept here until the event that closed it is done.
+  void retire(std::unique_ptr<TView> v);
+
   std::unique_ptr<Driver> driver_;
   TScreenBuffer screen_;
   bool needs_repaint_ = true;
-  bool has_pending_ = false;
-  TEvent pending_;
+  bool painting_ = false;
+  std::deque<TEvent> pending_;
+  std::vector<std::unique_ptr<TView>> retired_;
 };
 
 class TApplication : public TProgram {

@@ -178,8 +178,27 @@ class TView : public TObject {
   std::uint16_t options = 0;
   std::uint16_t eventMask = evMouseDown | evKeyDown | evCommand;
 
+ protected:
+  // Gives the cells of local rectangle r the attribute attr, keeping their
+  // characters (shadows); clipped like every write.
+  void shadeArea(const TRect& r, TAttr attr);
+  // The enabled set and whether it changed since the program last told its
+  // views (it broadcasts cmCommandSetChanged before it waits for an event).
+  static TCommandSet curCommandSet;
+  static bool commandSetChanged;
+  // The set a program starts with: everything but the window commands
+  // (cmZoom, cmClose, cmResize, cmNext, cmPrev), which a selected window enables.
+  static TCommandSet initialCommands();
+
  private:
   friend class TGroup;
+  // Writes count cells at local (x, y), clipped to this view and its owners.
+  void writeCells(int x, int y, const TCell* cells, int count);
+  // The screen rectangle this view may write to (its area clipped by every
+  // owner and the screen).
+  TRect globalClip() const;
+  void moveGrow(TPoint p, TPoint s, const TRect& limits, TPoint min_size, TPoint max_size,
+                std::uint8_t mode);
   TGroup* owner_ = nullptr;
 };
 

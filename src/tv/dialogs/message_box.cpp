@@ -1,0 +1,78 @@
+#include "tv/dialogs/message_box.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "tv/dialogs/button.h"
+#include "tv/dialogs/dialog.h"
+#include "tv/dialogs/static_text.h"
+#include "tv/views/desktop.h"
+#include "tv/views/program.h"
+
+namespace tv {
+namespace {
+
+constexpr int kWidth = 40;
+constexpr int kHeight = 9;
+
+constexpr std::array<const char*, 4> kTitles = {"Warning", "Error", "Information", "Confirm"};
+
+struct ButtonKind {
+  std::uint16_t flag;
+  const char* title;
+  Command command;
+};
+constexpr std::array<ButtonKind, 4> kButtons = {{
+    {mfYesButton, "~Y~es", cmYes},
+    {mfNoButton, "~N~o", cmNo},
+    {mfOKButton, "O~K~", cmOK},
+    {mfCancelButton, "Cancel", cmCancel},
+}};
+
+constexpr TPoint kButtonSize{10, 2};
+constexpr int kButtonGap = 2;
+
+}  // namespace
+
+std::uint16_t messageBox(std::string_view text, std::uint16_t options) {
+  TRect r(0, 0, kWidth, kHeight);
+  if (TProgram::deskTop != nullptr) {
+    const TPoint d = TProgram::deskTop->size;
+    r.move((d.x - kWidth) / 2, (d.y - kHeight) / 2);
+  }
+  return messageBoxRect(r, text, options);
+}
+
+std::uint16_t messageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t options) {
+  TProgram* app = TProgram::application;
+  if (app == nullptr) return cmCancel;
+  auto dialog = std::make_unique<TDialog>(bounds, kTitles[options & 0x3]);
+  const TPoint s = dialog->size;
+  dialog->insert(std::make_unique<TStaticText>(TRect(3, 2, s.x - 2, s.y - 3), text));
+
+  std::vector<const ButtonKind*> chosen;
+  for (const ButtonKind& b : kButtons) {
+    if ((options & b.flag) != 0) chosen.push_back(&b);
+  }
+  const int count = static_cast<int>(chosen.size());
+  const int row_width = count * kButtonSize.x + (count > 0 ? (count - 1) * kButtonGap : 0);
+  int x = (s.x - row_width) / 2;
+  for (const ButtonKind* b : chosen) {
+    const std::uint16_t flags = b == chosen.front() ? bfDefault : bfNormal;
+    dialog->insert(std::make_unique<TButton>(TRect(x, s.y - 3, x + kButtonSize.x, s.y - 3 + kButtonSize.y),
+                                             b->title, b->command, flags));
+    x += kButtonSize.x + kButtonGap;
+  }
+  TGroup* host = TProgram::deskTop != nullptr ? static_cast<TGroup*>(TProgram::deskTop) : app;
+  return host->execView(dialog.get());
+}
+
+std::string formatMessage(std::string_view text, std::string_view arg) {
+  std::string result(text);
+  const auto at = result.find("%s");
+  if (at != std::string::npos) result.replace(at, 2, arg);
+  return result;
+}
+
+}  // namespace tv

@@ -1,0 +1,167 @@
+#include "tv/driver/headless_driver.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "tv/core/codepage.h"
+#include "tv/views/group.h"
+#include "tv/views/window.h"
+
+namespace tv {
+namespace {
+
+constexpr int kDenseHeight = 50;
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(TPoint size) : size_(size), normal_height_(size.y), shown_(size) {}
+
+void HeadlessDriver::flush(const TScreenBuffer& screen) {
+  ++flushes_;
+  if (shown_.size() != screen.size()) {
+    shown_.resize(screen.size());
+    valid_ = false;
+  }
+  const TPoint s = screen.size();
+  for (int y = 0; y < s.y; ++y) {
+    for (int x = 0; x < s.x; ++x) {
+      if (!valid_ || !(shown_.at(x, y) == screen.at(x, y))) {
+        shown_.at(x, y) = screen.at(x, y);
+        ++cells_written_;
+      }
+    }
+  }
+  valid_ = true;
+}
+
+void HeadlessDriver::setCursor(TPoint where, CursorShape shape) {
+  cursor_ = where;
+  cursor_shape_ = shape;
+}
+
+std::optional<TEvent> HeadlessDriver::getEvent(int timeout_ms) {
+  while (!script_.empty()) {
+    Step step = std::move(script_.front());
+    script_.pop_front();
+    if (auto* event = std::get_if<TEvent>(&step)) return *event;
+    if (auto* resize = std::get_if<Resize>(&step)) {
+      size_ = resize->size;
+      return TEvent::command(cmScreenChanged);
+    }
+    std::get<std::function<void()>>(step)();
+  }
+  if (timeout_ms == 0) return std::nullopt;
+  throw ScriptExhausted(exhaustedReport());
+}
+
+void HeadlessDriver::requestScreenMode(bool dense) { size_.y = dense ? kDenseHeight : normal_height_; }
+
+// Script
+
+void HeadlessDriver::pushEvent(const TEvent& event) { script_.emplace_back(event); }
+
+void HeadlessDriver::pushKey(KeyCode code, std::uint16_t control_key_state) {
+  pushEvent(TEvent::key(code, control_key_state));
+}
+
+void HeadlessDriver::pushKeys(std::initializer_list<KeyCode> codes) {
+  for (KeyCode c : codes) pushKey(c);
+}
+
+void HeadlessDriver::typeText(std::string_view text) {
+  for (char c : text) pushKey(static_cast<std::uint8_t>(c));
+}
+
+void HeadlessDriver::pushMouse(std::uint16_t what, TPoint where, std::uint8_t buttons,
+                               std::uint8_t event_flags) {
+  TEvent e;
+  e.what = what;
+  e.mouse.where = where;
+  e.mouse.buttons = what == evMouseUp ? 0 : buttons;
+  e.mouse.eventFlags = event_flags;
+  pushEvent(e);
+}
+
+void HeadlessDriver::pushClick(TPoint where, std::uint8_t buttons) {
+  pushMouse(evMouseDown, where, buttons);
+  pushMouse(evMouseUp, where, buttons);
+}
+
+void HeadlessDriver::pushDoubleClick(TPoint where) {
+  pushClick(where);
+  pushMouse(evMouseDown, where, mbLeftButton, meDoubleClick);
+  pushMouse(evMouseUp, where, mbLeftButton);
+}
+
+void HeadlessDriver::pushDrag(TPoint from, TPoint to) {
+  pushMouse(evMouseDown, from);
+  const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+  for (int i = 1; i <= steps; ++i) {
+    const TPoint p{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+    pushMouse(evMouseMove, p, mbLeftButton, meMouseMoved);
+  }
+  pushMouse(evMouseUp, to);
+}
+
+void HeadlessDriver::pushWheel(TPoint where, std::uint8_t direction) {
+  TEvent e;
+  e.what = evMouseWheel;
+  e.mouse.where = where;
+  e.mouse.wheel = direction;
+  pushEvent(e);
+}
+
+void HeadlessDriver::pushResize(TPoint new_size) { script_.emplace_back(Resize{new_size}); }
+
+void HeadlessDriver::pushCheck(std::function<void()> check) { script_.emplace_back(std::move(check)); }
+
+// Screen
+
+std::string HeadlessDriver::rowText(int y) const {
+  std::string s;
+  if (y < 0 || y >= shown_.size().y) return s;
+  for (int x = 0; x < shown_.size().x; ++x) s.push_back(static_cast<char>(shown_.at(x, y).ch));
+  return s;
+}
+
+std::string HeadlessDriver::rowUtf8(int y) const {
+  std::string s;
+  for (char c : rowText(y)) appendUtf8(s, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  return s;
+}
+
+std::string HeadlessDriver::screenText() const {
+  std::string s;
+  for (int y = 0; y < shown_.size().y; ++y) {
+    s += rowUtf8(y);
+    s += '\n';
+  }
+  return s;
+}
+
+std::optional<TPoint> HeadlessDriver::findText(std::string_view text) const {
+  for (int y = 0; y < shown_.size().y; ++y) {
+    const auto at = rowText(y).find(text);
+    if (at != std::string::npos) return TPoint{static_cast<int>(at), y};
+  }
+  return std::nullopt;
+}
+
+std::vector<TView*> HeadlessDriver::modalViews() { return TGroup::modalStack(); }
+
+std::vector<std::string> HeadlessDriver::modalTitles() {
+  std::vector<std::string> titles;
+  for (TView* v : TGroup::modalStack()) {
+    if (auto* w = dynamic_cast<TWindow*>(v)) titles.push_back(w->getTitle(255));
+  }
+  return titles;
+}
+
+std::string HeadlessDriver::exhaustedReport() const {
+  std::string report = "the program waits for input, but the script is used up.\nmodal:";
+  for (const std::string& t : modalTitles()) report += " \"" + t + "\"";
+  report += "\nscreen:\n" + screenText();
+  return report;
+}
+
+}  // namespace tv

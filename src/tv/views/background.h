@@ -1,0 +1,19 @@
+#pragma once
+// TBackground: the desktop's back-most view, filled with one pattern
+// character in the desktop colour.
+
+#include <cstdint>
+
+#include "tv/views/view.h"
+
+namespace tv {
+
+class TBackground : public TView {
+ public:
+  TBackground(const TRect& bounds, std::uint8_t pattern);
+  void draw() override;
+
+  std::uint8_t pattern;
+};
+
+}  // namespace tv

@@ -1,0 +1,102 @@
+#include "tv/views/desktop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tv/views/background.h"
+
+namespace tv {
+namespace {
+
+bool tileable(const TView* v) {
+  return (v->options & ofTileable) != 0 && v->getState(sfVisible);
+}
+
+// Splits length into parts nearly equal pieces; the start of piece i.
+int split(int length, int parts, int i) { return length * i / parts; }
+
+}  // namespace
+
+TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
+  growMode = gfGrowHiX | gfGrowHiY;
+  background = insert(std::make_unique<TBackground>(getExtent(), kDefaultPattern));
+}
+
+void TDeskTop::tile(const TRect& r) {
+  std::vector<TView*> windows;
+  for (TView* v : subviews()) {
+    if (tileable(v)) windows.push_back(v);
+  }
+  const int n = static_cast<int>(windows.size());
+  if (n == 0) return;
+  // As many columns as the square root asks, the extra windows going to the
+  // rightmost columns, each column split into equal rows.
+  const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  const int base = n / cols;
+  const int extra = n % cols;
+  int next = 0;
+  for (int c = 0; c < cols; ++c) {
+    const int rows = base + (c >= cols - extra ? 1 : 0);
+    for (int row = 0; row < rows; ++row) {
+      TRect cell(r.a.x + split(r.width(), cols, c), r.a.y + split(r.height(), rows, row),
+                 r.a.x + split(r.width(), cols, c + 1), r.a.y + split(r.height(), rows, row + 1));
+      windows[static_cast<std::size_t>(next++)]->locate(cell);
+    }
+  }
+}
+
+void TDeskTop::cascade(const TRect& r) {
+  std::vector<TView*> windows;
+  for (TView* v : subviews()) {
+    if (tileable(v)) windows.push_back(v);
+  }
+  int offset = static_cast<int>(windows.size());
+  for (TView* v : windows) {
+    --offset;
+    v->locate(TRect(r.a.x + offset, r.a.y + offset, r.b.x, r.b.y));
+  }
+}
+
+void TDeskTop::handleEvent(TEvent& event) {
+  TGroup::handleEvent(event);
+  if (event.what != evCommand) return;
+  switch (event.message.command) {
+    case cmNext: {
+      if (canLeaveCurrent()) {
+        const auto& order = subviews();
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+          TView* v = *it;
+          if (v != current && (v->options & ofSelectable) != 0 && v->getState(sfVisible)) {
+            v->select();
+            break;
+          }
+        }
+      }
+      clearEvent(event);
+      break;
+    }
+    case cmPrev:
+      if (canLeaveCurrent() && current != nullptr) current->putInFrontOf(background);
+      clearEvent(event);
+      break;
+    default:
+      break;
+  }
+}
+
+void TDeskTop::changeBounds(const TRect& bounds) {
+  TGroup::changeBounds(bounds);
+  for (TView* v : std::vector<TView*>(subviews())) {
+    if (v == background) continue;
+    TRect r = v->getBounds();
+    const int w = std::min(r.width(), size.x);
+    const int h = std::min(r.height(), size.y);
+    r.a.x = std::clamp(r.a.x, 0, size.x - w);
+    r.a.y = std::clamp(r.a.y, 0, size.y - h);
+    r.b = r.a + TPoint{w, h};
+    if (r != v->getBounds()) v->locate(r);
+  }
+}
+
+}  // namespace tv

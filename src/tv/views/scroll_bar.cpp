@@ -1,0 +1,143 @@
+#include "tv/views/scroll_bar.h"
+
+#include <algorithm>
+
+#include "tv/views/group.h"
+
+namespace tv {
+namespace {
+
+constexpr std::uint8_t kUpArrow = 0x1E, kDownArrow = 0x1F, kLeftArrow = 0x11, kRightArrow = 0x10;
+constexpr std::uint8_t kTrack = 0xB1, kThumb = 0xFE;
+constexpr int kWheelSteps = 3;
+
+}  // namespace
+
+TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
+  growMode = vertical() ? static_cast<std::uint8_t>(gfGrowLoX | gfGrowHiX | gfGrowHiY)
+                        : static_cast<std::uint8_t>(gfGrowLoY | gfGrowHiX | gfGrowHiY);
+  eventMask |= evMouseWheel;
+}
+
+int TScrollBar::length() const { return std::max(3, vertical() ? size.y : size.x); }
+
+int TScrollBar::thumbPos() const {
+  const int range = maxVal - minVal;
+  if (range <= 0) return 1;
+  return static_cast<int>((static_cast<long long>(value - minVal) * (length() - 3) + range / 2) / range) + 1;
+}
+
+void TScrollBar::draw() {
+  const TAttr page = getColor(ColorRole::scrollBarPage);
+  const TAttr controls = getColor(ColorRole::scrollBarControls);
+  const int n = length();
+  TDrawBuffer b;
+  b.moveChar(0, vertical() ? kUpArrow : kLeftArrow, controls, 1);
+  b.moveChar(1, kTrack, page, n - 2);
+  b.moveChar(n - 1, vertical() ? kDownArrow : kRightArrow, controls, 1);
+  if (maxVal > minVal) b.moveChar(thumbPos(), kThumb, controls, 1);
+  if (vertical()) {
+    for (int y = 0; y < size.y; ++y) writeBuf(0, y, 1, 1, b.data() + y);
+  } else {
+    writeLine(0, 0, size.x, 1, b);
+  }
+}
+
+int TScrollBar::partAt(TPoint local) const {
+  if (!getExtent().contains(local)) return -1;
+  const int at = vertical() ? local.y : local.x;
+  const int base = vertical() ? sbUpArrow : sbLeftArrow;
+  if (at == 0) return base;
+  if (at >= length() - 1) return base + 1;
+  const int thumb = thumbPos();
+  if (maxVal > minVal && at == thumb) return sbIndicator;
+  return base + (at < thumb ? 2 : 3);
+}
+
+int TScrollBar::scrollStep(int part) {
+  const int step = (part & 2) != 0 ? pgStep : arStep;
+  return (part & 1) != 0 ? step : -step;
+}
+
+void TScrollBar::scrollDraw() { message(owner(), evBroadcast, cmScrollBarChanged, this); }
+
+void TScrollBar::setParams(int new_value, int min, int max, int pg_step, int ar_step) {
+  max = std::max(max, min);
+  new_value = std::clamp(new_value, min, max);
+  const int old_value = value;
+  if (new_value != value || min != minVal || max != maxVal) drawView();
+  value = new_value;
+  minVal = min;
+  maxVal = max;
+  pgStep = pg_step;
+  arStep = ar_step;
+  if (old_value != value) scrollDraw();
+}
+
+void TScrollBar::setRange(int min, int max) { setParams(value, min, max, pgStep, arStep); }
+void TScrollBar::setStep(int pg_step, int ar_step) { setParams(value, minVal, maxVal, pg_step, ar_step); }
+void TScrollBar::setValue(int new_value) { setParams(new_value, minVal, maxVal, pgStep, arStep); }
+
+void TScrollBar::handleEvent(TEvent& event) {
+  TView::handleEvent(event);
+  switch (event.what) {
+    case evMouseDown: {
+      message(owner(), evBroadcast, cmScrollBarClicked, this);
+      const int part = partAt(makeLocal(event.mouse.where));
+      if (part == sbIndicator) {
+        const int track = length() - 3;
+        while (mouseEvent(event, evMouseMove)) {
+          const TPoint p = makeLocal(event.mouse.where);
+          const int at = std::clamp(vertical() ? p.y : p.x, 1, length() - 2);
+          if (track > 0) setValue(minVal + ((at - 1) * (maxVal - minVal) + track / 2) / track);
+        }
+      } else if (part >= 0) {
+        do {
+          if (partAt(makeLocal(event.mouse.where)) == part) setValue(value + scrollStep(part));
+        } while (mouseEvent(event, evMouseAuto));
+      }
+      clearEvent(event);
+      break;
+    }
+    case evMouseWheel: {
+      const int step = kWheelSteps * arStep;
+      if ((event.mouse.wheel & mwUp) != 0) setValue(value - step);
+      if ((event.mouse.wheel & mwDown) != 0) setValue(value + step);
+      clearEvent(event);
+      break;
+    }
+    case evKeyDown: {
+      if (!getState(sfVisible)) break;
+      int target = value;
+      const KeyCode k = event.keyDown.keyCode;
+      if (vertical()) {
+        switch (k) {
+          case kbUp: target = value - arStep; break;
+          case kbDown: target = value + arStep; break;
+          case kbPgUp: target = value - pgStep; break;
+          case kbPgDn: target = value + pgStep; break;
+          case kbCtrlPgUp: target = minVal; break;
+          case kbCtrlPgDn: target = maxVal; break;
+          default: return;
+        }
+      } else {
+        switch (k) {
+          case kbLeft: target = value - arStep; break;
+          case kbRight: target = value + arStep; break;
+          case kbCtrlLeft: target = value - pgStep; break;
+          case kbCtrlRight: target = value + pgStep; break;
+          case kbHome: target = minVal; break;
+          case kbEnd: target = maxVal; break;
+          default: return;
+        }
+      }
+      setValue(target);
+      clearEvent(event);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace tv
