@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,15 +17,32 @@ void CloseIfOpen(int& fd) {
   fd = -1;
 }
 
-// Reads until end of file, keeping the last kOutputKept bytes.
-void Drain(int fd, std::string& out) {
-  char chunk[4096];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return;
-    out.append(chunk, static_cast<std::size_t>(got));
-    if (out.size() > 2 * kOutputKept) out.erase(0, out.size() - kOutputKept);
+// Reads both pipes until both end; only the diagnostics are cut to their last
+// kOutputKept bytes.
+void Drain(int diagnostics_fd, std::string& diagnostics, int data_fd, std::string* data) {
+  pollfd fds[2] = {{diagnostics_fd, POLLIN, 0}, {data_fd, POLLIN, 0}};
+  std::string* sinks[2] = {&diagnostics, data};
+  int open_fds = data_fd >= 0 ? 2 : 1;
+  char chunk[65536];
+  while (open_fds > 0) {
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t got = ::read(fds[i].fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        fds[i].fd = -1;
+        --open_fds;
+        continue;
+      }
+      sinks[i]->append(chunk, static_cast<std::size_t>(got));
+      if (i == 0 && diagnostics.size() > 2 * kOutputKept) {
+        diagnostics.erase(0, diagnostics.size() - kOutputKept);
+      }
+    }
   }
 }
 
@@ -46,7 +64,8 @@ std::string RunResult::LastLine() const {
   return {};
 }
 
-RunResult RunProgram(const std::string& path, const std::vector<std::string>& args) {
+RunResult RunProgram(const std::string& path, const std::vector<std::string>& args,
+                     std::string* standard_output) {
   RunResult result;
   // Everything the child needs is made before fork: after it, only
   // async-signal-safe calls.
@@ -57,20 +76,22 @@ RunResult RunProgram(const std::string& path, const std::vector<std::string>& ar
   argv.push_back(nullptr);
 
   int out_pipe[2] = {-1, -1};
+  int data_pipe[2] = {-1, -1};
   int error_pipe[2] = {-1, -1};
   int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (null_fd < 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(error_pipe, O_CLOEXEC) != 0) {
+  int* all_fds[] = {&null_fd,      &out_pipe[0],   &out_pipe[1], &data_pipe[0],
+                    &data_pipe[1], &error_pipe[0], &error_pipe[1]};
+  if (null_fd < 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(error_pipe, O_CLOEXEC) != 0 ||
+      (standard_output != nullptr && ::pipe2(data_pipe, O_CLOEXEC) != 0)) {
     result.start_error = errno;
-    for (int* fd : {&null_fd, &out_pipe[0], &out_pipe[1], &error_pipe[0], &error_pipe[1]}) {
-      CloseIfOpen(*fd);
-    }
+    for (int* fd : all_fds) CloseIfOpen(*fd);
     return result;
   }
 
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(null_fd, 0);
-    ::dup2(out_pipe[1], 1);
+    ::dup2(data_pipe[1] >= 0 ? data_pipe[1] : out_pipe[1], 1);
     ::dup2(out_pipe[1], 2);
     ::execv(path.c_str(), argv.data());
     const int error = errno;
@@ -78,13 +99,10 @@ RunResult RunProgram(const std::string& path, const std::vector<std::string>& ar
     ::_exit(127);
   }
   const int fork_error = pid < 0 ? errno : 0;
-  CloseIfOpen(null_fd);
-  CloseIfOpen(out_pipe[1]);
-  CloseIfOpen(error_pipe[1]);
+  for (int* fd : {&null_fd, &out_pipe[1], &data_pipe[1], &error_pipe[1]}) CloseIfOpen(*fd);
   if (pid < 0) {
     result.start_error = fork_error;
-    CloseIfOpen(out_pipe[0]);
-    CloseIfOpen(error_pipe[0]);
+    for (int* fd : all_fds) CloseIfOpen(*fd);
     return result;
   }
 
@@ -95,8 +113,10 @@ RunResult RunProgram(const std::string& path, const std::vector<std::string>& ar
     got = ::read(error_pipe[0], &exec_error, sizeof exec_error);
   } while (got < 0 && errno == EINTR);
   CloseIfOpen(error_pipe[0]);
-  Drain(out_pipe[0], result.output);
+  if (standard_output != nullptr) standard_output->clear();
+  Drain(out_pipe[0], result.output, data_pipe[0], standard_output);
   CloseIfOpen(out_pipe[0]);
+  CloseIfOpen(data_pipe[0]);
   if (result.output.size() > kOutputKept) result.output.erase(0, result.output.size() - kOutputKept);
 
   int status = 0;

@@ -11,7 +11,8 @@ struct RunResult {
   int start_error = 0;  // errno when the program could not be started, else 0
   int exit_status = 0;  // the exit code of a program that ended normally
   int signal = 0;       // the signal that ended it, or 0
-  std::string output;   // standard output and error together (the last 64 KiB)
+  std::string output;   // standard output and error together (the last 64 KiB);
+                        // standard error alone when standard output is taken apart
 
   bool ok() const { return start_error == 0 && signal == 0 && exit_status == 0; }
   // The last non-blank line of the output, trimmed; empty when none.
@@ -19,7 +20,10 @@ struct RunResult {
 };
 
 // Runs the program at path with args after argv[0] (which is path) and the
-// program's own environment, and waits for it to end.
-RunResult RunProgram(const std::string& path, const std::vector<std::string>& args);
+// program's own environment, and waits for it to end. When standard_output is
+// given, it receives the program's whole standard output (for data such as
+// "unzip -p" prints) and RunResult::output only its standard error.
+RunResult RunProgram(const std::string& path, const std::vector<std::string>& args,
+                     std::string* standard_output = nullptr);
 
 }  // namespace packet

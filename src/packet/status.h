@@ -18,6 +18,7 @@ enum class ErrorKind {
   kArchiverFailed,   // an archiver could not start or exited non-zero
   kTooLong,          // a listing too long for one message
   kNoMemory,         // no message buffer could be had
+  kBadSetting,       // a delivery setting the message cannot carry
 };
 
 struct Status {

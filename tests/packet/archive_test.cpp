@@ -139,6 +139,14 @@ TEST(RunProgram, ArgumentsReachTheProgramUnchangedAndOutputIsCaptured) {
   EXPECT_EQ(missing.start_error, ENOENT);
   EXPECT_EQ(DescribeRun("zip", missing), "zip could not be started: No such file or directory");
 
+  // Data on standard output comes whole and apart from the diagnostics.
+  WriteScript(dir.path(), "data", "head -c 200000 /dev/zero | tr '\\0' d; echo note >&2");
+  std::string data;
+  const RunResult split = RunProgram(dir.path() + "/data", {}, &data);
+  EXPECT_TRUE(split.ok());
+  EXPECT_EQ(data, std::string(200000, 'd'));
+  EXPECT_EQ(split.output, "note\n");
+
   WriteScript(dir.path(), "killed", "kill -9 $$");
   EXPECT_EQ(DescribeRun("zip", RunProgram(dir.path() + "/killed", {})), "zip was ended by signal 9");
 }

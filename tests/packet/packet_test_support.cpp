@@ -83,9 +83,10 @@ packet::PackerConfig RealArchivers() {
 
 std::string UnzipMember(const std::string& archive, const std::string& member) {
   const std::string unzip = packet::SearchPath(build_settings::kUnzipProgram, kSystemPath);
-  const packet::RunResult run = packet::RunProgram(unzip, {"-p", archive, member});
+  std::string bytes;
+  const packet::RunResult run = packet::RunProgram(unzip, {"-p", archive, member}, &bytes);
   EXPECT_TRUE(run.ok()) << run.output;
-  return run.output;
+  return bytes;
 }
 
 packet::Status RunInChild(const std::function<packet::Status()>& fn, unsigned long fsize_limit,

@@ -1,0 +1,155 @@
+#include "mailer/listing_mailer.h"
+
+#include <charconv>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "mailer/listing_format.h"
+#include "packet/message_header.h"
+#include "packet/phone_number.h"
+#include "packet/qwk_text.h"
+#include "packet/text_helpers.h"
+#include "tv/core/memory_budget.h"
+
+namespace mailer {
+
+namespace {
+
+constexpr char kPassword[] = "            ";  // 12 spaces
+
+packet::Status TooLong(std::size_t length) {
+  return packet::Status::Error(
+      packet::ErrorKind::kTooLong, {}, {},
+      "The listing has " + std::to_string(length) + " characters; at most " +
+          std::to_string(kMaxListingLength) + " fit in one message. Nothing was sent.");
+}
+
+// The conference as the delivery dialog leaves it: a number from 1 to 9000.
+bool ConferenceNumber(std::string_view text, std::uint16_t& conference) {
+  text = packet::TrimRight(text);
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), conference);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
+         conference >= 1 && conference <= 9000;
+}
+
+char* Append(char* out, const char* text, std::size_t n) {
+  std::memcpy(out, text, n);
+  return out + n;
+}
+
+char* Append(char* out, std::string_view text) { return Append(out, text.data(), text.size()); }
+
+// A piece of the listing ends at its first zero byte.
+char* AppendPiece(char* out, const char* text, std::uint16_t length) {
+  if (length == 0) return out;
+  const void* zero = std::memchr(text, '\0', length);
+  const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text)
+                             : length;
+  return Append(out, text, n);
+}
+
+}  // namespace
+
+TListingMailer::TListingMailer(Reporter report)
+    : report_(std::move(report)), packet_(packer_config_), clock_(packet::LocalNow) {
+  for (const packet::Status& missing : packet::InitPackerConfig(packer_config_)) report_(missing);
+  ToName = "QUORVEN@" + packet::ServicePhoneParenthesized();
+  Subject = "##Position/Contract Avail";
+  Settings = TDeliverySettings{};
+}
+
+TListingMailer::~TListingMailer() = default;
+
+bool TListingMailer::OpenPacket() {
+  packet_status_ = packet_.OpenReplyPacket(Settings.QwkName.view());
+  return packet_status_.ok();
+}
+
+void TListingMailer::ClosePacket() { packet_status_ = packet_.CloseReplyPacket(); }
+
+void TListingMailer::CancelPacket() { packet_.CancelReplyPacket(); }
+
+void TListingMailer::Send(const char* Text1, std::uint16_t Len1, const char* Text2,
+                          std::uint16_t Len2) {
+  const packet::Status status = Deliver(Text1, Len1, Text2, Len2);
+  if (!status.ok()) report_(status);
+}
+
+packet::Status TListingMailer::Deliver(const char* Text1, std::uint16_t Len1, const char* Text2,
+                                       std::uint16_t Len2) {
+  const std::size_t length = std::size_t{Len1} + Len2;
+  if (length > kMaxListingLength) return TooLong(length);
+  if (!OpenPacket()) return packet_status_;
+  if (packet::Status s = AppendListing(Text1, Len1, Text2, Len2); !s.ok()) {
+    CancelPacket();
+    return s;
+  }
+  ClosePacket();
+  return packet_status_;
+}
+
+packet::Status TListingMailer::AppendListing(const char* Text1, std::uint16_t Len1,
+                                             const char* Text2, std::uint16_t Len2) {
+  const std::size_t length = std::size_t{Len1} + Len2;
+  if (length > kMaxListingLength) return TooLong(length);
+  std::uint16_t conference = 0;
+  if (!ConferenceNumber(Settings.ConfNumber.view(), conference)) {
+    return packet::Status::Error(packet::ErrorKind::kBadSetting, {}, Settings.ConfNumber.str(),
+                                 "The conference number must be a number from 1 to 9000.");
+  }
+  tv::ObjectHeapBlock buffer = tv::ObjectHeapBlock::tryAllocate(length + kFixedRoom + kBodyPadding);
+  if (!buffer) {
+    return packet::Status::Error(packet::ErrorKind::kNoMemory, {}, {}, "Unable to allocate memory");
+  }
+  const std::uint16_t body_length = ComposeBody(Text1, Len1, Text2, Len2, buffer.data());
+  const std::tm now = clock_();
+  const std::string date = packet::DateStamp(now);
+  const std::string time = packet::TimeStamp(now);
+  // A QWK status of "*" marks a private message and a space a public one.
+  const char* status = (Settings.MsgFlags & kPublicMessage) != 0 ? " " : "*";
+  const packet::MessageHeader header{.to = ToName.view(),
+                                     .from = Settings.UserId.view(),
+                                     .subject = Subject.view(),
+                                     .status = status,
+                                     .body_length = body_length,
+                                     .conference = conference,
+                                     .date = date,
+                                     .time = time,
+                                     .password = kPassword,
+                                     .ref_number = 0,
+                                     .killed = false,
+                                     .network_tag = false};
+  if (packet::Status s = packet_.WriteMessageHeader(header); !s.ok()) return s;
+  return packet_.WriteMessageBody(
+      std::span<const char>(buffer.data(), std::size_t{body_length} + kBodyPadding));
+}
+
+std::uint16_t TListingMailer::ComposeBody(const char* Text1, std::uint16_t Len1, const char* Text2,
+                                          std::uint16_t Len2, char* Buffer) {
+  char* out = Buffer;
+  out = Append(out, kTitle);
+  out = Append(out, kVersionTag);
+  out = Append(out, kApcTag);
+  out = Append(out, kLineEnd);
+  out = Append(out, kTextTag);
+  out = Append(out, kLineEnd);
+  out = AppendPiece(out, Text1, Len1);
+  out = AppendPiece(out, Text2, Len2);
+  out = Append(out, kEndTag);
+  out = Append(out, kLineEnd);
+  out = Append(out, kPostedPrefix);
+  out = Append(out, Settings.HomeBbs.view());
+  out = Append(out, kPhoneSeparator);
+  out = Append(out, Settings.BbsPhone.view());
+  out = Append(out, kPostTag);
+  out = Append(out, kLineEnd);
+  *out = '\0';
+  const std::size_t body_length = packet::EncodeQwkText(Buffer, static_cast<std::size_t>(out - Buffer));
+  std::memset(Buffer + body_length, ' ', kBodyPadding);
+  Buffer[body_length + kBodyPadding] = '\0';
+  return static_cast<std::uint16_t>(body_length);
+}
+
+}  // namespace mailer

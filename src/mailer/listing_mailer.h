@@ -1,0 +1,85 @@
+#pragma once
+// The one listing mailer of the application: it holds the delivery settings of
+// the run and turns a listing text, handed over as two pieces of an editor's
+// buffer, into one message of the QWK reply packet named by the settings.
+//
+// A send is all or nothing: Send opens the packet, composes the message into
+// a buffer charged to the object heap, writes header and body, and closes
+// (packs) the packet; on any failure the packet is left as it was and the
+// reporter is told. Several listings can go in one batch:
+//   OpenPacket(); AppendListing(...) for each; ClosePacket();
+// with CancelPacket() to roll the whole batch back.
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+#include "mailer/delivery_settings.h"
+#include "mailer/error_box.h"
+#include "packet/packer_config.h"
+#include "packet/reply_packet.h"
+#include "packet/status.h"
+#include "tv/core/counted_string.h"
+
+namespace mailer {
+
+class TListingMailer {
+ public:
+  using Clock = std::function<std::tm()>;
+
+  // Init: looks for the archivers (InitPackerConfig), reporting each missing
+  // one, then takes the initial values. report receives every failure of the
+  // mailer; the application's default shows it in an error box.
+  explicit TListingMailer(Reporter report = ShowErrorBox);
+  TListingMailer(const TListingMailer&) = delete;
+  TListingMailer& operator=(const TListingMailer&) = delete;
+  // Done: an open batch is rolled back; nothing else is owned between calls.
+  virtual ~TListingMailer();
+
+  // Opens the packet named by Settings.QwkName for appending; false when it
+  // cannot be opened (PacketStatus() says why, nothing was written).
+  virtual bool OpenPacket();
+  // Closes the packet and packs it into <QwkName>.REP; PacketStatus() tells
+  // the outcome.
+  virtual void ClosePacket();
+  // Sends the listing (Len1 characters at Text1, then Len2 at Text2; a piece of
+  // length 0 is never read) as one message, reporting any failure.
+  virtual void Send(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2);
+  // Builds the message body into Buffer, which holds Len1 + Len2 + 327 bytes:
+  // the encoded body, then 127 spaces and a zero byte. Returns the body's
+  // length without the spaces (BodyLength).
+  virtual std::uint16_t ComposeBody(const char* Text1, std::uint16_t Len1, const char* Text2,
+                                    std::uint16_t Len2, char* Buffer);
+
+  // What Send does, returning the failure instead of reporting it.
+  packet::Status Deliver(const char* Text1, std::uint16_t Len1, const char* Text2,
+                         std::uint16_t Len2);
+  // Composes one listing and appends it to the open packet. A failure leaves
+  // the batch open for CancelPacket (file errors have rolled it back already).
+  packet::Status AppendListing(const char* Text1, std::uint16_t Len1, const char* Text2,
+                               std::uint16_t Len2);
+  // Rolls the open batch back without packing.
+  void CancelPacket();
+
+  // The outcome of the last OpenPacket or ClosePacket.
+  const packet::Status& PacketStatus() const { return packet_status_; }
+  // The archivers as found by Init.
+  const packet::PackerConfig& PackerConfig() const { return packer_config_; }
+  const packet::ReplyPacket& Packet() const { return packet_; }
+  // Where the date and time stamps of a message come from (local time by default).
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+  tv::CountedString<25> ToName;
+  tv::CountedString<25> Subject;
+  TDeliverySettings Settings;
+
+ private:
+  Reporter report_;
+  packet::PackerConfig packer_config_;
+  packet::ReplyPacket packet_;
+  packet::Status packet_status_;
+  Clock clock_;
+};
+
+}  // namespace mailer

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mailer/listing_mailer.h"
+#include "packet_test_support.h"
+
+namespace mailer {
+namespace {
+
+// A mailer whose reports are kept for the test.
+class ComposeBodyTest : public ::testing::Test {
+ protected:
+  ComposeBodyTest() {
+    mailer_.Settings.HomeBbs = "RIVERSIDE BBS";
+    mailer_.Settings.BbsPhone = "(555) 555-0142";
+  }
+  // The buffer as Send sizes it, filled with a marker so stray bytes show.
+  std::string Compose(std::string_view t1, std::string_view t2, std::uint16_t& length) {
+    std::string buffer(t1.size() + t2.size() + 327, '\x01');
+    length = mailer_.ComposeBody(t1.empty() ? nullptr : t1.data(),
+                                 static_cast<std::uint16_t>(t1.size()),
+                                 t2.empty() ? nullptr : t2.data(),
+                                 static_cast<std::uint16_t>(t2.size()), buffer.data());
+    EXPECT_EQ(buffer.substr(length, 128), std::string(127, ' ') + '\0');
+    return buffer.substr(0, length);
+  }
+  packet_test::ScratchDir dir_;
+  std::vector<std::string> reports_;
+  TListingMailer mailer_{[this](const packet::Status& s) { reports_.push_back(s.text); }};
+};
+
+// Every line end of the composed body, CR LF, is encoded as a space and 0xE3.
+std::string Encoded(std::string lines) {
+  std::string out;
+  for (char c : lines) out += c == '\n' ? std::string(" \xE3") : std::string(1, c);
+  return out;
+}
+
+TEST_F(ComposeBodyTest, WorkedExampleOf173Bytes) {
+  std::uint16_t length = 0;
+  const std::string body =
+      Compose("Bookkeeper needed.\r\nPart-time, 20 hours a week.\r\n", {}, length);
+  EXPECT_EQ(length, 173);
+  EXPECT_EQ(body, Encoded("#DBMAIL#TARVIK# Upload to QUORVEN Jobs Database#DBC#1.0#APC#\n"
+                          "#TEXT#\n"
+                          "Bookkeeper needed.\n"
+                          "Part-time, 20 hours a week.\n"
+                          "#DBEND#\n"
+                          "Posted RIVERSIDE BBS@(555) 555-0142#DBPOST#\n"));
+}
+
+TEST_F(ComposeBodyTest, EdgeCasesOfTheListingText) {
+  const std::string head = Encoded("#DBMAIL#TARVIK# Upload to QUORVEN Jobs Database#DBC#1.0#APC#\n#TEXT#\n");
+  const std::string tail = Encoded("Posted RIVERSIDE BBS@(555) 555-0142#DBPOST#\n");
+  struct Case {
+    const char* name;
+    std::string text1, text2;
+    std::string middle;  // between head and tail
+  } cases[] = {
+      {"no text", "", "", Encoded("#DBEND#\n")},
+      {"last line without line end", "Job.\r\nCall today.", "",
+       "Job. \xE3" "Call today.#DBEND# \xE3"},
+      {"two pieces", "first half, ", "second half\r\n",
+       Encoded("first half, second half\n#DBEND#\n")},
+      {"only the second piece", "", "Job\r\n", Encoded("Job\n#DBEND#\n")},
+      {"zero byte ends the first piece", std::string("kept\0dropped", 12), "next\r\n",
+       Encoded("keptnext\n#DBEND#\n")},
+      {"bytes above 127 pass", "caf\x82 \xE3\xFF\r\n", "", "caf\x82 \xE3\xFF \xE3" + Encoded("#DBEND#\n")},
+      {"LF line ends", "a\nb\n", "", "a\xE3" "b\xE3" + Encoded("#DBEND#\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint16_t length = 0;
+    const std::string body = Compose(c.text1, c.text2, length);
+    EXPECT_EQ(body, head + c.middle + tail);
+  }
+}
+
+TEST_F(ComposeBodyTest, EmptyHomeBbsAndFullCapacities) {
+  std::uint16_t length = 0;
+  mailer_.Settings.HomeBbs = "";
+  EXPECT_NE(Compose("x", {}, length).find("Posted @(555) 555-0142#DBPOST# \xE3"), std::string::npos);
+  mailer_.Settings.HomeBbs = std::string(30, 'H');  // cut to 20
+  mailer_.Settings.BbsPhone = std::string(30, 'P');  // cut to 14
+  const std::string body = Compose("x", {}, length);
+  EXPECT_EQ(length, 47 + 50 + 1 + 20 + 14);
+  EXPECT_NE(body.find("Posted " + std::string(20, 'H') + "@" + std::string(14, 'P') + "#DBPOST#"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace mailer
