@@ -270,8 +270,7 @@ void TEditor::convertKey(TEvent& event) {
       clearEvent(event);
       return;
     }
-  } else if (key.keyCode == kbCtrlQ || key.keyCode == kbCtrlK ||
-             ((key.charCode() == 17 || key.charCode() == 11) && key.scanCode() != 0)) {
+  } else if (key.charCode() == 17 || key.charCode() == 11) {  // Ctrl+Q, Ctrl+K
     key_state_ = key.charCode() == 17 ? 'Q' : 'K';
     clearEvent(event);
     return;

@@ -1,0 +1,172 @@
+// Each editing key's effect on text, cursor and block, on an editor that is
+// not inserted anywhere (keys need no screen).
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tv/core/memory_budget.h"
+#include "tv/editor/editor.h"
+#include "editor_test_support.h"
+
+namespace tv {
+namespace {
+
+using test::marked;
+using test::setMarked;
+
+struct Key {
+  KeyCode code;
+  std::uint16_t shift = 0;
+};
+Key shifted(KeyCode code) { return {code, kbLeftShift}; }
+Key ch(char c) { return {static_cast<KeyCode>(static_cast<unsigned char>(c))}; }
+
+class EditorKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MemoryBudget::instance().reset();
+    TEditor::clipboard = nullptr;
+    editor.setState(sfActive, true);
+  }
+  void TearDown() override {
+    editor.setState(sfActive, false);
+    TEditor::clipboard = nullptr;
+  }
+  void press(const std::vector<Key>& keys) {
+    for (const Key& k : keys) {
+      TEvent e = TEvent::key(k.code, k.shift);
+      editor.handleEvent(e);
+    }
+  }
+
+  TEditor editor{TRect(0, 0, 20, 4), nullptr, nullptr, nullptr};
+};
+
+TEST_F(EditorKeys, EachKeyMovesEditsAndMarksAsExpected) {
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"Right", {{kbRight}}, "a|bc", "ab|c"},
+      {"Right at the end", {{kbRight}}, "abc|", "abc|"},
+      {"Right over a line end", {{kbRight}}, "ab|\r\ncd", "ab\r\n|cd"},
+      {"Left over a line end", {{kbLeft}}, "ab\r\n|cd", "ab|\r\ncd"},
+      {"Home", {{kbHome}}, "ab\r\ncd|e", "ab\r\n|cde"},
+      {"End", {{kbEnd}}, "a|b\r\ncd", "ab|\r\ncd"},
+      {"Up keeps the column", {{kbUp}}, "abc\r\nde|f", "ab|c\r\ndef"},
+      {"Down to a shorter line", {{kbDown}}, "abc|\r\nd", "abc\r\nd|"},
+      {"Ctrl+Left", {{kbCtrlLeft}}, "one two|", "one |two"},
+      {"Ctrl+Right", {{kbCtrlRight}}, "o|ne two", "one |two"},
+      {"Ctrl+PgUp", {{kbCtrlPgUp}}, "ab\r\nc|d", "|ab\r\ncd"},
+      {"Ctrl+PgDn", {{kbCtrlPgDn}}, "a|b\r\ncd", "ab\r\ncd|"},
+      {"PgDn", {{kbPgDn}}, "|1\r\n2\r\n3\r\n4\r\n5", "1\r\n2\r\n3\r\n|4\r\n5"},
+      {"PgUp", {{kbPgUp}}, "1\r\n2\r\n3\r\n4\r\n|5", "1\r\n|2\r\n3\r\n4\r\n5"},
+      {"a move ends the block", {{kbRight}}, "a{b}|cd", "abc|d"},
+      {"Shift+Right marks forwards", {shifted(kbRight)}, "a|bc", "a{b}|c"},
+      {"Shift+Left marks backwards", {shifted(kbLeft)}, "ab|c", "a|{b}c"},
+      {"Shift+Left shrinks a forward block", {shifted(kbLeft)}, "a{bc}|d", "a{b}|cd"},
+      {"Shift+Right shrinks a backward block", {shifted(kbRight)}, "a|{bc}d", "ab|{c}d"},
+      {"Shift+Left back to the anchor", {shifted(kbLeft)}, "a{b}|c", "a|bc"},
+      {"Shift+Left past the anchor", {shifted(kbLeft), shifted(kbLeft), shifted(kbLeft)}, "a{b}|c", "|{a}bc"},
+      {"Shift+End", {shifted(kbEnd)}, "a|bc\r\nd", "a{bc}|\r\nd"},
+      {"Shift+Home", {shifted(kbHome)}, "ab|c", "|{ab}c"},
+      {"Shift+Down", {shifted(kbDown)}, "a|b\r\ncd", "a{b\r\nc}|d"},
+      {"Shift+Up", {shifted(kbUp)}, "ab\r\nc|d", "a|{b\r\nc}d"},
+      {"Shift+Ctrl+Right", {{kbCtrlRight, kbLeftShift | kbCtrlShift}}, "|one two", "{one }|two"},
+      {"typing inserts", {ch('x'), ch('y')}, "a|b", "axy|b"},
+      {"typing replaces the block", {ch('x')}, "a{bc}|d", "ax|d"},
+      {"typing replaces a backward block", {ch('x')}, "a|{bc}d", "ax|d"},
+      {"code page byte", {ch('\x84')}, "|a", "\x84|a"},
+      {"Enter", {{kbEnter}}, "ab|c", "ab\r\n|c"},
+      {"Enter indents like the line above", {{kbEnter}}, " \tab|c", " \tab\r\n \t|c"},
+      {"Ctrl+O turns indenting off", {{kbCtrlO}, {kbEnter}}, "  ab|c", "  ab\r\n|c"},
+      {"Tab", {{kbTab}}, "a|b", "a\t|b"},
+      {"Backspace", {{kbBack}}, "ab|c", "a|c"},
+      {"Backspace over a line end", {{kbBack}}, "ab\r\n|c", "ab|c"},
+      {"Backspace at the start", {{kbBack}}, "|ab", "|ab"},
+      {"Backspace deletes the block", {{kbBack}}, "a{bc}|d", "a|d"},
+      {"Del", {{kbDel}}, "a|bc", "a|c"},
+      {"Del at a line end joins lines", {{kbDel}}, "ab|\r\ncd", "ab|cd"},
+      {"Del deletes a backward block", {{kbDel}}, "a|{bc}d", "a|d"},
+      {"Ctrl+Y deletes the line", {{kbCtrlY}}, "ab\r\nc|d\r\nef", "ab\r\n|ef"},
+      {"Ctrl+Y on the last line", {{kbCtrlY}}, "ab\r\nc|d", "ab\r\n|"},
+      {"Ctrl+T deletes a word", {{kbCtrlT}}, "a|bc def", "a|def"},
+      {"Ctrl+N opens a line", {{kbCtrlN}}, "ab|c", "ab|\r\nc"},
+      {"Ins then typing overwrites", {{kbIns}, ch('x')}, "a|bc", "ax|c"},
+      {"overwriting stops at the line end", {{kbIns}, ch('x')}, "ab|\r\ncd", "abx|\r\ncd"},
+      {"overwriting keeps the line end", {{kbIns}, ch('x'), ch('y')}, "a|b\r\nc", "axy|\r\nc"},
+      {"Ctrl+S, Ctrl+D", {{kbCtrlS}, {kbCtrlS}, {kbCtrlD}}, "ab|c", "a|bc"},
+      {"Ctrl+E, Ctrl+X", {{kbCtrlX}, {kbCtrlX}, {kbCtrlE}}, "a|\r\nb\r\nc", "a\r\nb|\r\nc"},
+      {"Ctrl+A, Ctrl+F", {{kbCtrlA}, {kbCtrlA}, {kbCtrlF}}, "one two th|ree", "one two |three"},
+      {"Ctrl+G", {{kbCtrlG}}, "a|bc", "a|c"},
+      {"Ctrl+H", {{kbCtrlH}}, "ab|c", "a|c"},
+      {"Ctrl+R, Ctrl+C", {{kbCtrlC}, {kbCtrlC}, {kbCtrlR}}, "|1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7", "1\r\n2\r\n3\r\n|4\r\n5\r\n6\r\n7"},
+      {"Ctrl+Q S", {{kbCtrlQ}, ch('s')}, "ab\r\ncd|e", "ab\r\n|cde"},
+      {"Ctrl+Q D", {{kbCtrlQ}, {kbCtrlD}}, "a|bc\r\nd", "abc|\r\nd"},
+      {"Ctrl+Q R", {{kbCtrlQ}, ch('R')}, "ab\r\nc|d", "|ab\r\ncd"},
+      {"Ctrl+Q C", {{kbCtrlQ}, ch('c')}, "a|b\r\ncd", "ab\r\ncd|"},
+      {"Ctrl+Q Y", {{kbCtrlQ}, ch('y')}, "a|bc\r\nd", "a|\r\nd"},
+      {"Ctrl+Q H", {{kbCtrlQ}, ch('h')}, "x\r\nab|c", "x\r\n|c"},
+      {"an unknown second key is dropped", {{kbCtrlQ}, ch('z'), ch('w')}, "a|b", "aw|b"},
+      {"Ctrl+K B marks while moving", {{kbCtrlK}, ch('b'), {kbRight}, {kbRight}}, "a|bcd", "a{bc}|d"},
+      {"Ctrl+K H hides the block", {{kbCtrlK}, ch('h')}, "a{bc}|d", "abc|d"},
+      {"Alt+Backspace undoes the typing", {ch('x'), ch('y'), {kbAltBack}}, "a|b", "a|b"},
+      {"Ctrl+U undoes the deletion", {{kbBack}, {kbBack}, {kbCtrlU}}, "abc|d", "abc|d"},
+      {"Esc is left alone", {{kbEsc}}, "a|b", "a|b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.overwrite = false;
+    editor.autoIndent = true;
+    editor.selecting = false;
+    setMarked(editor, c.before);
+    press(c.keys);
+    EXPECT_EQ(marked(editor), c.after);
+  }
+}
+
+TEST_F(EditorKeys, MarkingEitherWayGivesTheSameBlockInTheBuffer) {
+  // Forwards the block lies before the gap, backwards after it; read by the
+  // layout rule, both give the same bytes.
+  const std::string text = "line one\r\nline two\r\nline three";
+  for (bool forwards : {true, false}) {
+    SCOPED_TRACE(forwards ? "forwards" : "backwards");
+    setMarked(editor, forwards ? "line |one\r\nline two\r\nline three" : "line one\r\nline |two\r\nline three");
+    press({shifted(forwards ? kbDown : kbUp)});
+    ASSERT_EQ(editor.SelStart, 5);
+    ASSERT_EQ(editor.SelEnd, 15);
+    ASSERT_EQ(editor.CurPtr, forwards ? editor.SelEnd : editor.SelStart);
+    const char* piece = editor.Buffer + editor.SelStart + (editor.SelStart < editor.CurPtr ? 0 : editor.GapLen);
+    EXPECT_EQ(std::string(piece, editor.SelEnd - editor.SelStart), "one\r\nline ");
+  }
+}
+
+TEST_F(EditorKeys, InsShowsTheModeInTheCursorShape) {
+  EXPECT_FALSE(editor.getState(sfCursorIns));
+  press({{kbIns}});
+  EXPECT_TRUE(editor.overwrite);
+  EXPECT_TRUE(editor.getState(sfCursorIns));  // the block cursor
+  press({{kbIns}});
+  EXPECT_FALSE(editor.getState(sfCursorIns));
+}
+
+TEST_F(EditorKeys, TheViewFollowsTheCursor) {
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += std::string(30, 'a' + i) + "\r\n";
+  setMarked(editor, "|" + text);
+  press({{kbCtrlPgDn}});
+  EXPECT_EQ(editor.curPos, (TPoint{0, 10}));
+  EXPECT_EQ(editor.delta.y, 10 - 4 + 1);
+  press({{kbUp}, {kbEnd}});
+  EXPECT_EQ(editor.curPos, (TPoint{30, 9}));
+  EXPECT_EQ(editor.delta.x, 30 - 20 + 1);
+}
+
+}  // namespace
+}  // namespace tv
