@@ -1,0 +1,36 @@
+#include "tv/dialogs/file_list.h"
+
+#include <algorithm>
+
+#include "tv/views/group.h"
+
+namespace tv {
+
+TFileList::TFileList(const TRect& bounds, TScrollBar* h_scroll_bar)
+    : TListViewer(bounds, 2, h_scroll_bar, nullptr) {}
+
+std::string TFileList::getText(int item, int max_len) const {
+  const DirEntry& e = entries_[static_cast<std::size_t>(item)];
+  return (e.name + (e.directory ? "/" : "")).substr(0, static_cast<std::size_t>(std::max(max_len, 0)));
+}
+
+void TFileList::focusItem(int item) {
+  TListViewer::focusItem(item);
+  message(owner(), evBroadcast, cmFileFocused, &entries_[static_cast<std::size_t>(item)]);
+}
+
+void TFileList::readDirectory(const std::string& dir, std::string_view wildcard) {
+  DirListing listing = tv::readDirectory(dir, wildcard);
+  entries_ = std::move(listing.entries);
+  if (listing.error && dir != "/") entries_.push_back({"..", true, 0, 0});
+  focused = 0;
+  topItem = 0;
+  setRange(static_cast<int>(entries_.size()));
+  if (range > 0) {
+    focusItem(0);
+  } else {
+    message(owner(), evBroadcast, cmFileFocused, nullptr);
+  }
+}
+
+}  // namespace tv
