@@ -1,0 +1,73 @@
+#include "tv/editor/std_editor_dialog.h"
+
+#include <memory>
+#include <string>
+
+#include "tv/dialogs/dialog.h"
+#include "tv/dialogs/file_dialog.h"
+#include "tv/dialogs/find_dialog.h"
+#include "tv/dialogs/message_box.h"
+#include "tv/editor/editor.h"
+#include "tv/editor/file_editor.h"
+#include "tv/views/desktop.h"
+#include "tv/views/program.h"
+
+namespace tv {
+namespace {
+
+constexpr TPoint kPromptSize{40, 7};
+constexpr std::uint8_t kSaveAsHistory = 101;
+
+std::uint16_t errorBox(const char* text, void* name) {
+  return messageBox(formatMessage(text, *static_cast<std::string*>(name)), mfError | mfOKButton);
+}
+
+std::uint16_t runDialog(std::unique_ptr<TDialog> dialog, void* record) {
+  if (TProgram::application == nullptr || dialog == nullptr) return cmCancel;
+  return TProgram::application->executeDialog(std::move(dialog), record);
+}
+
+}  // namespace
+
+TRect replacePromptBounds(TPoint desk_size, int found_row) {
+  TRect r(0, 1, kPromptSize.x, 1 + kPromptSize.y);
+  r.move((desk_size.x - kPromptSize.x) / 2, 0);
+  if (found_row >= r.a.y && found_row < r.b.y) r.move(0, desk_size.y - 1 - r.b.y);
+  return r;
+}
+
+std::uint16_t StdEditorDialog(int dialog, void* info) {
+  switch (dialog) {
+    case edOutOfMemory:
+      return messageBox("Not enough memory for this operation.", mfError | mfOKButton);
+    case edReadError: return errorBox("Error reading file %s.", info);
+    case edWriteError: return errorBox("Error writing file %s.", info);
+    case edCreateError: return errorBox("Error creating file %s.", info);
+    case edSaveModify:
+      return messageBox(formatMessage("%s has been modified. Save?", *static_cast<std::string*>(info)),
+                        mfInformation | mfYesNoCancel);
+    case edSaveUntitled:
+      return messageBox("Save untitled file?", mfInformation | mfYesNoCancel);
+    case edSaveAs: {
+      auto* name = static_cast<TFileName*>(info);
+      if (name->empty()) *name = "*.*";  // the dialog lists the directory through it
+      return runDialog(std::make_unique<TFileDialog>("*.*", "Save file as", "~N~ame", fdOKButton, kSaveAsHistory),
+                       name);
+    }
+    case edFind: return runDialog(createFindDialog(), info);
+    case edSearchFailed:
+      return messageBox("Search string not found.", mfError | mfOKButton);
+    case edReplace: return runDialog(createReplaceDialog(), info);
+    case edReplacePrompt: {
+      TDeskTop* desk = TProgram::deskTop;
+      if (desk == nullptr) return cmCancel;
+      const TPoint found = desk->makeLocal(*static_cast<const TPoint*>(info));
+      return messageBoxRect(replacePromptBounds(desk->size, found.y), "Replace this occurence?",
+                            mfInformation | mfYesNoCancel);
+    }
+    default:
+      return cmCancel;
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,32 @@
+#pragma once
+// The standard editor dialogs: what TEditor::EditorDialog is set to by an
+// application that wants its editors to ask and report in message boxes and
+// dialogs (see editor.h for the requests and their info).
+//
+//   edOutOfMemory    error "Not enough memory for this operation."
+//   edReadError      error "Error reading file %s."
+//   edWriteError     error "Error writing file %s."
+//   edCreateError    error "Error creating file %s."
+//   edSaveModify     information "%s has been modified. Save?", Yes No Cancel
+//   edSaveUntitled   information "Save untitled file?", Yes No Cancel
+//   edSaveAs         file dialog "Save file as" ("~N~ame", "*.*", OK, history 101)
+//   edFind           the find dialog
+//   edSearchFailed   error "Search string not found."
+//   edReplace        the replace dialog
+//   edReplacePrompt  information "Replace this occurence?", Yes No Cancel,
+//                    40 by 7 (see replacePromptBounds)
+
+#include <cstdint>
+
+#include "tv/core/geometry.h"
+
+namespace tv {
+
+std::uint16_t StdEditorDialog(int dialog, void* info);
+
+// Where the replace question goes on a desktop of desk_size: centred across
+// it one row below its top, or at its bottom when that would cover
+// found_row (a desktop row).
+TRect replacePromptBounds(TPoint desk_size, int found_row);
+
+}  // namespace tv

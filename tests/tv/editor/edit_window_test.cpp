@@ -1,0 +1,266 @@
+// Edit windows in a headless application: their parts, titles, the command
+// enabling of the active editor, the clipboard, the mouse and the screen.
+
+#include "tv/editor/edit_window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tv/core/memory_budget.h"
+#include "tv/driver/headless_driver.h"
+#include "tv/editor/indicator.h"
+#include "tv/views/desktop.h"
+#include "tv/views/program.h"
+#include "tv/views/scroll_bar.h"
+#include "editor_test_support.h"
+
+namespace tv {
+namespace {
+
+using test::marked;
+using test::setMarked;
+
+// The editing commands that the application disables at start.
+TCommandSet editingCommands() {
+  TCommandSet s;
+  for (Command c : {cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain}) {
+    s += c;
+  }
+  return s;
+}
+
+class EditWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MemoryBudget::instance().reset();
+    auto d = std::make_unique<HeadlessDriver>(TPoint{80, 25});
+    screen = d.get();
+    app = std::make_unique<TApplication>(std::move(d), TProgInit{});
+    TView::disableCommands(editingCommands());
+  }
+  void TearDown() override {
+    TEditor::clipboard = nullptr;
+    app.reset();
+    MemoryBudget::instance().reset();
+  }
+  TEditWindow* open(std::string_view name = "", TRect bounds = TRect()) {
+    if (bounds.empty()) bounds = TProgram::deskTop->getExtent();
+    return static_cast<TEditWindow*>(app->insertWindow(std::make_unique<TEditWindow>(bounds, name, 0)));
+  }
+  void run() {
+    app->processPendingEvents();
+    app->refresh();
+  }
+  // The screen cell of the editor's text column x, line y (none scrolled).
+  TPoint cell(const TEditor* e, int x, int y) const { return e->makeGlobal({x, y}); }
+
+  HeadlessDriver* screen = nullptr;
+  std::unique_ptr<TApplication> app;
+};
+
+TEST_F(EditWindowTest, PartsLieOnTheFrameAndShowOnlyWhileActive) {
+  TEditWindow* w = open();
+  ASSERT_NE(w, nullptr);
+  TEditor* e = w->editor;
+  const int W = w->size.x, H = w->size.y;
+  ASSERT_NE(e->hScrollBar, nullptr);
+  EXPECT_EQ(e->hScrollBar->getBounds(), TRect(18, H - 1, W - 2, H));
+  EXPECT_EQ(e->vScrollBar->getBounds(), TRect(W - 1, 1, W, H - 1));
+  EXPECT_EQ(e->indicator->getBounds(), TRect(2, H - 1, 16, H));
+  EXPECT_EQ(e->getBounds(), TRect(1, 1, W - 1, H - 1));
+  EXPECT_EQ(w->current, e);
+  EXPECT_TRUE(w->options & ofTileable);
+
+  // A window that was never active keeps them hidden.
+  auto hidden = std::make_unique<TEditWindow>(TRect(0, 0, 40, 10), "", 0);
+  for (TView* part : {static_cast<TView*>(hidden->editor->hScrollBar), static_cast<TView*>(hidden->editor->vScrollBar),
+                      static_cast<TView*>(hidden->editor->indicator)}) {
+    EXPECT_FALSE(part->getState(sfVisible));
+  }
+  for (TView* part : {static_cast<TView*>(e->hScrollBar), static_cast<TView*>(e->vScrollBar),
+                      static_cast<TView*>(e->indicator)}) {
+    EXPECT_TRUE(part->getState(sfVisible));
+  }
+  TEditWindow* second = open();
+  EXPECT_FALSE(e->indicator->getState(sfVisible));
+  EXPECT_FALSE(e->vScrollBar->getState(sfVisible));
+  EXPECT_TRUE(second->editor->indicator->getState(sfVisible));
+}
+
+TEST_F(EditWindowTest, TitlesAndTheClipboardWindowThatHides) {
+  TEditWindow* untitled = open();
+  EXPECT_EQ(untitled->getTitle(80), "Untitled");
+  TEditWindow* clip = open();
+  TEditor::clipboard = clip->editor;
+  EXPECT_EQ(clip->getTitle(80), "Clipboard");
+  clip->close();
+  run();
+  EXPECT_FALSE(clip->getState(sfVisible));
+  EXPECT_EQ(clip->owner(), TProgram::deskTop);  // hidden, not gone
+  run();
+  EXPECT_TRUE(screen->contains("Untitled"));
+}
+
+TEST_F(EditWindowTest, TheActiveEditorEnablesItsCommandsAsTheyApply) {
+  const auto enabled = [](Command c) { return TView::commandEnabled(c); };
+  TEditWindow* clip = open();
+  TEditor::clipboard = clip->editor;
+  clip->editor->canUndo = false;
+  clip->hide();
+  TEditWindow* w = open();
+  TFileEditor* e = w->editor;
+  for (Command c : {cmFind, cmReplace, cmSearchAgain, cmSave, cmSaveAs}) EXPECT_TRUE(enabled(c)) << c;
+  for (Command c : {cmUndo, cmCut, cmCopy, cmClear, cmPaste}) EXPECT_FALSE(enabled(c)) << c;
+
+  screen->typeText("hello");
+  run();
+  EXPECT_TRUE(enabled(cmUndo));
+  EXPECT_FALSE(enabled(cmCut));
+  screen->pushKey(kbHome, 0);
+  screen->pushKey(kbRight, kbLeftShift);
+  run();
+  for (Command c : {cmCut, cmCopy, cmClear}) EXPECT_TRUE(enabled(c)) << c;
+  EXPECT_FALSE(enabled(cmPaste));  // the clipboard has nothing marked
+  screen->pushKey(kbCtrlIns);
+  run();
+  EXPECT_EQ(marked(*clip->editor), "{h}|");
+  EXPECT_TRUE(enabled(cmPaste));
+
+  // Showing the clipboard makes its editor the active one: it has no undo.
+  clip->show();
+  clip->select();
+  run();
+  EXPECT_TRUE(clip->editor->getState(sfActive));
+  EXPECT_FALSE(e->getState(sfActive));
+  screen->typeText("xyz");
+  run();
+  EXPECT_FALSE(enabled(cmUndo));
+
+  // No editor active: every editing command is off again.
+  clip->hide();
+  e->modified = false;
+  w->close();
+  run();
+  for (Command c : {cmFind, cmReplace, cmSearchAgain, cmSave, cmSaveAs, cmUndo, cmCut, cmCopy, cmClear, cmPaste}) {
+    EXPECT_FALSE(enabled(c)) << c;
+  }
+}
+
+TEST_F(EditWindowTest, TheClipboardCarriesTextBetweenTwoEditors) {
+  TEditWindow* clip = open();
+  TEditor::clipboard = clip->editor;
+  clip->editor->canUndo = false;
+  clip->hide();
+  TEditWindow* a = open();
+  TEditWindow* b = open();
+  setMarked(*a->editor, "one {two}| three");
+  setMarked(*b->editor, "x|y");
+  ASSERT_TRUE(a->editor->clipCut());
+  EXPECT_EQ(marked(*a->editor), "one | three");
+  EXPECT_EQ(marked(*clip->editor), "{two}|");
+  ASSERT_TRUE(b->editor->clipPaste());
+  EXPECT_EQ(marked(*b->editor), "xtwo|y");
+  // A second copy replaces the clipboard's text, and keeps nothing to undo.
+  setMarked(*b->editor, "{xt}|woy");
+  ASSERT_TRUE(b->editor->clipCopy());
+  EXPECT_EQ(marked(*clip->editor), "{xt}|");
+  EXPECT_FALSE(clip->editor->hasUndo());
+  ASSERT_TRUE(a->editor->clipPaste());
+  EXPECT_EQ(marked(*a->editor), "one xt| three");
+  // Clear deletes without touching the clipboard.
+  setMarked(*a->editor, "{one} xt three");
+  TEvent clear = TEvent::command(cmClear);
+  a->editor->handleEvent(clear);
+  EXPECT_EQ(marked(*a->editor), "| xt three");
+  EXPECT_EQ(clip->editor->text(), "xt");
+  // Without a clipboard there is nowhere to put text.
+  TEditor::clipboard = nullptr;
+  setMarked(*a->editor, "{ab}|");
+  EXPECT_FALSE(a->editor->clipCut());
+  EXPECT_EQ(a->editor->text(), "ab");
+}
+
+TEST_F(EditWindowTest, TheMouseMovesMarksAndScrolls) {
+  TEditWindow* w = open();
+  TFileEditor* e = w->editor;
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "word" + std::to_string(i) + " other\r\n";
+  setMarked(*e, "|" + text);
+  e->update();
+  run();
+
+  screen->pushClick(cell(e, 2, 1));
+  run();
+  EXPECT_EQ(e->CurPtr, e->lineAt(1) + 2);
+  EXPECT_FALSE(e->hasSelection());
+
+  // Dragging forwards and backwards over the same cells marks the same text.
+  screen->pushDrag(cell(e, 1, 0), cell(e, 3, 2));
+  run();
+  const std::uint16_t from = e->SelStart, to = e->SelEnd;
+  EXPECT_EQ(from, 1);
+  EXPECT_EQ(to, e->lineAt(2) + 3);
+  EXPECT_EQ(e->CurPtr, to);
+  screen->pushDrag(cell(e, 3, 2), cell(e, 1, 0));
+  run();
+  EXPECT_EQ(e->SelStart, from);
+  EXPECT_EQ(e->SelEnd, to);
+  EXPECT_EQ(e->CurPtr, from);
+
+  // Shift and a click extend the block from its other end.
+  TEvent down;
+  down.what = evMouseDown;
+  down.mouse.where = cell(e, 5, 3);
+  down.mouse.buttons = mbLeftButton;
+  down.mouse.controlKeyState = kbLeftShift;
+  TEvent up = down;
+  up.what = evMouseUp;
+  up.mouse.buttons = 0;
+  screen->pushEvent(down);
+  screen->pushEvent(up);
+  run();
+  EXPECT_EQ(e->SelStart, to);
+  EXPECT_EQ(e->SelEnd, e->lineAt(3) + 5);
+
+  screen->pushDoubleClick(cell(e, 9, 4));
+  run();
+  EXPECT_EQ(e->text(e->SelStart, e->SelEnd), "other");
+
+  screen->pushWheel(cell(e, 0, 0), mwDown);
+  run();
+  EXPECT_EQ(e->delta.y, 3);
+  EXPECT_EQ(e->vScrollBar->value, 3);
+  screen->pushWheel(cell(e, 0, 0), mwUp);
+  run();
+  EXPECT_EQ(e->delta.y, 0);
+}
+
+TEST_F(EditWindowTest, TheTextShowsAsCodePageCellsWithTheBlockInItsColour) {
+  TEditWindow* w = open("", TRect(0, 0, 30, 8));
+  TFileEditor* e = w->editor;
+  setMarked(*e, "a\tb\x84\xE1\r\n{mark}|ed\r\n");
+  e->update();
+  run();
+  const TPoint o = cell(e, 0, 0);
+  EXPECT_EQ(screen->rowText(o.y).substr(o.x, 11), "a       b\x84\xE1");
+  EXPECT_EQ(screen->rowText(o.y + 1).substr(o.x, 6), "marked");
+  const TAttr normal = e->getColor(ColorRole::textNormal);
+  const TAttr selected = e->getColor(ColorRole::textSelected);
+  ASSERT_NE(normal, selected);
+  for (int x = 0; x < 6; ++x) {
+    EXPECT_EQ(screen->attrAt(o.x + x, o.y + 1), x < 4 ? selected : normal) << x;
+  }
+  // The indicator shows line:column of the cursor and the modified mark.
+  e->unselect();
+  ASSERT_TRUE(e->insertText("!", false));
+  e->update();
+  run();
+  const std::string bottom = screen->rowText(w->makeGlobal({0, w->size.y - 1}).y);
+  EXPECT_NE(bottom.find(" 2:6 "), std::string::npos) << screen->screenText();
+  EXPECT_EQ(bottom[w->makeGlobal({2, 0}).x], '*');
+}
+
+}  // namespace
+}  // namespace tv
