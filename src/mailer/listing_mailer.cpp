@@ -34,8 +34,11 @@ bool ConferenceNumber(std::string_view text, std::uint16_t& conference) {
          conference >= 1 && conference <= 9000;
 }
 
+// Appends n bytes at out, encoded for the QWK body as they go. The encoding
+// maps each byte on its own, so encoding piece by piece gives what encoding
+// the whole body afterwards would, and the listing is read and written once.
 char* Append(char* out, const char* text, std::size_t n) {
-  std::memcpy(out, text, n);
+  packet::EncodeQwkInto(out, text, n);
   return out + n;
 }
 
@@ -146,7 +149,7 @@ std::uint16_t TListingMailer::ComposeBody(const char* Text1, std::uint16_t Len1,
   out = Append(out, kPostTag);
   out = Append(out, kLineEnd);
   *out = '\0';
-  const std::size_t body_length = packet::EncodeQwkText(Buffer, static_cast<std::size_t>(out - Buffer));
+  const std::size_t body_length = packet::EndQwkText(Buffer, static_cast<std::size_t>(out - Buffer));
   std::memset(Buffer + body_length, ' ', kBodyPadding);
   Buffer[body_length + kBodyPadding] = '\0';
   return static_cast<std::uint16_t>(body_length);

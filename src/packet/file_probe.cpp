@@ -21,18 +21,21 @@ std::uint64_t FileSizeOf(const std::string& name) {
 int ReadWholeFile(const std::string& name, std::string& bytes) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
-  bytes.clear();
-  int error = 0;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[65536];
+  bytes.clear();
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.resize(static_cast<std::size_t>(st.st_size));
+  // Read straight into the string; a file that grows meanwhile is read on.
+  std::size_t done = 0;
+  int error = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (done == bytes.size()) bytes.resize(done + 65536);
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error = errno;
     if (got <= 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
+    done += static_cast<std::size_t>(got);
   }
+  bytes.resize(done);
   ::close(fd);
   return error;
 }

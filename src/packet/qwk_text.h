@@ -13,9 +13,13 @@ inline constexpr char kQwkLineEnd = static_cast<char>(0xE3);
 // must not overlap otherwise.
 void EncodeQwkInto(char* dst, const char* src, std::size_t n);
 
-// Encodes the zero-terminated text in place and, when it does not end with
-// 0xE3, appends 0xE3 and a new terminator: the buffer must have room for one
-// more byte. Returns the length of the encoded text.
+// The encoded text's last line end: when the text of that length does not end
+// with 0xE3, appends 0xE3 and a new terminator (the buffer must have room for
+// one more byte). Returns the new length.
+std::size_t EndQwkText(char* text, std::size_t length);
+
+// Encodes the zero-terminated text in place (EncodeQwkInto, then EndQwkText).
+// Returns the length of the encoded text.
 std::size_t EncodeQwkText(char* text);
 // The same for a text of known length (the terminator at text[length]).
 std::size_t EncodeQwkText(char* text, std::size_t length);

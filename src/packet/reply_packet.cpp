@@ -71,16 +71,15 @@ Status ReplyPacket::TakeArchiveCopy() {
   if (Status s = UnpackReply(config_, id_, folder.path()); !s.ok()) return s;
 
   const std::string archived_name = folder.path() + "/" + msg_name_;
-  std::string archived;
-  if (const int e = ReadWholeFile(archived_name, archived); e != 0) {
-    return IoError("read the unpacked copy of", msg_name_, e);
+  // Only a local file longer than the archive's copy can extend it.
+  if (FileExists(msg_name_) && FileSizeOf(msg_name_) > FileSizeOf(archived_name)) {
+    std::string archived, local;
+    if (const int e = ReadWholeFile(archived_name, archived); e != 0) {
+      return IoError("read the unpacked copy of", msg_name_, e);
+    }
+    if (const int e = ReadWholeFile(msg_name_, local); e != 0) return IoError("read", msg_name_, e);
+    if (local.compare(0, archived.size(), archived) == 0) return Status::Ok();
   }
-  std::string local;
-  const int local_error = ReadWholeFile(msg_name_, local);
-  if (local_error != 0 && local_error != ENOENT) return IoError("read", msg_name_, local_error);
-  const bool local_extends_archive = local_error == 0 && local.size() > archived.size() &&
-                                     local.compare(0, archived.size(), archived) == 0;
-  if (local_extends_archive) return Status::Ok();
   if (::rename(archived_name.c_str(), msg_name_.c_str()) != 0) {
     return IoError("replace", msg_name_, errno);
   }

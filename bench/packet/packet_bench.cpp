@@ -1,0 +1,169 @@
+// The cost of a send beside the archivers, of the walk over a large message
+// file, and of composing a long listing.
+
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "build_settings.h"
+#include "mailer/listing_mailer.h"
+#include "packet/packet_archive.h"
+#include "packet/reply_packet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMessages = 1000;
+constexpr char kSystemPath[] = "/usr/local/bin:/usr/bin:/bin";
+
+// A scratch directory made current for the benchmark's lifetime.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "tarvik-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+    old_ = fs::current_path();
+    fs::current_path(path_);
+    ::setenv("PATH", kSystemPath, 1);
+  }
+  ~Scratch() {
+    fs::current_path(old_);
+    fs::remove_all(path_);
+  }
+
+ private:
+  fs::path path_, old_;
+};
+
+std::string ReadAll(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteAll(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A listing of about len characters in lines of 60.
+std::string Listing(std::size_t len) {
+  std::string text;
+  while (text.size() + 62 <= len) text += std::string(60, 'L') + "\r\n";
+  text.append(len - text.size(), 'e');
+  return text;
+}
+
+// DALVEX.MSG with kMessages messages sent by the mailer itself.
+void MakeThousandMessages(mailer::TListingMailer& m) {
+  const std::string text = Listing(300);
+  m.OpenPacket();
+  for (int i = 0; i < kMessages; ++i) {
+    m.AppendListing(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
+  }
+  m.ClosePacket();
+}
+
+// A whole send (unpack, walk, append, pack) into a packet of 1,000 messages,
+// against the bare unzip and zip runs on the same files; "ratio" is our
+// whole send over the bare runs.
+void BM_SendVsBareArchivers(benchmark::State& state) {
+  Scratch scratch;
+  mailer::TListingMailer m([](const packet::Status& s) { std::fprintf(stderr, "%s\n", s.text.c_str()); });
+  m.Settings.UserId = "BENCH USER";
+  MakeThousandMessages(m);
+  const std::string msg = ReadAll("DALVEX.MSG"), rep = ReadAll("DALVEX.REP");
+  const packet::PackerConfig& config = m.PackerConfig();
+  const std::string text = Listing(300);
+  double send_s = 0, bare_s = 0;
+  for (auto _ : state) {
+    WriteAll("DALVEX.MSG", msg);
+    WriteAll("DALVEX.REP", rep);
+    auto t0 = Clock::now();
+    packet::RunProgram(config.UnzipPath, packet::CommandArguments(config.UnpackCmd, "DALVEX"));
+    packet::RunProgram(config.ZipPath, packet::CommandArguments(config.PackCmd, "DALVEX"));
+    auto t1 = Clock::now();
+    WriteAll("DALVEX.MSG", msg);
+    WriteAll("DALVEX.REP", rep);
+    auto t2 = Clock::now();
+    const packet::Status s = m.Deliver(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
+    auto t3 = Clock::now();
+    if (!s.ok()) state.SkipWithError(s.text.c_str());
+    const double send = std::chrono::duration<double>(t3 - t2).count();
+    bare_s += std::chrono::duration<double>(t1 - t0).count();
+    send_s += send;
+    state.SetIterationTime(send);
+  }
+  state.counters["bare_ms"] = benchmark::Counter(bare_s * 1e3 / state.iterations());
+  state.counters["ratio"] = send_s / bare_s;
+}
+BENCHMARK(BM_SendVsBareArchivers)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Open (walk over 1,000 messages), append one, roll back: no archivers.
+void BM_WalkAndAppend(benchmark::State& state) {
+  Scratch scratch;
+  mailer::TListingMailer m([](const packet::Status&) {});
+  MakeThousandMessages(m);
+  fs::remove("DALVEX.REP");
+  packet::PackerConfig none;
+  packet::ReplyPacket reply(none);
+  const std::string body = Listing(300) + std::string(127, ' ');
+  const packet::MessageHeader header{.to = "QUORVEN", .from = "BENCH", .status = " ",
+                                     .body_length = 300, .conference = 3};
+  for (auto _ : state) {
+    packet::Status s = reply.OpenReplyPacket("DALVEX");
+    if (s.ok()) s = reply.WriteMessageHeader(header);
+    if (s.ok()) s = reply.WriteMessageBody(body);
+    if (!s.ok()) state.SkipWithError(s.text.c_str());
+    benchmark::DoNotOptimize(reply.MsgCounter());
+    reply.CancelReplyPacket();
+  }
+}
+BENCHMARK(BM_WalkAndAppend)->Unit(benchmark::kMicrosecond);
+
+// ComposeBody of a 65,000-character listing against a plain copy of the same
+// bytes; "ratio" is compose over copy.
+void BM_ComposeVsCopy(benchmark::State& state) {
+  mailer::TListingMailer m([](const packet::Status&) {});
+  const std::string text = Listing(65000);
+  // Both write into the same message buffer, so that neither gains from where
+  // its destination lies.
+  std::string buffer(text.size() + 327, '\0');
+  constexpr int kRounds = 50;
+  double compose_s = 0, copy_s = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+      benchmark::DoNotOptimize(
+          m.ComposeBody(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0, buffer.data()));
+      benchmark::ClobberMemory();
+    }
+    auto t1 = Clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+      std::memcpy(buffer.data(), text.data(), text.size());
+      benchmark::ClobberMemory();
+    }
+    auto t2 = Clock::now();
+    compose_s += std::chrono::duration<double>(t1 - t0).count();
+    copy_s += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["compose_us"] = compose_s * 1e6 / (state.iterations() * kRounds);
+  state.counters["copy_us"] = copy_s * 1e6 / (state.iterations() * kRounds);
+  state.counters["ratio"] = compose_s / copy_s;
+}
+BENCHMARK(BM_ComposeVsCopy);
+
+}  // namespace
+
+BENCHMARK_MAIN();
