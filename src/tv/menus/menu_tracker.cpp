@@ -6,6 +6,7 @@
 
 #include "tv/menus/menu_box.h"
 #include "tv/menus/menu_view.h"
+#include "tv/menus/status_line.h"
 #include "tv/views/group.h"
 #include "tv/views/program.h"
 
@@ -99,6 +100,17 @@ void MenuTracker::handleKey(const TEvent& event) {
   const KeyCode key = event.keyDown.keyCode;
   if (top().horizontal() ? handleBarKey(key) : handleBoxKey(key)) return;
   if (handleLetter(event)) return;
+  // The status line's keys keep working while the menus are open (F10
+  // closes them again); it sees them before the menus' short-cut keys, as
+  // it does when they are closed.
+  if (TProgram::statusLine != nullptr) {
+    TEvent offered = event;
+    TProgram::statusLine->handleEvent(offered);
+    if (offered.what == evCommand) {
+      handle(offered);
+      return;
+    }
+  }
   const TMenuItem* item = root_.hotKey(key);
   if (item != nullptr && item->enabled()) leave(item->command);
 }

@@ -8,7 +8,8 @@
 // Keys: Left/Right move along the bar (and from one box to the next),
 // Up/Down/Home/End inside a box, Enter or Down opens or chooses, Esc closes
 // one box (and on the bar leaves), a hot letter (Alt+letter for the bar's
-// titles) picks an item, a short-cut key chooses its item. Mouse: pressing or
+// titles) picks an item, a status-line key gives its command (F10 closes the
+// menus), a short-cut key chooses its item. Mouse: pressing or
 // dragging over titles and items highlights them and opens sub-menus; a
 // release on an enabled command item chooses it; a press or a release
 // outside the menus leaves them. Disabled items can be highlighted but never
