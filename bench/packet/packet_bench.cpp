@@ -10,11 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "build_settings.h"
 #include "mailer/listing_mailer.h"
+#include "packet/file_probe.h"
 #include "packet/packet_archive.h"
 #include "packet/reply_packet.h"
 
@@ -47,10 +47,9 @@ class Scratch {
 };
 
 std::string ReadAll(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  std::string bytes;
+  if (packet::ReadWholeFile(name, bytes) != 0) std::abort();
+  return bytes;
 }
 
 void WriteAll(const std::string& name, const std::string& bytes) {

@@ -60,7 +60,7 @@ TListingMailer::TListingMailer(Reporter report)
   for (const packet::Status& missing : packet::InitPackerConfig(packer_config_)) report_(missing);
   ToName = "QUORVEN@" + packet::ServicePhoneParenthesized();
   Subject = "##Position/Contract Avail";
-  Settings = TDeliverySettings{};
+  // Settings starts from TDeliverySettings' own initial values.
 }
 
 TListingMailer::~TListingMailer() = default;

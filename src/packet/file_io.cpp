@@ -7,6 +7,20 @@
 
 namespace packet {
 
+namespace {
+
+// Repeats a system call that a signal interrupted.
+template <typename Call>
+auto Retry(Call call) {
+  decltype(call()) result;
+  do {
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
+}  // namespace
+
 PosixFile::~PosixFile() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -14,9 +28,7 @@ PosixFile::~PosixFile() {
 int PosixFile::Open(const std::string& path, bool create) {
   Close();
   const int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);
-  do {
-    fd_ = ::open(path.c_str(), flags, 0666);
-  } while (fd_ < 0 && errno == EINTR);
+  fd_ = Retry([&] { return ::open(path.c_str(), flags, 0666); });
   return fd_ < 0 ? errno : 0;
 }
 
@@ -28,10 +40,7 @@ int PosixFile::Size(std::uint64_t& size) {
 }
 
 int PosixFile::ReadAt(std::uint64_t offset, char* data, std::size_t length, std::size_t& n) {
-  ssize_t got;
-  do {
-    got = ::pread(fd_, data, length, static_cast<off_t>(offset));
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = Retry([&] { return ::pread(fd_, data, length, static_cast<off_t>(offset)); });
   if (got < 0) return errno;
   n = static_cast<std::size_t>(got);
   return 0;
@@ -39,10 +48,7 @@ int PosixFile::ReadAt(std::uint64_t offset, char* data, std::size_t length, std:
 
 int PosixFile::WriteAt(std::uint64_t offset, const char* data, std::size_t length,
                        std::size_t& n) {
-  ssize_t put;
-  do {
-    put = ::pwrite(fd_, data, length, static_cast<off_t>(offset));
-  } while (put < 0 && errno == EINTR);
+  const ssize_t put = Retry([&] { return ::pwrite(fd_, data, length, static_cast<off_t>(offset)); });
   if (put < 0) return errno;
   n = static_cast<std::size_t>(put);
   return 0;
