@@ -73,7 +73,7 @@ class RecordingApp : public TApplication {
 };
 
 class MenusTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     app.reset();  // one program at a time
     auto driver = std::make_unique<HeadlessDriver>(TPoint{80, 25});
