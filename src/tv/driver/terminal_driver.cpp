@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -20,19 +20,15 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "tv/core/codepage.h"
 #include "tv/driver/input_decoder.h"
 
-#define NCURSES_WIDECHAR 1
-#include <ncursesw/curses.h>
-// curses.h defines these as macros; they would capture member calls below.
-#undef clear
-#undef erase
-#undef move
-#undef refresh
-#undef timeout
+// The terminfo level of ncursesw: the terminal's own control strings. The
+// screen is drawn here rather than through curses' refresh, which sets the
+// attributes back to normal after every update and so spends some twenty
+// bytes more on each small change.
+#include <ncursesw/term.h>
 
 namespace tv {
 namespace {
@@ -50,14 +46,50 @@ TInputDecoder::Millis nowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// PC colour numbers (blue = 1, red = 4) to curses colour numbers (red = 1,
+// PC colour numbers (blue = 1, red = 4) to ANSI colour numbers (red = 1,
 // blue = 4); the bright half keeps its offset of 8.
-constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
-                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-short cursesColor(int pc) { return static_cast<short>(kPcToCurses[pc & 7] + ((pc & 8) ? 8 : 0)); }
+int ansiColor(int pc) { return kPcToAnsi[pc & 7] + (pc & 8); }
 
 enum class ColorMode { none, eight, sixteen };
+
+// Without the delays ("$<5>") that terminfo asks for on slow terminals:
+// they are meant for tputs, and no terminal of today needs them.
+std::string withoutPadding(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 2) == "$<") {
+      const std::size_t end = text.find('>', i);
+      if (end != std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::string capability(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  return withoutPadding(s);
+}
+
+std::string withParameter(const std::string& format, int value) {
+  return format.empty() ? std::string() : withoutPadding(tiparm(format.c_str(), value));
+}
+
+void writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    // A terminal that takes no more output is gone; reading it tells.
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
 
 // ---- What the signal handlers need, prepared in advance ----------------
 // A signal handler may only use async-signal-safe calls: it writes this
@@ -67,8 +99,8 @@ std::size_t g_restore_length = 0;
 termios g_saved_modes;
 int g_tty_fd = -1;
 int g_wake_write_fd = -1;
-volatile std::sig_atomic_t g_active = 0;
-volatile std::sig_atomic_t g_suspended = 0;
+volatile std::sig_atomic_t g_active = 0;     // the terminal is in the program's modes
+volatile std::sig_atomic_t g_suspended = 0;  // a child program has the terminal
 
 void restoreTerminalNow() {
   if (!g_active) return;
@@ -106,103 +138,167 @@ void restoreAtExit() { restoreTerminalNow(); }
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                   SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 
-std::string terminfoString(const char* name) {
-  const char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-  return s;
-}
-
-void writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    // A terminal that takes no more output is gone; reading it tells.
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 }  // namespace
 
 struct TTerminalDriver::State {
   int in_fd = -1;
   int out_fd = -1;
   int wake_read_fd = -1;
-  FILE* in_file = nullptr;
-  FILE* out_file = nullptr;
-  SCREEN* screen = nullptr;
+  TERMINAL* terminfo = nullptr;
+  termios raw_modes{};
+
+  // The terminal's control strings.
+  std::string cup, sgr0, bold, reverse, clear, civis, cnorm, smcup, rmcup;
+  std::string cursor_underline, cursor_block, cursor_default;  // Ss/Se; may be empty
+  std::array<std::string, 16> fg_color, bg_color;
   ColorMode colors = ColorMode::none;
-  std::string cursor_underline;  // terminfo Ss forms; empty: curs_set only
-  std::string cursor_block;
-  std::string cursor_default;    // terminfo Se
+  bool skip_last_cell = false;  // writing the bottom-right cell would scroll
+
   TInputDecoder decoder;
-  TScreenBuffer shown;           // what the terminal shows after the last flush
-  bool shown_valid = false;
+  TPoint screen_size;
   TPoint start_size;
+  TScreenBuffer shown;          // what the terminal shows after the last flush
+  bool shown_valid = false;
   TPoint cursor;
   CursorShape shape = CursorShape::hidden;
-  bool report_resize = false;    // a size change to report as cmScreenChanged
-  std::vector<cchar_t> run;
+  bool report_resize = false;   // a size change to report as cmScreenChanged
+
+  // The terminal's cursor and attribute as the output so far left them;
+  // x < 0 or attr < 0: unknown.
+  TPoint at{-1, -1};
+  int attr = -1;
+  std::string out;
+
   struct sigaction old_actions[std::size(kEndingSignals)] = {};
   struct sigaction old_winch = {};
 
-  void writeOut(std::string_view text) const { writeAll(out_fd, text); }
-  void cellToCurses(const TCell& cell, cchar_t& out) const;
-  void applyCursor();
-  bool applyTerminalSize();
+  void loadCapabilities();
+  std::string enterText() const;
+  std::string leaveText() const;
+  void moveTo(int x, int y);
+  void setAttr(TAttr a);
+  void putCell(int x, int y, const TCell& cell);
+  void placeCursor();
+  void send();
+  bool readTerminalSize();
   void installSignals();
   void removeSignals();
   void release();
 };
 
-void TTerminalDriver::State::cellToCurses(const TCell& cell, cchar_t& out) const {
-  const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
-  const int fg = cell.attr & 0x0F;
-  const int bg = (cell.attr >> 4) & 0x0F;
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-  // Pair numbers put light grey on black at 0, the terminal's fixed pair.
+void TTerminalDriver::State::loadCapabilities() {
+  cup = capability("cup");
+  sgr0 = capability("sgr0");
+  bold = capability("bold");
+  reverse = capability("rev");
+  clear = capability("clear");
+  civis = capability("civis");
+  cnorm = capability("cnorm");
+  smcup = capability("smcup");
+  rmcup = capability("rmcup");
+  if (cup.empty()) throw std::runtime_error("the terminal cannot position its cursor (TERM)");
+  const std::string set_shape = capability("Ss");
+  if (!set_shape.empty()) {
+    cursor_underline = withParameter(set_shape, 4);  // steady underline
+    cursor_block = withParameter(set_shape, 2);      // steady block
+    cursor_default = capability("Se");
+  }
+  const std::string setaf = capability("setaf");
+  const std::string setab = capability("setab");
+  const int count = tigetnum("colors");
+  if (!setaf.empty() && !setab.empty() && count >= 8) {
+    colors = count >= 16 ? ColorMode::sixteen : ColorMode::eight;
+    for (int pc = 0; pc < 16; ++pc) {
+      const int ansi = colors == ColorMode::sixteen ? ansiColor(pc) : ansiColor(pc & 7);
+      fg_color[static_cast<std::size_t>(pc)] = withParameter(setaf, ansi);
+      bg_color[static_cast<std::size_t>(pc)] = withParameter(setab, ansi);
+    }
+  }
+  skip_last_cell = tigetflag("am") == 1 && tigetflag("xenl") != 1;
+}
+
+std::string TTerminalDriver::State::enterText() const {
+  return smcup + civis + std::string(kModesOn);
+}
+
+std::string TTerminalDriver::State::leaveText() const {
+  return std::string(kModesOff) + cursor_default + cnorm + sgr0 + rmcup;
+}
+
+void TTerminalDriver::State::moveTo(int x, int y) {
+  if (at.x == x && at.y == y) return;
+  out += tiparm(cup.c_str(), y, x);  // cup lost its delays when loaded
+  at = {x, y};
+}
+
+// Only what differs from the attribute in force goes out.
+void TTerminalDriver::State::setAttr(TAttr a) {
+  if (attr == a) return;
+  const int fg = a & 0x0F;
+  const int bg = (a >> 4) & 0x0F;
   switch (colors) {
     case ColorMode::sixteen:
-      pair = static_cast<short>(bg * 16 + (fg ^ 7));
+      if (attr < 0) out += sgr0;
+      if (attr < 0 || (attr & 0x0F) != fg) out += fg_color[static_cast<std::size_t>(fg)];
+      if (attr < 0 || ((attr >> 4) & 0x0F) != bg) out += bg_color[static_cast<std::size_t>(bg)];
       break;
-    case ColorMode::eight:
-      pair = static_cast<short>((bg & 7) * 8 + ((fg & 7) ^ 7));
-      if (fg & 8) attrs |= A_BOLD;
+    case ColorMode::eight: {
+      // Bright foregrounds are bold; bold ends only with sgr0, which also
+      // ends the colours.
+      int from = attr;
+      if (from < 0 || ((from & 8) && !(fg & 8))) {
+        out += sgr0;
+        from = -1;
+      }
+      if ((fg & 8) && (from < 0 || !(from & 8))) out += bold;
+      if (from < 0 || (from & 7) != (fg & 7)) out += fg_color[static_cast<std::size_t>(fg & 7)];
+      if (from < 0 || ((from >> 4) & 7) != (bg & 7)) out += bg_color[static_cast<std::size_t>(bg & 7)];
       break;
-    case ColorMode::none:
-      if ((bg & 7) > (fg & 7)) attrs |= A_REVERSE;
-      if (fg & 8) attrs |= A_BOLD;
+    }
+    case ColorMode::none: {
+      // Monochrome: a background lighter than the text is reverse video,
+      // a bright text bold.
+      const auto look = [](int v) { return (((v >> 4) & 7) > (v & 7) ? 1 : 0) | ((v & 8) ? 2 : 0); };
+      if (attr >= 0 && look(attr) == look(a)) break;
+      out += sgr0;
+      if (look(a) & 2) out += bold;
+      if (look(a) & 1) out += reverse;
       break;
+    }
   }
-  setcchar(&out, text, attrs, pair, nullptr);
+  attr = a;
 }
 
-void TTerminalDriver::State::applyCursor() {
-  if (shape == CursorShape::hidden) {
-    leaveok(stdscr, TRUE);
-    curs_set(0);
-  } else {
-    leaveok(stdscr, FALSE);
-    wmove(stdscr, std::clamp(cursor.y, 0, LINES - 1), std::clamp(cursor.x, 0, COLS - 1));
-    const std::string& select = shape == CursorShape::block ? cursor_block : cursor_underline;
-    // Without the shape sequence, the very visible cursor is the block.
-    curs_set(select.empty() && shape == CursorShape::block ? 2 : 1);
-  }
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (shape != CursorShape::hidden) {
-    writeOut(shape == CursorShape::block ? cursor_block : cursor_underline);
-  }
+void TTerminalDriver::State::putCell(int x, int y, const TCell& cell) {
+  if (skip_last_cell && x == screen_size.x - 1 && y == screen_size.y - 1) return;
+  moveTo(x, y);
+  setAttr(cell.attr);
+  appendUtf8(out, cp437ToUnicode(cell.ch));
+  // In the last column the terminal waits to wrap: its position is unsure.
+  at = x + 1 < screen_size.x ? TPoint{x + 1, y} : TPoint{-1, -1};
 }
 
-bool TTerminalDriver::State::applyTerminalSize() {
+void TTerminalDriver::State::placeCursor() {
+  if (shape == CursorShape::hidden) return;
+  moveTo(std::clamp(cursor.x, 0, screen_size.x - 1), std::clamp(cursor.y, 0, screen_size.y - 1));
+}
+
+void TTerminalDriver::State::send() {
+  writeAll(out_fd, out);
+  out.clear();
+}
+
+bool TTerminalDriver::State::readTerminalSize() {
   winsize ws{};
-  if (ioctl(out_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
-  if (ws.ws_row == LINES && ws.ws_col == COLS) return false;
-  resizeterm(ws.ws_row, ws.ws_col);
+  TPoint size = screen_size;
+  if (ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    size = {ws.ws_col, ws.ws_row};
+  } else if (size.x <= 0) {
+    size = {std::max(tigetnum("cols"), 80), std::max(tigetnum("lines"), 25)};
+  }
+  if (size == screen_size) return false;
+  screen_size = size;
   shown_valid = false;
-  clearok(curscr, TRUE);
   return true;
 }
 
@@ -229,23 +325,19 @@ void TTerminalDriver::State::removeSignals() {
 
 // Gives everything back; safe on a half-built state.
 void TTerminalDriver::State::release() {
-  if (screen != nullptr) {
-    writeOut(kModesOff);
-    writeOut(cursor_default);
-    endwin();
-    delscreen(screen);
-    screen = nullptr;
+  if (g_active) {
+    writeAll(out_fd, leaveText());
+    tcsetattr(in_fd, TCSANOW, &g_saved_modes);
   }
-  if (g_active) tcsetattr(in_fd, TCSANOW, &g_saved_modes);
   g_active = 0;
   g_suspended = 0;
   removeSignals();
-  if (in_file != nullptr) std::fclose(in_file);
-  if (out_file != nullptr) std::fclose(out_file);
-  in_file = out_file = nullptr;
+  if (terminfo != nullptr) del_curterm(terminfo);
+  terminfo = nullptr;
   if (wake_read_fd >= 0) close(wake_read_fd);
   if (g_wake_write_fd >= 0) close(g_wake_write_fd);
   wake_read_fd = g_wake_write_fd = -1;
+  g_tty_fd = -1;
 }
 
 TTerminalDriver::TTerminalDriver(int in_fd, int out_fd) : state_(std::make_unique<State>()) {
@@ -259,65 +351,24 @@ TTerminalDriver::TTerminalDriver(int in_fd, int out_fd) : state_(std::make_uniqu
   }
   s.in_fd = in_fd;
   s.out_fd = out_fd;
-  if (tcgetattr(in_fd, &g_saved_modes) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
-  int wake[2];
-  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-  s.wake_read_fd = wake[0];
-  g_wake_write_fd = wake[1];
+  int error = 0;
+  if (setupterm(nullptr, out_fd, &error) != 0) throw std::runtime_error("unknown terminal type (TERM)");
+  s.terminfo = cur_term;
+  try {
+    s.loadCapabilities();
+    if (tcgetattr(in_fd, &g_saved_modes) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
+    int wake[2];
+    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+    s.wake_read_fd = wake[0];
+    g_wake_write_fd = wake[1];
+  } catch (...) {
+    s.release();
+    throw;
+  }
   g_tty_fd = out_fd;
-  // Ours before ncurses starts, so that it installs none of its own.
   s.installSignals();
 
-  const int in_copy = dup(in_fd);
-  const int out_copy = dup(out_fd);
-  s.in_file = in_copy >= 0 ? fdopen(in_copy, "r") : nullptr;
-  s.out_file = out_copy >= 0 ? fdopen(out_copy, "w") : nullptr;
-  if (s.in_file == nullptr || s.out_file == nullptr) {
-    if (s.in_file == nullptr && in_copy >= 0) close(in_copy);
-    if (s.out_file == nullptr && out_copy >= 0) close(out_copy);
-    s.release();
-    g_tty_fd = -1;
-    throw std::runtime_error("cannot open the terminal");
-  }
-  s.screen = newterm(nullptr, s.out_file, s.in_file);
-  if (s.screen == nullptr) {
-    s.release();
-    g_tty_fd = -1;
-    throw std::runtime_error("unknown terminal type (TERM)");
-  }
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, FALSE);  // keys are decoded from the raw bytes
-
-  if (has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS >= 256) {
-      s.colors = ColorMode::sixteen;
-      for (int bg = 0; bg < 16; ++bg) {
-        for (int fg = 0; fg < 16; ++fg) {
-          const int pair = bg * 16 + (fg ^ 7);
-          if (pair != 0) init_pair(static_cast<short>(pair), cursesColor(fg), cursesColor(bg));
-        }
-      }
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-      s.colors = ColorMode::eight;
-      for (int bg = 0; bg < 8; ++bg) {
-        for (int fg = 0; fg < 8; ++fg) {
-          const int pair = bg * 8 + (fg ^ 7);
-          if (pair != 0) init_pair(static_cast<short>(pair), cursesColor(fg), cursesColor(bg));
-        }
-      }
-    }
-  }
-  const std::string set_shape = terminfoString("Ss");
-  if (!set_shape.empty()) {
-    s.cursor_underline = tiparm(set_shape.c_str(), 4);  // steady underline
-    s.cursor_block = tiparm(set_shape.c_str(), 2);      // steady block
-    s.cursor_default = terminfoString("Se");
-  }
-  const std::string restore = std::string(kModesOff) + s.cursor_default + terminfoString("cnorm") +
-                              terminfoString("sgr0") + terminfoString("rmcup");
+  const std::string restore = s.leaveText();
   g_restore_length = std::min(restore.size(), sizeof g_restore_text);
   std::memcpy(g_restore_text, restore.data(), g_restore_length);
   // Also on exit() with the driver still alive; registered once per process
@@ -325,65 +376,61 @@ TTerminalDriver::TTerminalDriver(int in_fd, int out_fd) : state_(std::make_uniqu
   static const int at_exit_registered = std::atexit(restoreAtExit);
   (void)at_exit_registered;
 
-  s.applyCursor();  // also enters the full-screen mode (the first update)
-  s.writeOut(kModesOn);
-  g_active = 1;
-  s.start_size = size();
-  s.shown.resize(s.start_size);
+  s.raw_modes = g_saved_modes;
+  cfmakeraw(&s.raw_modes);
+  s.raw_modes.c_cc[VMIN] = 1;
+  s.raw_modes.c_cc[VTIME] = 0;
+  resume();
+  s.start_size = s.screen_size;
 }
 
-TTerminalDriver::~TTerminalDriver() {
-  state_->release();
-  g_tty_fd = -1;
-}
+TTerminalDriver::~TTerminalDriver() { state_->release(); }
 
-TPoint TTerminalDriver::size() const { return {COLS, LINES}; }
+TPoint TTerminalDriver::size() const { return state_->screen_size; }
 
 void TTerminalDriver::flush(const TScreenBuffer& screen) {
   State& s = *state_;
   const bool all = !s.shown_valid || s.shown.size() != screen.size();
-  const int width = std::min(screen.size().x, COLS);
-  const int height = std::min(screen.size().y, LINES);
+  if (all) {
+    // Clears what lies beyond the buffer, too (a child's output, a larger screen).
+    s.out += s.sgr0;
+    s.out += s.clear;
+    s.at = {-1, -1};
+    s.attr = -1;
+  }
+  const int width = std::min(screen.size().x, s.screen_size.x);
+  const int height = std::min(screen.size().y, s.screen_size.y);
   for (int y = 0; y < height; ++y) {
     const TCell* row = screen.row(y);
     const TCell* old = all ? nullptr : s.shown.row(y);
-    int x = 0;
-    while (x < width) {
-      if (old != nullptr && row[x] == old[x]) {
-        ++x;
-        continue;
-      }
-      // A run of changed cells, written in one call.
-      const int start = x;
-      s.run.clear();
-      while (x < width && (old == nullptr || row[x] != old[x])) {
-        s.run.emplace_back();
-        s.cellToCurses(row[x], s.run.back());
-        ++x;
-      }
-      mvwadd_wchnstr(stdscr, y, start, s.run.data(), x - start);
+    for (int x = 0; x < width; ++x) {
+      if (old == nullptr || row[x] != old[x]) s.putCell(x, y, row[x]);
     }
   }
   s.shown = screen;
   s.shown_valid = true;
-  if (s.shape != CursorShape::hidden) {
-    wmove(stdscr, std::clamp(s.cursor.y, 0, LINES - 1), std::clamp(s.cursor.x, 0, COLS - 1));
-  }
-  wnoutrefresh(stdscr);
-  doupdate();
+  s.placeCursor();
+  s.send();
 }
 
-void TTerminalDriver::invalidate() {
-  state_->shown_valid = false;
-  clearok(curscr, TRUE);
-}
+void TTerminalDriver::invalidate() { state_->shown_valid = false; }
 
 void TTerminalDriver::setCursor(TPoint where, CursorShape shape) {
   State& s = *state_;
   if (where == s.cursor && shape == s.shape) return;
+  if (shape != s.shape) {
+    if (shape == CursorShape::hidden) {
+      s.out += s.civis;
+    } else {
+      const std::string& select = shape == CursorShape::block ? s.cursor_block : s.cursor_underline;
+      s.out += s.cnorm;
+      s.out += select;
+    }
+  }
   s.cursor = where;
   s.shape = shape;
-  s.applyCursor();
+  s.placeCursor();
+  s.send();
 }
 
 std::optional<TEvent> TTerminalDriver::getEvent(int timeout_ms) {
@@ -410,7 +457,7 @@ std::optional<TEvent> TTerminalDriver::getEvent(int timeout_ms) {
     if (fds[1].revents & POLLIN) {
       char drain[64];
       while (read(s.wake_read_fd, drain, sizeof drain) > 0) {}
-      if (s.applyTerminalSize()) return TEvent::command(cmScreenChanged);
+      if (s.readTerminalSize()) return TEvent::command(cmScreenChanged);
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char bytes[4096];
@@ -427,36 +474,45 @@ std::optional<TEvent> TTerminalDriver::getEvent(int timeout_ms) {
 
 void TTerminalDriver::requestScreenMode(bool dense) {
   State& s = *state_;
-  const TPoint want = dense ? TPoint{COLS, 50} : s.start_size;
-  if (want == size()) return;
-  s.writeOut("\x1b[8;" + std::to_string(want.y) + ";" + std::to_string(want.x) + "t");
+  const TPoint want = dense ? TPoint{s.screen_size.x, 50} : s.start_size;
+  if (want == s.screen_size) return;
+  writeAll(s.out_fd, "\x1b[8;" + std::to_string(want.y) + ";" + std::to_string(want.x) + "t");
   const TInputDecoder::Millis deadline = nowMs() + kScreenModeWaitMs;
   for (TInputDecoder::Millis now = nowMs(); now < deadline; now = nowMs()) {
     pollfd fd{s.wake_read_fd, POLLIN, 0};
     if (poll(&fd, 1, static_cast<int>(deadline - now)) <= 0) continue;
     char drain[64];
     while (read(s.wake_read_fd, drain, sizeof drain) > 0) {}
-    if (s.applyTerminalSize()) break;
+    if (s.readTerminalSize()) break;
   }
 }
 
 void TTerminalDriver::suspend() {
   State& s = *state_;
-  s.writeOut(kModesOff);
-  s.writeOut(s.cursor_default);
-  endwin();
-  s.decoder.reset();
+  s.out.clear();
+  writeAll(s.out_fd, s.leaveText());
+  tcsetattr(s.in_fd, TCSADRAIN, &g_saved_modes);
+  g_active = 0;
   g_suspended = 1;
+  s.decoder.reset();
 }
 
 void TTerminalDriver::resume() {
   State& s = *state_;
+  tcsetattr(s.in_fd, TCSADRAIN, &s.raw_modes);
   g_suspended = 0;
+  g_active = 1;
+  std::string enter = s.enterText();
+  if (s.shape != CursorShape::hidden) {
+    enter += s.cnorm;
+    enter += s.shape == CursorShape::block ? s.cursor_block : s.cursor_underline;
+  }
+  writeAll(s.out_fd, enter);
+  s.shown_valid = false;
+  s.at = {-1, -1};
+  s.attr = -1;
   // A size change while the child ran is reported like any other.
-  if (s.applyTerminalSize()) s.report_resize = true;
-  invalidate();
-  s.applyCursor();  // the first update after endwin takes the terminal back
-  s.writeOut(kModesOn);
+  if (s.readTerminalSize() && s.start_size.x > 0) s.report_resize = true;
 }
 
 bool TTerminalDriver::hasColors() const { return state_->colors != ColorMode::none; }

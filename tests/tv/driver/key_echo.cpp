@@ -1,8 +1,10 @@
 // Shows on the terminal, one line each, the events the terminal driver
 // delivers, numbered from 1: key codes with their modifier state (and the typed character),
 // mouse events with position, buttons and flags, and size changes. The top
-// line gives the screen size and the process id. Ctrl+C ends it, as does a
-// minute without any event. Used by the tmux test of the terminal driver.
+// line gives the screen size and the process id. F12 hands the terminal to
+// a child program for a second ("in-child") and takes it back. Ctrl+C ends
+// it, as does a minute without any event. Used by the tmux test of the
+// terminal driver.
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <exception>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tv/driver/terminal_driver.h"
@@ -70,6 +73,18 @@ void draw(tv::TTerminalDriver& driver, tv::TScreenBuffer& screen, const std::deq
   driver.flush(screen);
 }
 
+// The terminal is the child's while it runs.
+void runChild(tv::TTerminalDriver& driver) {
+  driver.suspend();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", "echo in-child; sleep 1", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  driver.resume();
+}
+
 }  // namespace
 
 int main() {
@@ -81,6 +96,12 @@ int main() {
     draw(driver, screen, log);
     while (auto e = driver.getEvent(kIdleLimitMs)) {
       if (e->what == tv::evKeyDown && e->keyDown.keyCode == tv::kbCtrlC) break;
+      if (e->what == tv::evKeyDown && e->keyDown.keyCode == tv::kbF12) {
+        runChild(driver);
+        log.push_back(std::to_string(++count) + ": resumed");
+        draw(driver, screen, log);
+        continue;
+      }
       log.push_back(std::to_string(++count) + ": " + describe(*e));
       if (log.size() > 200) log.pop_front();
       draw(driver, screen, log);

@@ -240,6 +240,26 @@ TEST_F(TerminalDriverInTmux, ResizeIsReportedWithTheNewSize) {
   })) << screenText();
 }
 
+TEST_F(TerminalDriverInTmux, SuspendGivesTheTerminalAwayAndResumeRedrawsIt) {
+  ASSERT_TRUE(tmux({"send-keys", "F9"}));
+  ASSERT_TRUE(tmux({"send-keys", "F12"}));
+  ASSERT_TRUE(waitFor([](const std::vector<std::string>& pane) {
+    return std::find(pane.begin(), pane.end(), "in-child") != pane.end();
+  })) << screenText();
+  EXPECT_EQ(modes(), "000\n");
+  ASSERT_TRUE(waitFor([](const std::vector<std::string>& pane) {
+    return pane.size() == 3 && pane[2] == "2: resumed";
+  })) << screenText();
+  EXPECT_EQ(modes(), "111\n");
+  EXPECT_TRUE(pane()[0].starts_with("key_echo 80x25 "));
+  EXPECT_EQ(pane()[1], "1: key 4300 state 0000");
+  // Input after the return is read as before.
+  ASSERT_TRUE(tmux({"send-keys", "M-x"}));
+  ASSERT_TRUE(waitFor([](const std::vector<std::string>& pane) {
+    return pane.size() == 4 && pane[3] == "3: key 2D00 state 0008";
+  })) << screenText();
+}
+
 TEST_F(TerminalDriverInTmux, TerminalIsRestoredOnNormalExit) {
   EXPECT_EQ(modes(), "111\n");
   ASSERT_TRUE(tmux({"send-keys", "C-c"}));
