@@ -16,7 +16,17 @@ std::string TFileList::getText(int item, int max_len) const {
 
 void TFileList::focusItem(int item) {
   TListViewer::focusItem(item);
-  message(owner(), evBroadcast, cmFileFocused, &entries_[static_cast<std::size_t>(item)]);
+  tellFocused();
+}
+
+void TFileList::setState(std::uint16_t state_flag, bool enable) {
+  TListViewer::setState(state_flag, enable);
+  if (state_flag == sfSelected && enable) tellFocused();
+}
+
+void TFileList::tellFocused() {
+  const bool any = focused >= 0 && focused < static_cast<int>(entries_.size());
+  message(owner(), evBroadcast, cmFileFocused, any ? &entries_[static_cast<std::size_t>(focused)] : nullptr);
 }
 
 void TFileList::readDirectory(const std::string& dir, std::string_view wildcard) {
@@ -29,7 +39,7 @@ void TFileList::readDirectory(const std::string& dir, std::string_view wildcard)
   if (range > 0) {
     focusItem(0);
   } else {
-    message(owner(), evBroadcast, cmFileFocused, nullptr);
+    tellFocused();
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // TFileList: the file dialog's list of directory entries in two columns
 // (files matching the wildcard, "..", sub-directories shown with a "/").
-// Whenever its focus moves it broadcasts cmFileFocused to the dialog with
+// Whenever its focus moves, and when it takes the focus, it broadcasts cmFileFocused to the dialog with
 // infoPtr = the focused DirEntry (nullptr for an empty list), valid until
 // the list is read again. It carries no data.
 
@@ -23,6 +23,8 @@ class TFileList : public TListViewer {
 
   std::string getText(int item, int max_len) const override;
   void focusItem(int item) override;
+  // Taking the focus tells the dialog which entry it is on.
+  void setState(std::uint16_t state_flag, bool enable) override;
   std::size_t dataSize() override { return 0; }
 
   // Reads dir (ending in "/") through wildcard; a directory that cannot be
@@ -31,6 +33,8 @@ class TFileList : public TListViewer {
   const std::vector<DirEntry>& entries() const { return entries_; }
 
  private:
+  void tellFocused();
+
   std::vector<DirEntry> entries_;
 };
 

@@ -1,0 +1,231 @@
+#include "tv/dialogs/file_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../controls/dialog_fixture.h"
+#include "tv/controls/history_list.h"
+#include "tv/core/counted_string.h"
+#include "tv/dialogs/button.h"
+#include "tv/dialogs/file_info_pane.h"
+#include "tv/dialogs/file_input_line.h"
+#include "tv/dialogs/file_list.h"
+
+namespace tv {
+namespace {
+
+using PathRec = CountedString<kMaxPathLen>;
+
+// A temporary directory tree made the current directory for the test:
+//   a.job (3 bytes)  B.JOB  notes.txt  sub/c.job  sub/deeper/
+class TempTree : public test::DialogFixture {
+ protected:
+  void SetUp() override {
+    saved_cwd_ = std::filesystem::current_path();
+    char pattern[] = "/tmp/tv_files_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root = std::string(pattern) + "/";
+    std::filesystem::create_directories(root + "sub/deeper");
+    for (const char* f : {"a.job", "B.JOB", "notes.txt", "sub/c.job"}) std::ofstream(root + f) << "abc";
+    std::filesystem::current_path(root);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(saved_cwd_);
+    std::filesystem::remove_all(root);
+  }
+  std::string cwd() const { return std::filesystem::current_path().string() + "/"; }
+
+  std::string root;
+
+ private:
+  std::filesystem::path saved_cwd_;
+};
+
+class FileDialogTest : public TempTree {
+ protected:
+  std::unique_ptr<TFileDialog> open(std::uint16_t options = fdOpenButton) {
+    auto d = std::make_unique<TFileDialog>("*.*", "Open file", "~N~ame", options, 100);
+    dialog = d.get();
+    return d;
+  }
+  // The list's entries as shown ("sub/" for a directory).
+  std::vector<std::string> shown() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < dialog->fileList->range; ++i) names.push_back(dialog->fileList->getText(i, 80));
+    return names;
+  }
+  // The buttons' texts in insertion order.
+  std::vector<std::string> buttons() const {
+    std::vector<std::string> texts;
+    for (TView* v : dialog->insertionOrder()) {
+      if (auto* b = dynamic_cast<TButton*>(v)) texts.push_back(b->title);
+    }
+    return texts;
+  }
+  void expectList(std::vector<std::string> names, const char* what) {
+    then([this, names, what] { EXPECT_EQ(shown(), names) << what; });
+  }
+  std::uint16_t run(PathRec& rec, std::uint16_t options = fdOpenButton) {
+    return app->executeDialog(open(options), &rec);
+  }
+
+  TFileDialog* dialog = nullptr;
+};
+
+TEST_F(FileDialogTest, ShowsTheWildcardsFilesThenParentAndDirectories) {
+  PathRec rec("*.job");
+  then([&] {
+    EXPECT_EQ(shown(), (std::vector<std::string>{"a.job", "B.JOB", "../", "sub/"}));
+    EXPECT_EQ(dialog->fileName->data, "*.job");
+    EXPECT_EQ(dialog->directory(), root);
+    EXPECT_TRUE(screen->contains("Open file"));
+    EXPECT_TRUE(screen->contains("Name"));
+    EXPECT_EQ(buttons(), (std::vector<std::string>{"~O~pen", "Cancel"}));
+    EXPECT_TRUE(screen->contains(root + "*.job")) << screen->screenText();
+  });
+  screen->pushKey(kbTab);  // into the list: the line and the pane follow the focused entry
+  then([&] {
+    EXPECT_EQ(dialog->fileName->data, "a.job");
+    ASSERT_TRUE(dialog->infoPane->entry().has_value());
+    EXPECT_EQ(dialog->infoPane->entry()->name, "a.job");
+    const std::string line = TFileInfoPane::describe(*dialog->infoPane->entry(), 45);
+    EXPECT_TRUE(screen->contains(line));
+    EXPECT_NE(line.find("a.job"), std::string::npos);
+    EXPECT_NE(line.find("          3  "), std::string::npos) << line;  // the size, right-aligned
+  });
+  screen->pushKeys({kbDown, kbDown, kbDown});
+  then([&] {
+    EXPECT_EQ(dialog->fileName->data, "sub/*.job");
+    EXPECT_TRUE(screen->contains("Directory"));
+  });
+  screen->pushKey(kbEsc);
+  EXPECT_EQ(run(rec), cmCancel);
+  EXPECT_EQ(rec.str(), "*.job");
+}
+
+TEST_F(FileDialogTest, ChoosesAFile) {
+  struct Case {
+    const char* name;
+    std::function<void()> script;
+    const char* chosen;  // below the tree's root
+  };
+  const std::vector<Case> cases = {
+      {"a typed name", [&] { screen->typeText("B.JOB"); screen->pushKey(kbEnter); }, "B.JOB"},
+      {"a relative path", [&] { screen->typeText("sub/../sub/c.job"); screen->pushKey(kbEnter); }, "sub/c.job"},
+      {"an absolute path", [&] { screen->typeText(root + "sub/c.job"); screen->pushKey(kbEnter); }, "sub/c.job"},
+      {"a new name (to save as)", [&] { screen->typeText("new.job"); screen->pushKey(kbEnter); }, "new.job"},
+      {"the focused entry by Enter", [&] { screen->pushKeys({kbTab, kbDown, kbEnter}); }, "B.JOB"},
+      {"a directory, then a file in it",
+       [&] {
+         screen->pushKeys({kbTab, kbDown, kbDown, kbDown, kbEnter});  // "sub/": shown, dialog stays
+         expectList({"c.job", "../", "deeper/"}, "sub's entries");
+         screen->pushKey(kbEnter);  // the list has the focus, on c.job
+       },
+       "sub/c.job"},
+      {"a typed directory, then the parent",
+       [&] {
+         screen->typeText("sub");
+         screen->pushKey(kbEnter);
+         then([this] { EXPECT_EQ(dialog->directory(), root + "sub/"); });
+         screen->pushKeys({kbDown, kbEnter});  // "../"
+         then([this] { EXPECT_EQ(dialog->directory(), root); });
+         screen->pushKey(kbEnter);
+       },
+       "a.job"},
+      {"a wildcard filters, then a choice",
+       [&] {
+         screen->typeText("*.TXT");
+         screen->pushKey(kbEnter);
+         expectList({"notes.txt", "../", "sub/"}, "the new filter");
+         then([this] { EXPECT_EQ(dialog->wildcard(), "*.TXT"); });
+         screen->pushKey(kbEnter);
+       },
+       "notes.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PathRec rec("*.job");
+    c.script();
+    EXPECT_EQ(run(rec), cmFileOpen);
+    EXPECT_EQ(rec.str(), root + c.chosen);
+  }
+}
+
+TEST_F(FileDialogTest, MouseNavigatesAndChooses) {
+  PathRec rec("*.job");
+  auto d = open();
+  d->setData(&rec);
+  // Entries: a.job, B.JOB, ../, sub/ in two columns of eight rows.
+  const TPoint sub = at(d->fileList, {2, 3});
+  screen->pushClick(sub);
+  screen->pushDoubleClick(sub);
+  expectList({"c.job", "../", "deeper/"}, "a double click opens the directory");
+  screen->pushClick(at(d->fileList, {2, 0}));
+  screen->pushDoubleClick(at(d->fileList, {2, 0}));
+  EXPECT_EQ(app->executeDialog(std::move(d), &rec), cmFileOpen);
+  EXPECT_EQ(rec.str(), root + "sub/c.job");
+}
+
+TEST_F(FileDialogTest, RefusesWhatCannotBeOpened) {
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {{"nowhere/x.job", "Invalid file name."}, {"nowhere/*.job", "Invalid directory."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    PathRec rec("*.job");
+    screen->typeText(c.typed);
+    screen->pushKey(kbEnter);
+    expectBox("Error", {c.message});
+    then([this] {
+      EXPECT_EQ(dialog->directory(), root);
+      EXPECT_EQ(dialog->current, static_cast<TView*>(dialog->fileName));
+    });
+    screen->pushKey(kbEsc);
+    EXPECT_EQ(run(rec), cmCancel);
+    EXPECT_EQ(rec.str(), "*.job");
+  }
+}
+
+TEST_F(FileDialogTest, CancelWritesNothingBack) {
+  for (const KeyCode end : {kbEsc, kbAltF3}) {
+    PathRec rec("*.job");
+    screen->typeText("a.job");
+    if (end == kbEsc) {
+      screen->pushKey(kbEsc);
+    } else {
+      auto d = open();
+      screen->pushClick(at(d.get(), {3, 0}));  // the close icon
+      EXPECT_EQ(app->executeDialog(std::move(d), &rec), cmCancel);
+      EXPECT_EQ(rec.str(), "*.job");
+      continue;
+    }
+    EXPECT_EQ(run(rec), cmCancel);
+    EXPECT_EQ(rec.str(), "*.job");
+  }
+}
+
+TEST_F(FileDialogTest, OkButtonVariantAndHistory) {
+  PathRec rec("*.*");
+  then([&] {
+    EXPECT_EQ(buttons(), (std::vector<std::string>{"O~K~", "Cancel"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"a.job", "B.JOB", "notes.txt", "../", "sub/"}));
+  });
+  screen->typeText("notes.txt");
+  screen->pushKey(kbEnter);
+  EXPECT_EQ(run(rec, fdOKButton), cmOK);
+  EXPECT_EQ(rec.str(), root + "notes.txt");
+  EXPECT_EQ(historyStr(100, 0), "notes.txt");
+}
+
+}  // namespace
+}  // namespace tv
