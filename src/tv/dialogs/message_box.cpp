@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "tv/dialogs/button.h"
@@ -33,6 +34,11 @@ constexpr std::array<ButtonKind, 4> kButtons = {{
 constexpr TPoint kButtonSize{10, 2};
 constexpr int kButtonGap = 2;
 
+MessageBoxHandler& handler() {
+  static MessageBoxHandler installed;
+  return installed;
+}
+
 }  // namespace
 
 std::uint16_t messageBox(std::string_view text, std::uint16_t options) {
@@ -44,7 +50,12 @@ std::uint16_t messageBox(std::string_view text, std::uint16_t options) {
   return messageBoxRect(r, text, options);
 }
 
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler next) {
+  return std::exchange(handler(), std::move(next));
+}
+
 std::uint16_t messageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t options) {
+  if (handler()) return handler()(text, options);
   TProgram* app = TProgram::application;
   if (app == nullptr) return cmCancel;
   auto dialog = std::make_unique<TDialog>(bounds, kTitles[options & 0x3]);

@@ -4,6 +4,7 @@
 // pressed (cmYes, cmNo, cmOK, cmCancel; cmCancel for Esc and the close icon).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,14 @@ inline constexpr std::uint16_t mfOKCancel = mfOKButton | mfCancelButton;
 std::uint16_t messageBox(std::string_view text, std::uint16_t options);
 // The same in the given rectangle of the desktop.
 std::uint16_t messageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t options);
+
+// Where message boxes go when the program runs without its screen (a
+// command-line run): while a handler is set, messageBox and messageBoxRect
+// hand it the text and options instead of showing a box, and return what it
+// returns. setMessageBoxHandler returns the handler it replaces; an empty
+// handler shows boxes again.
+using MessageBoxHandler = std::function<std::uint16_t(std::string_view text, std::uint16_t options)>;
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
 // text with its first "%s" replaced by arg.
 std::string formatMessage(std::string_view text, std::string_view arg);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/headless_app.h"
@@ -133,6 +134,23 @@ TEST(FormatMessage, FillsTheFirstPlaceholderOnly) {
 }
 
 TEST(MessageBoxWithoutProgram, AnswersCancel) { EXPECT_EQ(messageBox("x", mfOKButton), cmCancel); }
+
+TEST(MessageBoxHandler, TakesEveryBoxWhileSetAndHandsBackThePreviousOne) {
+  std::vector<std::pair<std::string, std::uint16_t>> seen;
+  const MessageBoxHandler before = setMessageBoxHandler([&](std::string_view text, std::uint16_t options) {
+    seen.emplace_back(text, options);
+    return cmYes;
+  });
+  EXPECT_FALSE(before);
+  EXPECT_EQ(messageBox("Field can not be blank.", mfInformation | mfOKButton), cmYes);
+  EXPECT_EQ(messageBoxRect(TRect(0, 0, 40, 9), "two\nlines", mfError | mfOKButton), cmYes);
+  const MessageBoxHandler mine = setMessageBoxHandler(nullptr);
+  EXPECT_TRUE(mine);
+  EXPECT_EQ(messageBox("x", mfOKButton), cmCancel);  // no program: shown nowhere again
+  const std::vector<std::pair<std::string, std::uint16_t>> expected = {
+      {"Field can not be blank.", mfInformation | mfOKButton}, {"two\nlines", mfError | mfOKButton}};
+  EXPECT_EQ(seen, expected);
+}
 
 }  // namespace
 }  // namespace tv
