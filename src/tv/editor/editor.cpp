@@ -151,11 +151,12 @@ void TEditor::draw() {
   const TAttr normal = getColor(ColorRole::textNormal);
   const TAttr selected = getColor(ColorRole::textSelected);
   const int lines = lineCount();
+  const int width = std::min(size.x, TDrawBuffer::kMaxWidth);
+  const int right = delta.x + width;
   std::uint16_t p = lineAt(delta.y);
-  const int right = delta.x + size.x;
+  TCell row[TDrawBuffer::kMaxWidth];
   for (int y = 0; y < size.y; ++y) {
-    TDrawBuffer b;
-    b.moveChar(0, ' ', normal, size.x);
+    std::fill(row, row + width, TCell{' ', normal});
     if (delta.y + y < lines) {
       const std::uint16_t end = lineEnd(p);
       int col = 0;
@@ -163,14 +164,13 @@ void TEditor::draw() {
         const char c = bufChar(q);
         const TAttr attr = (q >= SelStart && q < SelEnd) ? selected : normal;
         const int next = c == '\t' ? (col / kTabSize + 1) * kTabSize : col + 1;
-        for (int x = std::max(col, delta.x); x < next && x < right; ++x) {
-          b.moveChar(x - delta.x, c == '\t' ? ' ' : static_cast<std::uint8_t>(c), attr, 1);
-        }
+        const std::uint8_t shown = c == '\t' ? ' ' : static_cast<std::uint8_t>(c);
+        for (int x = std::max(col, delta.x); x < next && x < right; ++x) row[x - delta.x] = {shown, attr};
         col = next;
       }
       p = nextLine(p);
     }
-    writeLine(0, y, size.x, 1, b);
+    writeBuf(0, y, width, 1, row);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "tv/dialogs/find_dialog.h"
 
@@ -14,6 +15,19 @@ unsigned char upper(char c) {
 }
 
 std::uint16_t u16(std::size_t n) { return static_cast<std::uint16_t>(n); }
+
+// LF characters in [p, end). memchr goes many times faster than a plain
+// counting loop, which the compiler does not vectorise here.
+int countLF(const char* p, const char* end) {
+  int n = 0;
+  while (p < end) {
+    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (p == nullptr) break;
+    ++n;
+    ++p;
+  }
+  return n;
+}
 
 }  // namespace
 
@@ -152,23 +166,32 @@ std::uint16_t TGapBuffer::lineMove(std::uint16_t p, int count) const {
 
 int TGapBuffer::countBreaks(std::uint16_t from, std::uint16_t to) const {
   int n = 0;
-  if (from < CurPtr) n += static_cast<int>(std::count(Buffer + from, Buffer + std::min(to, CurPtr), '\n'));
+  if (from < CurPtr) n += countLF(Buffer + from, Buffer + std::min(to, CurPtr));
   if (to > CurPtr) {
     const std::uint16_t a = std::max(from, CurPtr);
-    n += static_cast<int>(std::count(Buffer + a + GapLen, Buffer + to + GapLen, '\n'));
+    n += countLF(Buffer + a + GapLen, Buffer + to + GapLen);
   }
   return n;
 }
 
-int TGapBuffer::lineOf(std::uint16_t p) const { return countBreaks(0, std::min(p, BufLen)); }
+// Both count from the cursor's line, which is known, so that work near the
+// cursor (drawing the lines around it) costs little even in a long text.
+int TGapBuffer::lineOf(std::uint16_t p) const {
+  p = std::min(p, BufLen);
+  return p < CurPtr ? cur_line_ - countBreaks(p, CurPtr) : cur_line_ + countBreaks(CurPtr, p);
+}
 
 std::uint16_t TGapBuffer::lineAt(int line) const {
+  line = std::clamp(line, 0, line_breaks_);
   std::uint16_t p = 0;
-  for (int i = 0; i < line; ++i) {
-    const std::uint16_t lf = findLF(Buffer, CurPtr, GapLen, BufLen, p);
-    if (lf >= BufLen) break;
-    p = u16(lf + 1);
+  int at = 0;
+  if (line > cur_line_ / 2) {  // nearer the cursor's line than the start
+    p = lineStart(CurPtr);
+    at = cur_line_;
+    // Back to the wanted line: each step goes to the start of the line before.
+    for (; at > line; --at) p = lineStart(u16(p - 1));
   }
+  for (; at < line; ++at) p = u16(findLF(Buffer, CurPtr, GapLen, BufLen, p) + 1);
   return p;
 }
 
@@ -176,8 +199,10 @@ std::uint16_t TGapBuffer::lineAt(int line) const {
 
 void TGapBuffer::moveGap(std::uint16_t p) {
   if (p < CurPtr) {
+    cur_line_ -= countLF(Buffer + p, Buffer + CurPtr);
     std::memmove(Buffer + p + GapLen, Buffer + p, CurPtr - p);
   } else if (p > CurPtr) {
+    cur_line_ += countLF(Buffer + CurPtr + GapLen, Buffer + p + GapLen);
     std::memmove(Buffer + CurPtr, Buffer + CurPtr + GapLen, p - CurPtr);
   }
   CurPtr = p;
@@ -262,15 +287,17 @@ bool TGapBuffer::replaceRange(std::uint16_t from, std::uint16_t to, std::string_
   if (new_len > kMaxBufSize || !reserve(new_len)) return false;
 
   recordUndo(from, to, s.size());
-  line_breaks_ -= countBreaks(from, to);
+  const int removed_breaks = countBreaks(from, to);
+  const int added_breaks = countLF(s.data(), s.data() + s.size());
   moveGap(to);
   CurPtr = from;  // the removed characters join the gap
+  line_breaks_ += added_breaks - removed_breaks;
+  cur_line_ += added_breaks - removed_breaks;
   GapLen = u16(GapLen + removed);
   if (!s.empty()) std::memcpy(Buffer + CurPtr, s.data(), s.size());
   CurPtr = u16(CurPtr + s.size());
   GapLen = u16(GapLen - s.size());
   BufLen = u16(new_len);
-  line_breaks_ += static_cast<int>(std::count(s.begin(), s.end(), '\n'));
   SelStart = select_text ? from : CurPtr;
   SelEnd = CurPtr;
   modified = true;
@@ -298,7 +325,8 @@ bool TGapBuffer::setText(std::string_view s) {
   GapLen = u16(size - s.size());
   CurPtr = SelStart = SelEnd = 0;
   if (!s.empty()) std::memcpy(Buffer + GapLen, s.data(), s.size());
-  line_breaks_ = static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+  line_breaks_ = countLF(s.data(), s.data() + s.size());
+  cur_line_ = 0;
   clearUndo();
   modified = false;
   return true;
@@ -313,16 +341,30 @@ std::optional<std::uint16_t> TGapBuffer::findForward(std::string_view what, std:
   const char* last = Buffer + BufSize;
   const bool match_case = (options & efCaseSensitive) != 0;
   const bool whole_words = (options & efWholeWordsOnly) != 0;
-  const auto same = [match_case](char a, char b) { return match_case ? a == b : upper(a) == upper(b); };
-  for (const char* from = first; from < last;) {
-    const char* hit = std::search(from, last, what.begin(), what.end(), same);
-    if (hit == last) return std::nullopt;
-    const auto pos = u16(CurPtr + (hit - first));
-    const auto end = u16(pos + what.size());
+  // Horspool's search over bytes folded to upper case unless the case counts.
+  const auto fold = [match_case](char c) { return match_case ? static_cast<unsigned char>(c) : upper(c); };
+  const std::size_t n = what.size();
+  std::string key(n, '\0');
+  std::size_t skip[256];
+  std::fill(std::begin(skip), std::end(skip), n);
+  for (std::size_t i = 0; i < n; ++i) {
+    key[i] = static_cast<char>(fold(what[i]));
+    if (i + 1 < n) skip[static_cast<unsigned char>(key[i])] = n - 1 - i;
+  }
+  const auto len = static_cast<std::size_t>(last - first);
+  const auto matches_at = [&](std::size_t at) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (fold(first[at + i]) != static_cast<unsigned char>(key[i])) return false;
+    }
+    return true;
+  };
+  for (std::size_t at = 0; at + n <= len; at += skip[fold(first[at + n - 1])]) {
+    if (!matches_at(at)) continue;
+    const auto pos = u16(CurPtr + at);
+    const auto end = u16(pos + n);
     const bool word_start = pos == 0 || !isWordChar(bufChar(u16(pos - 1)));
     const bool word_end = end >= BufLen || !isWordChar(bufChar(end));
     if (!whole_words || (word_start && word_end)) return pos;
-    from = hit + 1;
   }
   return std::nullopt;
 }

@@ -134,6 +134,7 @@ class TGapBuffer {
   std::size_t first_size_;
   std::size_t grow_step_;
   int line_breaks_ = 0;  // LF characters in the text
+  int cur_line_ = 0;     // LF characters before the cursor: the cursor's line
 
   // The undo record: the text between undo_pos_ and undo_pos_ + undo_inserted_
   // replaced undo_deleted_. It still grows while undo_open_ is set.

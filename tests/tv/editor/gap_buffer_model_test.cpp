@@ -199,13 +199,18 @@ TEST_F(GapBufferModel, RandomRunsMatchAPlainString) {
             const auto p = static_cast<std::uint16_t>(m.cur);
             std::size_t expected = 0, got = 0;
             const int count = static_cast<int>(pick(6)) - 3;
-            switch (pick(6)) {
+            const std::size_t q = pick(len);
+            switch (pick(7)) {
               case 0: got = b.nextChar(p); expected = m.nextChar(p); break;
               case 1: got = b.prevChar(p); expected = m.prevChar(p); break;
               case 2: got = b.lineStart(p); expected = m.lineStart(p); break;
               case 3: got = b.lineEnd(p); expected = m.lineEnd(p); break;
               case 4: got = b.lineMove(p, count); expected = m.lineMove(p, count); break;
               case 5: got = b.lineAt(b.lineOf(p)); expected = m.lineStart(p); break;
+              case 6:
+                got = b.lineAt(b.lineOf(static_cast<std::uint16_t>(q)));
+                expected = m.lineStart(q);
+                break;
               default: got = b.charPos(b.lineStart(p), p); expected = static_cast<std::size_t>(m.column(p)); break;
             }
             ASSERT_EQ(got, expected);
