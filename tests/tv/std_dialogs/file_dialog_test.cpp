@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../controls/dialog_fixture.h"
+#include "temp_tree.h"
 #include "tv/controls/history_list.h"
 #include "tv/core/counted_string.h"
 #include "tv/dialogs/button.h"
@@ -24,32 +20,7 @@ namespace {
 
 using PathRec = CountedString<kMaxPathLen>;
 
-// A temporary directory tree made the current directory for the test:
-//   a.job (3 bytes)  B.JOB  notes.txt  sub/c.job  sub/deeper/
-class TempTree : public test::DialogFixture {
- protected:
-  void SetUp() override {
-    saved_cwd_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/tv_files_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root = std::string(pattern) + "/";
-    std::filesystem::create_directories(root + "sub/deeper");
-    for (const char* f : {"a.job", "B.JOB", "notes.txt", "sub/c.job"}) std::ofstream(root + f) << "abc";
-    std::filesystem::current_path(root);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(saved_cwd_);
-    std::filesystem::remove_all(root);
-  }
-  std::string cwd() const { return std::filesystem::current_path().string() + "/"; }
-
-  std::string root;
-
- private:
-  std::filesystem::path saved_cwd_;
-};
-
-class FileDialogTest : public TempTree {
+class FileDialogTest : public test::TempTree {
  protected:
   std::unique_ptr<TFileDialog> open(std::uint16_t options = fdOpenButton) {
     auto d = std::make_unique<TFileDialog>("*.*", "Open file", "~N~ame", options, 100);
@@ -197,19 +168,27 @@ TEST_F(FileDialogTest, RefusesWhatCannotBeOpened) {
 }
 
 TEST_F(FileDialogTest, CancelWritesNothingBack) {
-  for (const KeyCode end : {kbEsc, kbAltF3}) {
+  struct Case {
+    const char* name;
+    std::function<void(TFileDialog&)> end;
+  };
+  const std::vector<Case> cases = {
+      {"Esc", [&](TFileDialog&) { screen->pushKey(kbEsc); }},
+      {"Cancel button", [&](TFileDialog& d) {
+         for (TView* v : d.insertionOrder()) {
+           auto* b = dynamic_cast<TButton*>(v);
+           if (b != nullptr && b->command == cmCancel) click(b, {3, 0});
+         }
+       }},
+      {"close icon", [&](TFileDialog& d) { click(&d, {3, 0}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     PathRec rec("*.job");
+    auto d = open();
     screen->typeText("a.job");
-    if (end == kbEsc) {
-      screen->pushKey(kbEsc);
-    } else {
-      auto d = open();
-      screen->pushClick(at(d.get(), {3, 0}));  // the close icon
-      EXPECT_EQ(app->executeDialog(std::move(d), &rec), cmCancel);
-      EXPECT_EQ(rec.str(), "*.job");
-      continue;
-    }
-    EXPECT_EQ(run(rec), cmCancel);
+    c.end(*d);
+    EXPECT_EQ(app->executeDialog(std::move(d), &rec), cmCancel);
     EXPECT_EQ(rec.str(), "*.job");
   }
 }

@@ -1,0 +1,38 @@
+#pragma once
+// A temporary directory tree made the current directory for a test:
+//   a.job (3 bytes)  B.JOB  notes.txt  sub/c.job  sub/deeper/
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../controls/dialog_fixture.h"
+
+namespace tv::test {
+
+class TempTree : public DialogFixture {
+ protected:
+  void SetUp() override {
+    saved_cwd_ = std::filesystem::current_path();
+    char pattern[] = "/tmp/tv_files_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root = std::string(pattern) + "/";
+    std::filesystem::create_directories(root + "sub/deeper");
+    for (const char* f : {"a.job", "B.JOB", "notes.txt", "sub/c.job"}) std::ofstream(root + f) << "abc";
+    std::filesystem::current_path(root);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(saved_cwd_);
+    std::filesystem::remove_all(root);
+  }
+  std::string cwd() const { return std::filesystem::current_path().string() + "/"; }
+
+  std::string root;
+
+ private:
+  std::filesystem::path saved_cwd_;
+};
+
+}  // namespace tv::test
