@@ -88,6 +88,7 @@ bool TProgram::nextEvent(TEvent& event, int timeout_ms) {
   }
   broadcastCommandSetChange();
   retired_.clear();
+  if (statusLine != nullptr) statusLine->update();
   refresh();
   std::optional<TEvent> e = driver_->getEvent(timeout_ms);
   if (!e) return false;
