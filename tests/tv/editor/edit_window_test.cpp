@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -101,6 +104,22 @@ TEST_F(EditWindowTest, TitlesAndTheClipboardWindowThatHides) {
   EXPECT_EQ(clip->owner(), TProgram::deskTop);  // hidden, not gone
   run();
   EXPECT_TRUE(screen->contains("Untitled"));
+
+  // Saved under a name, the window takes it as its title.
+  char tmpl[] = "/tmp/tv_edit_window_XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string path = std::string(tmpl) + "/named.job";
+  TEditor::EditorDialog = [&](int dialog, void* info) -> std::uint16_t {
+    if (dialog != edSaveAs) return cmCancel;
+    *static_cast<TFileName*>(info) = path;
+    return cmOK;
+  };
+  EXPECT_TRUE(untitled->editor->saveAs());
+  TEditor::EditorDialog = defEditorDialog;
+  run();
+  EXPECT_EQ(untitled->getTitle(80), path);
+  EXPECT_TRUE(screen->contains("named.job"));
+  std::filesystem::remove_all(tmpl);
 }
 
 TEST_F(EditWindowTest, TheActiveEditorEnablesItsCommandsAsTheyApply) {
@@ -127,6 +146,13 @@ TEST_F(EditWindowTest, TheActiveEditorEnablesItsCommandsAsTheyApply) {
   run();
   EXPECT_EQ(marked(*clip->editor), "{h}|");
   EXPECT_TRUE(enabled(cmPaste));
+  screen->pushKey(kbEnd);
+  screen->pushKey(kbShiftIns);
+  screen->pushKey(kbLeft, kbLeftShift);
+  screen->pushKey(kbShiftDel);
+  run();
+  EXPECT_EQ(marked(*e), "hello|");
+  EXPECT_EQ(marked(*clip->editor), "{h}|");
 
   // Showing the clipboard makes its editor the active one: it has no undo.
   clip->show();
@@ -134,6 +160,8 @@ TEST_F(EditWindowTest, TheActiveEditorEnablesItsCommandsAsTheyApply) {
   run();
   EXPECT_TRUE(clip->editor->getState(sfActive));
   EXPECT_FALSE(e->getState(sfActive));
+  EXPECT_TRUE(enabled(cmFind));
+  EXPECT_TRUE(enabled(cmPaste));
   screen->typeText("xyz");
   run();
   EXPECT_FALSE(enabled(cmUndo));
@@ -235,6 +263,9 @@ TEST_F(EditWindowTest, TheMouseMovesMarksAndScrolls) {
   screen->pushWheel(cell(e, 0, 0), mwUp);
   run();
   EXPECT_EQ(e->delta.y, 0);
+  // The scroll bar moves the text too.
+  e->vScrollBar->setValue(5);
+  EXPECT_EQ(e->delta.y, 5);
 }
 
 TEST_F(EditWindowTest, TheTextShowsAsCodePageCellsWithTheBlockInItsColour) {
