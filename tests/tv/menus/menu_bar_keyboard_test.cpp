@@ -127,5 +127,22 @@ TEST_F(MenusTest, ABoxIsKeptOnTheScreen) {
   EXPECT_TRUE(run().empty());
 }
 
+TEST_F(MenusTest, ABoxRefusedForLackOfMemoryIsReportedAndTheMenusClose) {
+  MemoryBudget& budget = MemoryBudget::instance();
+  struct Restore {
+    MemoryBudget& budget;
+    ~Restore() { budget.setMaxHeapSize(kDefaultMaxHeapSize); }
+  } restore{budget};
+  // Not one more byte of object heap.
+  budget.setMaxHeapSize(static_cast<std::uint32_t>(budget.objectBytesInUse() / kParagraph));
+  screen->pushKey(kbAltF);
+  EXPECT_TRUE(run().empty());
+  budget.setMaxHeapSize(kDefaultMaxHeapSize);
+  EXPECT_EQ(app->outOfMemoryReports, 1);
+  EXPECT_FALSE(boxOpen());
+  screen->pushKeys({kbAltF, kbEnter});
+  EXPECT_EQ(run(), std::vector<Command>{cmNew});
+}
+
 }  // namespace
 }  // namespace tv::menus_test

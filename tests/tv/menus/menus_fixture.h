@@ -69,7 +69,9 @@ class RecordingApp : public TApplication {
       clearEvent(event);
     }
   }
+  void outOfMemory() override { ++outOfMemoryReports; }
   std::vector<Command> commands;
+  int outOfMemoryReports = 0;
 };
 
 class MenusTest : public ::testing::Test {
