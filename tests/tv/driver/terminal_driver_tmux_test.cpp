@@ -131,8 +131,13 @@ class TerminalDriverInTmux : public ::testing::Test {
     })) << screenText();
     pid_ = std::stoi(pane()[0].substr(kHeader.size()));
   }
+  // Ends the server and removes its socket, which tmux leaves behind.
   void stopServer() {
-    if (started_) tmux({"kill-server"});
+    if (!started_) return;
+    std::string socket_path = tmuxOutput({"display-message", "-p", "#{socket_path}"}).output;
+    while (!socket_path.empty() && socket_path.back() == '\n') socket_path.pop_back();
+    tmux({"kill-server"});
+    if (!socket_path.empty()) unlink(socket_path.c_str());
     started_ = false;
   }
 

@@ -1,0 +1,119 @@
+// The terminal driver on a pseudo-terminal that this test plays the terminal
+// of: it reads what the driver writes and answers a size request as xterm
+// does (new size, then SIGWINCH) or not at all, as tmux does.
+
+#include "tv/driver/terminal_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace tv {
+namespace {
+
+class TerminalDriverOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
+    setenv("TERM", "xterm-256color", 1);
+  }
+  void TearDown() override {
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+
+  // Reads what the driver wrote until text shows up (true) or a second passes.
+  bool readUntil(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (written_.find(text) != std::string::npos) return true;
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, 10) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) written_.append(buffer, static_cast<std::size_t>(n));
+    }
+    return written_.find(text) != std::string::npos;
+  }
+
+  // Plays xterm: waits for the request, takes the size, tells the program.
+  std::thread obeyResize(const std::string& request, int columns, int rows) {
+    return std::thread([this, request, columns, rows] {
+      if (!readUntil(request)) return;
+      winsize ws{};
+      ws.ws_col = static_cast<unsigned short>(columns);
+      ws.ws_row = static_cast<unsigned short>(rows);
+      ioctl(master_, TIOCSWINSZ, &ws);
+      kill(getpid(), SIGWINCH);
+    });
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::string written_;
+};
+
+TEST_F(TerminalDriverOnPty, DenseModeAsksForFiftyLinesAndNormalForTheStartingSize) {
+  TTerminalDriver driver(slave_, slave_);
+  ASSERT_EQ(driver.size(), (TPoint{80, 25}));
+
+  std::thread terminal = obeyResize("\x1b[8;50;80t", 80, 50);
+  driver.requestScreenMode(true);
+  terminal.join();
+  EXPECT_EQ(driver.size(), (TPoint{80, 50}));
+
+  written_.clear();
+  terminal = obeyResize("\x1b[8;25;80t", 80, 25);
+  driver.requestScreenMode(false);
+  terminal.join();
+  EXPECT_EQ(driver.size(), (TPoint{80, 25}));
+  // Nothing is left to report: the size was taken within the request.
+  EXPECT_FALSE(driver.getEvent(0).has_value());
+}
+
+TEST_F(TerminalDriverOnPty, ATerminalThatIgnoresTheRequestKeepsItsSize) {
+  TTerminalDriver driver(slave_, slave_);
+  driver.requestScreenMode(true);
+  EXPECT_TRUE(readUntil("\x1b[8;50;80t"));
+  EXPECT_EQ(driver.size(), (TPoint{80, 25}));
+  // A later change of the size arrives as cmScreenChanged.
+  winsize ws{};
+  ws.ws_col = 100;
+  ws.ws_row = 40;
+  ioctl(master_, TIOCSWINSZ, &ws);
+  kill(getpid(), SIGWINCH);
+  const auto e = driver.getEvent(1000);
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->what, evCommand);
+  EXPECT_EQ(e->message.command, cmScreenChanged);
+  EXPECT_EQ(driver.size(), (TPoint{100, 40}));
+}
+
+TEST_F(TerminalDriverOnPty, NoTerminalAndASecondDriverAreRefused) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  EXPECT_THROW(TTerminalDriver(fds[0], fds[1]), std::runtime_error);
+  close(fds[0]);
+  close(fds[1]);
+
+  TTerminalDriver driver(slave_, slave_);
+  EXPECT_THROW(TTerminalDriver(slave_, slave_), std::runtime_error);
+  // The refused one took nothing from the first.
+  EXPECT_EQ(driver.size(), (TPoint{80, 25}));
+}
+
+}  // namespace
+}  // namespace tv
