@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,28 @@ constexpr std::array<ButtonKind, 4> kButtons = {{
 constexpr TPoint kButtonSize{10, 2};
 constexpr int kButtonGap = 2;
 
+// The box with its text and buttons; the first button is the default one.
+std::unique_ptr<TDialog> buildBox(const TRect& bounds, std::string_view text, std::uint16_t options) {
+  auto dialog = std::make_unique<TDialog>(bounds, kTitles[options & 0x3]);
+  const TPoint s = dialog->size;
+  dialog->insert(std::make_unique<TStaticText>(TRect(3, 2, s.x - 2, s.y - 3), text));
+
+  std::vector<const ButtonKind*> chosen;
+  for (const ButtonKind& b : kButtons) {
+    if ((options & b.flag) != 0) chosen.push_back(&b);
+  }
+  const int count = static_cast<int>(chosen.size());
+  const int row_width = count * kButtonSize.x + (count > 0 ? (count - 1) * kButtonGap : 0);
+  int x = (s.x - row_width) / 2;
+  for (const ButtonKind* b : chosen) {
+    const std::uint16_t flags = b == chosen.front() ? bfDefault : bfNormal;
+    dialog->insert(std::make_unique<TButton>(TRect(x, s.y - 3, x + kButtonSize.x, s.y - 3 + kButtonSize.y),
+                                             b->title, b->command, flags));
+    x += kButtonSize.x + kButtonGap;
+  }
+  return dialog;
+}
+
 MessageBoxHandler& handler() {
   static MessageBoxHandler installed;
   return installed;
@@ -58,22 +81,12 @@ std::uint16_t messageBoxRect(const TRect& bounds, std::string_view text, std::ui
   if (handler()) return handler()(text, options);
   TProgram* app = TProgram::application;
   if (app == nullptr) return cmCancel;
-  auto dialog = std::make_unique<TDialog>(bounds, kTitles[options & 0x3]);
-  const TPoint s = dialog->size;
-  dialog->insert(std::make_unique<TStaticText>(TRect(3, 2, s.x - 2, s.y - 3), text));
-
-  std::vector<const ButtonKind*> chosen;
-  for (const ButtonKind& b : kButtons) {
-    if ((options & b.flag) != 0) chosen.push_back(&b);
-  }
-  const int count = static_cast<int>(chosen.size());
-  const int row_width = count * kButtonSize.x + (count > 0 ? (count - 1) * kButtonGap : 0);
-  int x = (s.x - row_width) / 2;
-  for (const ButtonKind* b : chosen) {
-    const std::uint16_t flags = b == chosen.front() ? bfDefault : bfNormal;
-    dialog->insert(std::make_unique<TButton>(TRect(x, s.y - 3, x + kButtonSize.x, s.y - 3 + kButtonSize.y),
-                                             b->title, b->command, flags));
-    x += kButtonSize.x + kButtonGap;
+  std::unique_ptr<TDialog> dialog;
+  try {
+    dialog = buildBox(bounds, text, options);
+  } catch (const std::bad_alloc&) {
+    // Not even the low-memory reserve is left: there is nothing to show it with.
+    return cmCancel;
   }
   TGroup* host = TProgram::deskTop != nullptr ? static_cast<TGroup*>(TProgram::deskTop) : app;
   return host->execView(dialog.get());

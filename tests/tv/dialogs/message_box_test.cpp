@@ -126,6 +126,19 @@ TEST_F(MessageBoxTest, LongTextWrapsInsideTheBox) {
              mfError | mfOKButton);
 }
 
+TEST_F(MessageBoxTest, ShownWhileMemoryIsLowAndCancelledWhenItIsGone) {
+  MemoryBudget& budget = MemoryBudget::instance();
+  const auto in_use = static_cast<std::uint32_t>(budget.objectBytesInUse() / kParagraph);
+  budget.setMaxHeapSize(in_use + kLowMemoryReserve / 2);
+  ASSERT_TRUE(budget.lowMemory());
+  screen->pushKey(kbEnter);
+  EXPECT_EQ(messageBox("Not enough memory for this operation.", mfError | mfOKButton), cmOK);
+
+  budget.setMaxHeapSize(in_use);
+  // Nothing scripted: a box that were shown would wait and throw.
+  EXPECT_EQ(messageBox("Not enough memory for this operation.", mfError | mfOKButton), cmCancel);
+}
+
 TEST(FormatMessage, FillsTheFirstPlaceholderOnly) {
   EXPECT_EQ(formatMessage("%s has been modified. Save?", "A.JOB"), "A.JOB has been modified. Save?");
   EXPECT_EQ(formatMessage("Save untitled file?", "A.JOB"), "Save untitled file?");

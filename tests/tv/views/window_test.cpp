@@ -187,6 +187,26 @@ TEST_F(WindowTest, NextVisitsEveryWindowAndPreviousGoesBack) {
   }
 }
 
+TEST_F(WindowTest, HiddenWindowComesForwardWhenShownAndHidingGivesTheFocusBack) {
+  auto w = std::make_unique<TWindow>(TRect(0, 0, 30, 10), "Hidden", 0);
+  w->hide();
+  TWindow* hidden = app->insertWindow(std::move(w));
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(TProgram::deskTop->current, window) << "a hidden window is inserted but not active";
+
+  hidden->select();
+  EXPECT_EQ(TProgram::deskTop->current, window);
+  hidden->show();
+  EXPECT_EQ(TProgram::deskTop->current, hidden);
+  EXPECT_EQ(TProgram::deskTop->first(), hidden);
+  EXPECT_TRUE(hidden->getState(sfFocused));
+
+  hidden->hide();
+  EXPECT_EQ(TProgram::deskTop->current, window);
+  EXPECT_TRUE(window->getState(sfFocused));
+  EXPECT_TRUE(TView::commandEnabled(cmClose));
+}
+
 TEST_F(WindowTest, ActiveWindowHasDoubleFrameAndIconsPassiveOneSingle) {
   TWindow* front = addWindow(TRect(40, 5, 70, 15), "Front");
   show();
