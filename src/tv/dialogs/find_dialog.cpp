@@ -30,7 +30,7 @@ TInputLine* insertTextField(TDialog& d, int row, int width, std::size_t max_len,
 
 void insertOkCancel(TDialog& d, int x, int row) {
   d.insert(std::make_unique<TButton>(TRect(x, row, x + 10, row + 2), "O~K~", cmOK, bfDefault));
-  d.insert(std::make_unique<TButton>(TRect(x + 12, row, x + 22, row + 2), "Cancel", cmCancel, bfNormal));
+  d.insert(std::make_unique<TButton>(TRect(x + 11, row, x + 21, row + 2), "Cancel", cmCancel, bfNormal));
 }
 
 }  // namespace

@@ -287,8 +287,8 @@ TEST_F(DialogTest, ClustersByKeysAndMouse) {
     c.script();
     screen->pushKey(kbEnter);
     EXPECT_EQ(run(s), cmOK);
-    EXPECT_EQ(s.where, c.where);
-    EXPECT_EQ(s.flags, c.flags);
+    EXPECT_EQ(std::uint16_t{s.where}, c.where);
+    EXPECT_EQ(std::uint16_t{s.flags}, c.flags);
   }
 }
 

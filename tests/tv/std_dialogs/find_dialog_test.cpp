@@ -33,7 +33,7 @@ TEST_F(FindDialogTest, FindTransfersTextAndOptions) {
   screen->pushKey(kbEnter);
   EXPECT_EQ(app->executeDialog(std::move(d), &rec), cmOK);
   EXPECT_EQ(rec.find.str(), "new words");
-  EXPECT_EQ(rec.options, efCaseSensitive);
+  EXPECT_EQ(std::uint16_t{rec.options}, efCaseSensitive);
 }
 
 TEST_F(FindDialogTest, ReplaceTransfersBothTextsAndFourOptions) {
@@ -52,7 +52,7 @@ TEST_F(FindDialogTest, ReplaceTransfersBothTextsAndFourOptions) {
   EXPECT_EQ(app->executeDialog(std::move(d), &rec), cmOK);
   EXPECT_EQ(rec.find.str(), "cat");
   EXPECT_EQ(rec.replace.str(), "cow");
-  EXPECT_EQ(rec.options, efReplaceAll);
+  EXPECT_EQ(std::uint16_t{rec.options}, efReplaceAll);
 }
 
 TEST_F(FindDialogTest, CancelKeepsTheRecord) {
