@@ -1,7 +1,6 @@
 #include "tv/dialogs/button.h"
 
-#include <cctype>
-
+#include "tv/controls/hot_key.h"
 #include "tv/views/group.h"
 
 namespace tv {
@@ -9,12 +8,6 @@ namespace {
 
 constexpr std::uint8_t kShadowLower = 0xDC;  // lower half block
 constexpr std::uint8_t kShadowUpper = 0xDF;  // upper half block
-
-char hotLetter(std::string_view text) {
-  const auto at = text.find('~');
-  if (at == std::string_view::npos || at + 1 >= text.size()) return 0;
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(text[at + 1])));
-}
 
 }  // namespace
 
@@ -86,7 +79,7 @@ void TButton::setState(std::uint16_t state_flag, bool enable) {
 
 void TButton::handleEvent(TEvent& event) {
   TView::handleEvent(event);
-  const char hot = hotLetter(title);
+  const char hot = hotKey(title);
   switch (event.what) {
     case evMouseDown: {
       if (getState(sfDisabled)) {
@@ -108,12 +101,9 @@ void TButton::handleEvent(TEvent& event) {
       break;
     }
     case evKeyDown: {
-      const KeyCode key = event.keyDown.keyCode;
-      const bool plain_hot = hot != 0 && owner() != nullptr && owner()->phase == Phase::postProcess &&
-                             std::toupper(event.keyDown.charCode()) == hot &&
-                             event.keyDown.scanCode() == 0;
-      if ((hot != 0 && key == getAltCode(hot)) || plain_hot ||
-          (getState(sfFocused) && event.keyDown.charCode() == ' ' && event.keyDown.scanCode() == 0)) {
+      const bool post_process = owner() != nullptr && owner()->phase == Phase::postProcess;
+      if (isHotKey(event, hot, post_process) ||
+          (getState(sfFocused) && event.keyDown.keyCode == ' ')) {
         if (!getState(sfDisabled)) press();
         clearEvent(event);
       }
