@@ -74,6 +74,10 @@ void TListingMailer::ClosePacket() { packet_status_ = packet_.CloseReplyPacket()
 
 void TListingMailer::CancelPacket() { packet_.CancelReplyPacket(); }
 
+void TListingMailer::ClosePacketOrRollBack() {
+  packet_status_ = packet_.CloseReplyPacket(packet::PackFailure::kRollBack);
+}
+
 void TListingMailer::Send(const char* Text1, std::uint16_t Len1, const char* Text2,
                           std::uint16_t Len2) {
   const packet::Status status = Deliver(Text1, Len1, Text2, Len2);
@@ -125,6 +129,7 @@ packet::Status TListingMailer::AppendListing(const char* Text1, std::uint16_t Le
                                      .killed = false,
                                      .network_tag = false};
   if (packet::Status s = packet_.WriteMessageHeader(header); !s.ok()) return s;
+  last_body_length_ = body_length;
   return packet_.WriteMessageBody(
       std::span<const char>(buffer.data(), std::size_t{body_length} + kBodyPadding));
 }

@@ -8,7 +8,8 @@
 // (packs) the packet; on any failure the packet is left as it was and the
 // reporter is told. Several listings can go in one batch:
 //   OpenPacket(); AppendListing(...) for each; ClosePacket();
-// with CancelPacket() to roll the whole batch back.
+// with CancelPacket() to roll the whole batch back (and ClosePacketOrRollBack()
+// to roll it back also when it cannot be packed).
 
 #include <cstdint>
 #include <ctime>
@@ -61,9 +62,14 @@ class TListingMailer {
                                std::uint16_t Len2);
   // Rolls the open batch back without packing.
   void CancelPacket();
+  // Closes the packet and packs it like ClosePacket, but a batch that cannot
+  // be packed is rolled back: all or nothing, for the whole batch.
+  void ClosePacketOrRollBack();
 
   // The outcome of the last OpenPacket or ClosePacket.
   const packet::Status& PacketStatus() const { return packet_status_; }
+  // The BodyLength of the listing that AppendListing appended last.
+  std::uint16_t LastBodyLength() const { return last_body_length_; }
   // The archivers as found by Init.
   const packet::PackerConfig& PackerConfig() const { return packer_config_; }
   const packet::ReplyPacket& Packet() const { return packet_; }
@@ -79,6 +85,7 @@ class TListingMailer {
   packet::PackerConfig packer_config_;
   packet::ReplyPacket packet_;
   packet::Status packet_status_;
+  std::uint16_t last_body_length_ = 0;
   Clock clock_;
 };
 

@@ -1,8 +1,11 @@
 #include "packet/packet_archive.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "build_settings.h"
+#include "packet/file_probe.h"
+#include "packet/packet_name.h"
 
 namespace packet {
 
@@ -11,16 +14,17 @@ namespace {
 constexpr std::size_t kLastLineShown = 120;
 
 // Runs one archiver; what describes its failure goes after "<action>: ".
+// standard_output, when given, receives what the archiver prints as data.
 Status RunArchiver(std::string_view program, const std::string& path,
                    const std::vector<std::string>& args, const std::string& action,
-                   std::string_view afterwards) {
+                   std::string_view afterwards, std::string* standard_output = nullptr) {
   if (path.empty()) {
     std::string text = MissingUtilityText(program);
     text.append(" ").append(action).append(".");
     if (!afterwards.empty()) text.append(" ").append(afterwards);
     return Status::Error(ErrorKind::kArchiverMissing, std::string(program), {}, std::move(text));
   }
-  const RunResult run = RunProgram(path, args);
+  const RunResult run = RunProgram(path, args, standard_output);
   if (run.ok()) return Status::Ok();
   std::string text = action;
   text.append(": ").append(DescribeRun(program, run));
@@ -72,11 +76,31 @@ Status UnpackReply(const PackerConfig& config, std::string_view id, const std::s
                      {});
 }
 
-Status PackReply(const PackerConfig& config, std::string_view id) {
+Status PackReply(const PackerConfig& config, std::string_view id, PackFailure on_failure) {
   const std::string rep = std::string(id) + ".REP";
-  const std::string kept = "The messages are kept in " + std::string(id) + ".MSG.";
+  const std::string msg = std::string(id) + ".MSG";
+  const std::string afterwards = on_failure == PackFailure::kKeepMessages
+                                     ? "The messages are kept in " + msg + "."
+                                     : "Nothing was added to " + msg + ".";
   return RunArchiver(build_settings::kZipProgram, config.ZipPath, CommandArguments(config.PackCmd, id),
-                     "Cannot update " + rep, kept);
+                     "Cannot update " + rep, afterwards);
+}
+
+Status ReadReplyMember(const PackerConfig& config, const std::string& archive,
+                       std::string_view member, std::string& bytes) {
+  bytes.clear();
+  for (std::string_view name : {std::string_view(archive), member}) {
+    if (HoldsWildcard(name)) {
+      return Status::Error(ErrorKind::kBadName, std::string(name), {},
+                           "The name \"" + std::string(name) +
+                               "\" cannot be read: it holds a wildcard character (* ? [ ] \\).");
+    }
+  }
+  // unzip would try other names (with ".zip" added) for a missing archive.
+  if (!FileExists(archive)) return IoError("read", archive, ENOENT);
+  const std::string path = archive.front() == '-' ? "./" + archive : archive;
+  return RunArchiver(build_settings::kUnzipProgram, config.UnzipPath, {"-p", path, std::string(member)},
+                     "Cannot read " + archive, {}, &bytes);
 }
 
 }  // namespace packet

@@ -22,8 +22,23 @@ std::vector<std::string> CommandArguments(std::string_view command_template, std
 // last line it printed.
 Status UnpackReply(const PackerConfig& config, std::string_view id, const std::string& into_dir);
 
+// What becomes of a closed batch in <ID>.MSG when it cannot be packed; the
+// failure's text says which.
+enum class PackFailure {
+  kKeepMessages,  // <ID>.MSG keeps it, and the next open carries it into <ID>.REP
+  kRollBack,      // <ID>.MSG goes back to what it was when the batch began
+};
+
 // Stores <ID>.MSG into <ID>.REP; <ID>.MSG stays. Errors as for UnpackReply.
-Status PackReply(const PackerConfig& config, std::string_view id);
+Status PackReply(const PackerConfig& config, std::string_view id,
+                 PackFailure on_failure = PackFailure::kKeepMessages);
+
+// Reads member of archive (a path) into bytes with "unzip -p": nothing is
+// written to disk and the archive is not changed. kBadName when either name
+// holds a wildcard character, kIo when the archive is not there, archiver
+// failures as for UnpackReply ("Cannot read <archive>: ...").
+Status ReadReplyMember(const PackerConfig& config, const std::string& archive,
+                       std::string_view member, std::string& bytes);
 
 // "unzip ended with exit status 9: <last line>", "... could not be started:
 // <reason>" or "... was ended by signal 9".

@@ -11,6 +11,8 @@ namespace {
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
 
+constexpr std::string_view kWildcards = "*?[]\\";
+
 Status BadName(std::string_view id, std::string_view why) {
   std::string text = "The packet name ";
   // A name holding control characters is not repeated on the screen.
@@ -23,6 +25,10 @@ Status BadName(std::string_view id, std::string_view why) {
 
 }  // namespace
 
+bool HoldsWildcard(std::string_view text) {
+  return text.find_first_of(kWildcards) != std::string_view::npos;
+}
+
 std::string_view PacketId(std::string_view name) { return TrimRight(name); }
 
 Status CheckPacketName(std::string_view name) {
@@ -32,6 +38,7 @@ Status CheckPacketName(std::string_view name) {
   if (std::any_of(id.begin(), id.end(), IsControl)) {
     return BadName(id, "it holds a control character");
   }
+  if (HoldsWildcard(id)) return BadName(id, "it holds a wildcard character (* ? [ ] \\)");
   if (id.front() == '-' || id.front() == '.') return BadName(id, "it begins with \"-\" or \".\"");
   return Status::Ok();
 }

@@ -162,7 +162,7 @@ Status ReplyPacket::WriteMessageBody(std::span<const char> body) {
   return Write(padded.data(), padded.size(), "write");
 }
 
-Status ReplyPacket::CloseReplyPacket() {
+Status ReplyPacket::CloseReplyPacket(PackFailure on_failure) {
   if (!open_) return Status::Ok();
   if (const int e = file_->Close(); e != 0) {
     file_open_ = false;
@@ -170,7 +170,9 @@ Status ReplyPacket::CloseReplyPacket() {
   }
   file_open_ = false;
   open_ = false;
-  return PackReply(config_, id_);
+  Status packed = PackReply(config_, id_, on_failure);
+  if (packed.ok() || on_failure == PackFailure::kKeepMessages) return packed;
+  return Fail(std::move(packed));
 }
 
 Status ReplyPacket::CancelReplyPacket() {

@@ -11,8 +11,9 @@
 // bytes it had from there (a trailing partial record, or the short file that a
 // new one replaced; a file the open made from nothing is removed), it is
 // closed, nothing is packed, and the failing call returns the error. A failed
-// pack leaves <ID>.MSG as written; the next open keeps those messages (it
-// keeps a local file that extends the archive's copy).
+// pack leaves <ID>.MSG as written, and the next open keeps those messages (it
+// keeps a local file that extends the archive's copy), unless the close was
+// asked to roll the batch back then.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "packet/file_io.h"
 #include "packet/message_header.h"
 #include "packet/packer_config.h"
+#include "packet/packet_archive.h"
 #include "packet/status.h"
 
 namespace packet {
@@ -52,8 +54,9 @@ class ReplyPacket {
   // where body holds fewer bytes, spaces follow.
   Status WriteMessageBody(std::span<const char> body);
 
-  // Closes <ID>.MSG and packs it into <ID>.REP.
-  Status CloseReplyPacket();
+  // Closes <ID>.MSG and packs it into <ID>.REP. When the pack fails, the
+  // batch stays in <ID>.MSG or is rolled back, as on_failure says.
+  Status CloseReplyPacket(PackFailure on_failure = PackFailure::kKeepMessages);
   // Rolls the batch back and closes the file without packing. Does nothing
   // when no packet is open.
   Status CancelReplyPacket();

@@ -24,14 +24,15 @@ using packet_test::UnzipMember;
 using packet_test::WriteFile;
 using packet_test::WriteScript;
 
-Status SendOne(const PackerConfig& config, std::uint16_t body_length, char fill) {
+Status SendOne(const PackerConfig& config, std::uint16_t body_length, char fill,
+               PackFailure on_failure = PackFailure::kKeepMessages) {
   ReplyPacket packet(config);
   if (Status s = packet.OpenReplyPacket("DALVEX"); !s.ok()) return s;
   MessageHeader header{.to = "QUORVEN", .from = "SAMPLE USER", .status = " ",
                        .body_length = body_length, .conference = 3};
   if (Status s = packet.WriteMessageHeader(header); !s.ok()) return s;
   if (Status s = packet.WriteMessageBody(std::string(body_length, fill)); !s.ok()) return s;
-  return packet.CloseReplyPacket();
+  return packet.CloseReplyPacket(on_failure);
 }
 
 std::uint32_t MessagesIn(const std::string& bytes) {
@@ -203,6 +204,73 @@ TEST_F(ArchiveRoundTrip, FailedPackKeepsTheMessageForTheNextArchive) {
   const std::string archived = UnzipMember("DALVEX.REP", "DALVEX.MSG");
   EXPECT_EQ(MessagesIn(archived), 4u);
   EXPECT_EQ(archived, ReadFile("DALVEX.MSG"));
+}
+
+TEST_F(ArchiveRoundTrip, FailedPackRollsTheBatchBackWhenAsked) {
+  PackerConfig failing = config_;
+  WriteScript(dir_.path() + "/standin", "zip", "echo 'zip error: simulated'; exit 1");
+  failing.ZipPath = dir_.path() + "/standin/zip";
+  // Into nothing: the file the batch made is gone again.
+  Status s = SendOne(failing, 10, 'a', PackFailure::kRollBack);
+  EXPECT_EQ(s.text,
+            "Cannot update DALVEX.REP: zip ended with exit status 1: zip error: simulated. "
+            "Nothing was added to DALVEX.MSG.");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"standin"}));
+
+  // Into an existing packet: both files as they were.
+  ASSERT_TRUE(SendOne(config_, 10, 'a').ok());
+  const std::string msg_before = ReadFile("DALVEX.MSG"), rep_before = ReadFile("DALVEX.REP");
+  s = SendOne(failing, 200, 'b', PackFailure::kRollBack);
+  EXPECT_EQ(s.kind, ErrorKind::kArchiverFailed);
+  EXPECT_EQ(ReadFile("DALVEX.MSG"), msg_before);
+  EXPECT_EQ(ReadFile("DALVEX.REP"), rep_before);
+  PackerConfig no_zip = config_;
+  no_zip.ZipPath.clear();
+  EXPECT_EQ(SendOne(no_zip, 10, 'c', PackFailure::kRollBack).text,
+            "Required utility zip not found. Cannot update DALVEX.REP. Nothing was added to DALVEX.MSG.");
+  EXPECT_EQ(ReadFile("DALVEX.MSG"), msg_before);
+}
+
+TEST_F(ArchiveRoundTrip, ReadReplyMemberReadsWithoutWritingAnything) {
+  ASSERT_TRUE(SendOne(config_, 300, 'a').ok());
+  fs::remove("DALVEX.MSG");
+  fs::create_directory("sub");
+  fs::copy_file("DALVEX.REP", "sub/-DALVEX.REP");
+  std::string bytes;
+  ASSERT_TRUE(ReadReplyMember(config_, "DALVEX.REP", "DALVEX.MSG", bytes).ok());
+  EXPECT_EQ(bytes.size(), 640u);
+  EXPECT_EQ(bytes, UnzipMember("DALVEX.REP", "DALVEX.MSG"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.REP", "sub"}));
+  // A name beginning with "-" is no option to unzip.
+  fs::current_path("sub");
+  EXPECT_TRUE(ReadReplyMember(config_, "-DALVEX.REP", "DALVEX.MSG", bytes).ok());
+  EXPECT_EQ(bytes.size(), 640u);
+  fs::current_path("..");
+
+  struct Case {
+    const char* name;
+    std::string archive, member;
+    ErrorKind kind;
+    std::string text;
+  } cases[] = {
+      {"no archive", "NONE.REP", "NONE.MSG", ErrorKind::kIo,
+       "Cannot read NONE.REP: No such file or directory."},
+      {"no such member", "DALVEX.REP", "OTHER.MSG", ErrorKind::kArchiverFailed,
+       "Cannot read DALVEX.REP: unzip ended with exit status 11: caution: filename not matched:  "
+       "OTHER.MSG."},
+      {"wildcard in the member", "DALVEX.REP", "DAL*.MSG", ErrorKind::kBadName,
+       "The name \"DAL*.MSG\" cannot be read: it holds a wildcard character (* ? [ ] \\)."},
+      {"wildcard in the archive", "D[A]LVEX.REP", "DALVEX.MSG", ErrorKind::kBadName,
+       "The name \"D[A]LVEX.REP\" cannot be read: it holds a wildcard character (* ? [ ] \\)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bytes = "stale";
+    const Status s = ReadReplyMember(config_, c.archive, c.member, bytes);
+    EXPECT_EQ(s.kind, c.kind);
+    EXPECT_EQ(s.text, c.text);
+    EXPECT_EQ(bytes, "");
+  }
 }
 
 TEST_F(ArchiveRoundTrip, AnArchiveThatCannotBeUnpackedStopsTheSend) {

@@ -143,7 +143,8 @@ TEST_F(ReplyPacketTest, DamagedFileIsRefusedAndLeftAlone) {
 TEST_F(ReplyPacketTest, HostileNamesAreRefusedBeforeAnyFileIsTouched) {
   const char* names[] = {"",          "   ",      "../DALVEX", "a/b",  "-o",
                          "--version", ".hidden", ".",         "..",   "DAL\nVEX",
-                         "DAL\x1b[2J", "\tTAB",   "DAL\x7f"};
+                         "DAL\x1b[2J", "\tTAB",   "DAL\x7f", "DAL*",     "D?LVEX",
+                         "D[A]LVEX",  "DAL\\VEX"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     ReplyPacket packet(config_);
@@ -157,6 +158,8 @@ TEST_F(ReplyPacketTest, HostileNamesAreRefusedBeforeAnyFileIsTouched) {
             "The packet name \"-o\" cannot be used: it begins with \"-\" or \".\".");
   EXPECT_EQ(packet.OpenReplyPacket("DAL\nVEX").text,
             "The packet name cannot be used: it holds a control character.");
+  EXPECT_EQ(packet.OpenReplyPacket("D[A]LVEX").text,
+            "The packet name \"D[A]LVEX\" cannot be used: it holds a wildcard character (* ? [ ] \\).");
   // Trailing spaces are not part of the name.
   ASSERT_TRUE(packet.OpenReplyPacket("DALVEX  ").ok());
   EXPECT_EQ(packet.MsgName(), "DALVEX.MSG");
