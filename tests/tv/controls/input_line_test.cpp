@@ -12,6 +12,7 @@
 #include "tv/dialogs/button.h"
 #include "tv/dialogs/dialog.h"
 #include "tv/validators/picture_validator.h"
+#include "tv/validators/range_validator.h"
 
 namespace tv {
 namespace {
@@ -150,6 +151,43 @@ TEST_F(InputLineTest, ValidatorFiltersTypingAndFillsLiterals) {
     EXPECT_EQ(app->executeDialog(std::move(d), &rec), cmCancel);
     EXPECT_EQ(shown, c.result);
   }
+}
+
+TEST_F(InputLineTest, ValidatorCanTransferTheFieldAsANumber) {
+  auto validator = std::make_unique<TRangeValidator>(-50, 50);
+  validator->options |= voTransfer;
+  auto d = makeDialog(12, std::move(validator));
+  EXPECT_EQ(d->dataSize(), sizeof(std::int32_t));
+  std::int32_t value = -42;
+  then([&] { EXPECT_EQ(line->data, "-42"); });
+  screen->typeText("17");
+  screen->pushKey(kbEnter);
+  EXPECT_EQ(app->executeDialog(std::move(d), &value), cmOK);
+  EXPECT_EQ(value, 17);
+}
+
+TEST_F(InputLineTest, OnAppendChecksOnlyWhatIsAddedAtTheEnd) {
+  auto validator = std::make_unique<TPXPictureValidator>("###", false);
+  validator->options |= voOnAppend;
+  auto d = makeDialog(12, std::move(validator));
+  Line rec("12");
+  screen->pushKeys({kbEnd});
+  screen->typeText("x");  // at the end: refused
+  screen->pushKeys({kbHome});
+  screen->typeText("y");  // inside: left to the final test
+  then([&] { EXPECT_EQ(line->data, "y12"); });
+  screen->pushKey(kbEnter);
+  expectBox("Error", {"Input does not conform to picture:", "###"});
+  screen->pushKey(kbEsc);
+  EXPECT_EQ(app->executeDialog(std::move(d), &rec), cmCancel);
+}
+
+TEST_F(InputLineTest, MalformedPictureRefusesTheDialog) {
+  Line rec("1");
+  expectBox("Error", {"Error in picture format:", "{##"});
+  EXPECT_EQ(app->executeDialog(makeDialog(12, std::make_unique<TPXPictureValidator>("{##", false)), &rec),
+            cmCancel);
+  EXPECT_EQ(rec.str(), "1");
 }
 
 }  // namespace

@@ -206,5 +206,28 @@ TEST_F(FileDialogTest, OkButtonVariantAndHistory) {
   EXPECT_EQ(historyStr(100, 0), "notes.txt");
 }
 
+TEST_F(FileDialogTest, ExtraButtons) {
+  const std::uint16_t all = fdOpenButton | fdReplaceButton | fdClearButton | fdHelpButton;
+  struct Case {
+    KeyCode key;
+    const char* typed;
+    std::uint16_t result;
+    const char* written;  // below root; nullptr: the record stays
+  };
+  const Case cases[] = {
+      {kbAltR, "a.job", cmFileReplace, "a.job"},
+      {kbAltC, "nowhere/x", cmFileClear, "nowhere/x"},  // Clear asks for no valid name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    PathRec rec("*.job");
+    then([&] { EXPECT_EQ(buttons(), (std::vector<std::string>{"~O~pen", "~R~eplace", "~C~lear", "Cancel", "Help"})); });
+    screen->typeText(c.typed);
+    screen->pushKey(c.key);
+    EXPECT_EQ(run(rec, all), c.result);
+    EXPECT_EQ(rec.str(), root + c.written);
+  }
+}
+
 }  // namespace
 }  // namespace tv
