@@ -161,26 +161,24 @@ bool TProgram::validView(TView* v) {
 
 void TProgram::outOfMemory() {}
 
+template <typename V>
+bool TProgram::admit(std::unique_ptr<V>& v) {
+  if (!v) return false;
+  const Admission a = admission(v.get());
+  if (a == Admission::admitted) return true;
+  v.reset();  // destroyed before the report, which may need the room
+  if (a == Admission::lowMemory) outOfMemory();
+  return false;
+}
+
 TWindow* TProgram::insertWindow(std::unique_ptr<TWindow> w) {
-  if (!w) return nullptr;
-  const Admission a = admission(w.get());
-  if (a != Admission::admitted) {
-    w.reset();
-    if (a == Admission::lowMemory) outOfMemory();
-    return nullptr;
-  }
+  if (!admit(w)) return nullptr;
   if (deskTop == nullptr || !deskTop->valid(cmReleasedFocus)) return nullptr;
   return deskTop->insert(std::move(w));
 }
 
 std::uint16_t TProgram::executeDialog(std::unique_ptr<TDialog> d, void* data) {
-  if (!d) return cmCancel;
-  const Admission a = admission(d.get());
-  if (a != Admission::admitted) {
-    d.reset();
-    if (a == Admission::lowMemory) outOfMemory();
-    return cmCancel;
-  }
+  if (!admit(d)) return cmCancel;
   std::uint16_t result = cmCancel;
   try {
     if (data != nullptr) d->setData(data);

@@ -105,6 +105,9 @@ class TProgram : public TGroup {
   // Refusal of a new view: low memory first, then its own validity.
   enum class Admission { admitted, lowMemory, invalid };
   Admission admission(TView* v);
+  // Destroys v when refused (then outOfMemory() for low memory).
+  template <typename V>
+  bool admit(std::unique_ptr<V>& v);
   // A closed window is kept here until the event that closed it is done.
   void retire(std::unique_ptr<TView> v);
 

@@ -1,6 +1,7 @@
 #include "tv/views/scroll_bar.h"
 
 #include <algorithm>
+#include <array>
 
 #include "tv/views/group.h"
 
@@ -10,6 +11,21 @@ namespace {
 constexpr std::uint8_t kUpArrow = 0x1E, kDownArrow = 0x1F, kLeftArrow = 0x11, kRightArrow = 0x10;
 constexpr std::uint8_t kTrack = 0xB1, kThumb = 0xFE;
 constexpr int kWheelSteps = 3;
+
+// What a key does: a part's step (the part codes' bits: 1 forwards, 2 a
+// page), or a jump to an end.
+enum class Move { back = sbLeftArrow, forth = sbRightArrow, pageBack = sbPageLeft, pageForth = sbPageRight,
+                  start = 100, end = 101 };
+struct KeyMove {
+  KeyCode key;
+  Move move;
+};
+constexpr std::array<KeyMove, 6> kVerticalKeys = {{{kbUp, Move::back}, {kbDown, Move::forth},
+                                                   {kbPgUp, Move::pageBack}, {kbPgDn, Move::pageForth},
+                                                   {kbCtrlPgUp, Move::start}, {kbCtrlPgDn, Move::end}}};
+constexpr std::array<KeyMove, 6> kHorizontalKeys = {{{kbLeft, Move::back}, {kbRight, Move::forth},
+                                                     {kbCtrlLeft, Move::pageBack}, {kbCtrlRight, Move::pageForth},
+                                                     {kbHome, Move::start}, {kbEnd, Move::end}}};
 
 }  // namespace
 
@@ -108,30 +124,15 @@ void TScrollBar::handleEvent(TEvent& event) {
     }
     case evKeyDown: {
       if (!getState(sfVisible)) break;
-      int target = value;
-      const KeyCode k = event.keyDown.keyCode;
-      if (vertical()) {
-        switch (k) {
-          case kbUp: target = value - arStep; break;
-          case kbDown: target = value + arStep; break;
-          case kbPgUp: target = value - pgStep; break;
-          case kbPgDn: target = value + pgStep; break;
-          case kbCtrlPgUp: target = minVal; break;
-          case kbCtrlPgDn: target = maxVal; break;
-          default: return;
-        }
-      } else {
-        switch (k) {
-          case kbLeft: target = value - arStep; break;
-          case kbRight: target = value + arStep; break;
-          case kbCtrlLeft: target = value - pgStep; break;
-          case kbCtrlRight: target = value + pgStep; break;
-          case kbHome: target = minVal; break;
-          case kbEnd: target = maxVal; break;
-          default: return;
-        }
+      const auto& keys = vertical() ? kVerticalKeys : kHorizontalKeys;
+      const auto* it = std::find_if(keys.begin(), keys.end(),
+                                    [&](const KeyMove& m) { return m.key == event.keyDown.keyCode; });
+      if (it == keys.end()) break;
+      switch (it->move) {
+        case Move::start: setValue(minVal); break;
+        case Move::end: setValue(maxVal); break;
+        default: setValue(value + scrollStep(static_cast<int>(it->move))); break;
       }
-      setValue(target);
       clearEvent(event);
       break;
     }
