@@ -127,4 +127,25 @@ Utf8Char decodeUtf8(std::string_view bytes) {
   return {Status::ok, cp, length};
 }
 
+std::string cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
+std::optional<std::string> utf8ToCp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const Utf8Char c = decodeUtf8(text);
+    if (c.status != Utf8Char::Status::ok) return std::nullopt;
+    const std::optional<std::uint8_t> byte = unicodeToCp437(c.code_point);
+    if (!byte) return std::nullopt;
+    out.push_back(static_cast<char>(*byte));
+    text.remove_prefix(c.length);
+  }
+  return out;
+}
+
 }  // namespace tv

@@ -22,6 +22,14 @@ char32_t cp437ToUnicode(std::uint8_t byte);
 // accepted as well (Greek small beta for 0xE1, micro sign variants for 0xE6).
 std::optional<std::uint8_t> unicodeToCp437(char32_t code_point);
 
+// A text of code page 437 bytes in UTF-8, each byte as cp437ToUnicode shows
+// it (so no control character reaches the output).
+std::string cp437ToUtf8(std::string_view bytes);
+
+// A UTF-8 text as code page 437 bytes; nothing when it is not valid UTF-8 or
+// holds a character that code page 437 has no byte for.
+std::optional<std::string> utf8ToCp437(std::string_view text);
+
 // Appends the UTF-8 form of code_point (at most 4 bytes) to out. Code points
 // that UTF-8 cannot carry (surrogates, above U+10FFFF) become U+FFFD.
 void appendUtf8(std::string& out, char32_t code_point);

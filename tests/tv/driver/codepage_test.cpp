@@ -43,6 +43,16 @@ TEST(Codepage, TypedCharactersWithoutAByteHaveNone) {
   EXPECT_EQ(unicodeToCp437(U'\u03B2'), 0xE1);  // beta typed for the sharp s
 }
 
+TEST(Codepage, WholeTextsBothWays) {
+  EXPECT_EQ(cp437ToUtf8("Tarvik 1.00\xE1"), "Tarvik 1.00\u00DF");
+  EXPECT_EQ(cp437ToUtf8("a\x1B[2J\xC9"), "a\u2190[2J\u2554");  // no escape reaches a terminal
+  EXPECT_EQ(utf8ToCp437("Caf\u00E9 \u2554"), std::optional<std::string>("Caf\x82 \xC9"));
+  EXPECT_EQ(utf8ToCp437(""), std::optional<std::string>(""));
+  EXPECT_EQ(utf8ToCp437("price \u20AC"), std::nullopt);  // no byte for the euro sign
+  EXPECT_EQ(utf8ToCp437("bad \xC3"), std::nullopt);      // cut UTF-8
+  EXPECT_EQ(utf8ToCp437("latin1 \xE9t\xE9"), std::nullopt);
+}
+
 TEST(Codepage, Utf8EncodeDecodeRoundTrip) {
   for (char32_t cp : {U'A', U'\u00DF', U'\u2554', U'\U0001F600', U'\u07FF', U'\uFFFF'}) {
     SCOPED_TRACE(static_cast<unsigned>(cp));
