@@ -24,15 +24,6 @@ constexpr int kWheelLines = 3;
 
 std::uint16_t u16(std::size_t n) { return static_cast<std::uint16_t>(n); }
 
-// The commands an active editor looks after.
-TCommandSet editorCommands() {
-  TCommandSet s;
-  for (Command c : {cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain}) {
-    s += c;
-  }
-  return s;
-}
-
 // Cursor movements: held Shift (or Ctrl+K B) marks while they move.
 bool isMovement(Command c) {
   return (c >= cmCharLeft && c <= cmTextEnd) || c == cmWindowTop || c == cmWindowBottom;
@@ -141,6 +132,14 @@ TEditor::TEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_sc
   update();
 }
 
+TCommandSet TEditor::editingCommands() {
+  TCommandSet s;
+  for (Command c : {cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain}) {
+    s += c;
+  }
+  return s;
+}
+
 TEditor::~TEditor() {
   if (clipboard == this) clipboard = nullptr;
 }
@@ -220,7 +219,7 @@ void TEditor::setState(std::uint16_t state_flag, bool enable) {
   if (enable) {
     updateCommands();
   } else {
-    disableCommands(editorCommands());
+    disableCommands(editingCommands());
   }
 }
 

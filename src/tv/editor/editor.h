@@ -106,6 +106,10 @@ class TEditor : public TView, public TGapBuffer {
   bool valid(std::uint16_t command) override;
 
   bool isClipboard() const { return clipboard == this; }
+  // The commands an active editor looks after (cut, copy, paste, undo, clear,
+  // save, save as, find, replace, search again); an application disables
+  // them at start, and an editor disables them when it stops being active.
+  static TCommandSet editingCommands();
 
   // Clipboard operations; false when nothing was done (no clipboard, this is
   // the clipboard, nothing marked, or the buffer could not grow).

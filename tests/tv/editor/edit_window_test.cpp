@@ -25,28 +25,11 @@ namespace {
 using test::marked;
 using test::setMarked;
 
-// The editing commands that the application disables at start.
-TCommandSet editingCommands() {
-  TCommandSet s;
-  for (Command c : {cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain}) {
-    s += c;
-  }
-  return s;
-}
-
-class EditWindowTest : public ::testing::Test {
+class EditWindowTest : public test::HeadlessAppTest {
  protected:
   void SetUp() override {
-    MemoryBudget::instance().reset();
-    auto d = std::make_unique<HeadlessDriver>(TPoint{80, 25});
-    screen = d.get();
-    app = std::make_unique<TApplication>(std::move(d), TProgInit{});
-    TView::disableCommands(editingCommands());
-  }
-  void TearDown() override {
-    TEditor::clipboard = nullptr;
-    app.reset();
-    MemoryBudget::instance().reset();
+    HeadlessAppTest::SetUp();
+    TView::disableCommands(TEditor::editingCommands());  // as the application does at start
   }
   TEditWindow* open(std::string_view name = "", TRect bounds = TRect()) {
     if (bounds.empty()) bounds = TProgram::deskTop->getExtent();
@@ -58,9 +41,6 @@ class EditWindowTest : public ::testing::Test {
   }
   // The screen cell of the editor's text column x, line y (none scrolled).
   TPoint cell(const TEditor* e, int x, int y) const { return e->makeGlobal({x, y}); }
-
-  HeadlessDriver* screen = nullptr;
-  std::unique_ptr<TApplication> app;
 };
 
 TEST_F(EditWindowTest, PartsLieOnTheFrameAndShowOnlyWhileActive) {

@@ -3,10 +3,17 @@
 // "|" is the cursor, "{" and "}" enclose the marked block ("a{bc}|d" marked
 // forwards, "a|{bc}d" backwards).
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "tv/core/memory_budget.h"
+#include "tv/driver/headless_driver.h"
+#include "tv/editor/editor.h"
 #include "tv/editor/gap_buffer.h"
+#include "tv/views/program.h"
 
 namespace tv::test {
 
@@ -41,5 +48,25 @@ inline std::string marked(const TGapBuffer& b) {
   }
   return out;
 }
+
+// A headless application of 80 by 25 cells with a fresh memory budget.
+class HeadlessAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MemoryBudget::instance().reset();
+    auto d = std::make_unique<HeadlessDriver>(TPoint{80, 25});
+    screen = d.get();
+    app = std::make_unique<TApplication>(std::move(d), TProgInit{});
+  }
+  void TearDown() override {
+    TEditor::EditorDialog = defEditorDialog;
+    TEditor::clipboard = nullptr;
+    app.reset();
+    MemoryBudget::instance().reset();
+  }
+
+  HeadlessDriver* screen = nullptr;
+  std::unique_ptr<TApplication> app;
+};
 
 }  // namespace tv::test

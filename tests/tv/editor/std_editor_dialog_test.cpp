@@ -14,6 +14,7 @@
 #include "tv/editor/file_editor.h"
 #include "tv/views/desktop.h"
 #include "tv/views/program.h"
+#include "editor_test_support.h"
 
 namespace tv {
 namespace {
@@ -31,18 +32,8 @@ std::string words(const std::string& screen_text) {
   return out;
 }
 
-class StdEditorDialogTest : public ::testing::Test {
+class StdEditorDialogTest : public test::HeadlessAppTest {
  protected:
-  void SetUp() override {
-    MemoryBudget::instance().reset();
-    auto d = std::make_unique<HeadlessDriver>(TPoint{80, 25});
-    screen = d.get();
-    app = std::make_unique<TApplication>(std::move(d), TProgInit{});
-  }
-  void TearDown() override {
-    TEditor::EditorDialog = defEditorDialog;
-    app.reset();
-  }
   // Runs the request; while it is shown, records the modal titles and the
   // screen, then presses key.
   std::uint16_t show(int request, void* info, KeyCode key) {
@@ -54,8 +45,6 @@ class StdEditorDialogTest : public ::testing::Test {
     return StdEditorDialog(request, info);
   }
 
-  HeadlessDriver* screen = nullptr;
-  std::unique_ptr<TApplication> app;
   std::vector<std::string> titles;
   std::string text;
 };
