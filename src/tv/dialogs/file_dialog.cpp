@@ -80,6 +80,11 @@ void TFileDialog::showDirectory(std::string dir, std::string wildcard, bool focu
   fileList->readDirectory(directory_, wildcard_);
 }
 
+void TFileDialog::refuse(std::string_view why) {
+  messageBox(why, mfError | mfOKButton);
+  fileName->select();
+}
+
 std::string TFileDialog::getFileName() const { return expandPath(trimmed(fileName->data), directory_); }
 
 void TFileDialog::handleEvent(TEvent& event) {
@@ -114,8 +119,7 @@ bool TFileDialog::valid(std::uint16_t command) {
     if (!hasWildcards(dir) && isEnterableDirectory(dir)) {
       showDirectory(dir, namePart(name), focus_list);
     } else {
-      messageBox("Invalid directory.", mfError | mfOKButton);
-      fileName->select();
+      refuse("Invalid directory.");
     }
     return false;
   }
@@ -123,15 +127,13 @@ bool TFileDialog::valid(std::uint16_t command) {
     if (isEnterableDirectory(name)) {
       showDirectory(expandPath(name + "/", "/"), wildcard_, focus_list);
     } else {
-      messageBox("Invalid directory.", mfError | mfOKButton);
-      fileName->select();
+      refuse("Invalid directory.");
     }
     return false;
   }
   if (command == cmFileInit) return false;
   if (!isEnterableDirectory(directoryPart(name)) || name.size() > kMaxPathLen) {
-    messageBox("Invalid file name.", mfError | mfOKButton);
-    fileName->select();
+    refuse("Invalid file name.");
     return false;
   }
   historyAdd(history_id_, fileName->data);

@@ -64,6 +64,8 @@ class TFileDialog : public TDialog {
  private:
   // Shows dir through wildcard (the list is read again).
   void showDirectory(std::string dir, std::string wildcard, bool focus_list);
+  // Tells the user why the name cannot be taken and puts the focus back on it.
+  void refuse(std::string_view why);
 
   std::string directory_;
   std::string wildcard_;
