@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tv/core/memory_budget.h"
+#include "tv/dialogs/file_path.h"
 #include "tv/driver/headless_driver.h"
 #include "tv/editor/editor.h"
 #include "tv/editor/file_editor.h"
@@ -82,6 +83,12 @@ TEST_F(StdEditorDialogTest, DialogsForSaveAsFindAndReplace) {
   EXPECT_EQ(show(edSaveAs, &name, kbEsc), cmCancel);
   EXPECT_EQ(titles, std::vector<std::string>{"Save file as"});
   EXPECT_NE(text.find("Name"), std::string::npos);
+
+  // Typing a name and Enter gives the name with its full path.
+  screen->typeText("out.job");
+  screen->pushKey(kbEnter);
+  EXPECT_EQ(StdEditorDialog(edSaveAs, &name), cmOK);
+  EXPECT_EQ(name.str(), currentDirectory() + "out.job");
 
   TFindDialogRec find;
   find.find = "needle";
