@@ -22,6 +22,10 @@ inline constexpr std::size_t kBodyPadding = 127;
 // Room for the fixed texts at the settings' full capacities, and the zero byte.
 inline constexpr std::size_t kFixedRoom = 200;
 
+// The shortest listing that is sent: a text of 10 characters or fewer holds
+// no listing worth a message (line ends count two).
+inline constexpr std::size_t kMinListingLength = 11;
+
 // The longest listing whose message buffer (text + 327) and body length still
 // fit 16-bit counts.
 inline constexpr std::size_t kMaxListingLength = 65208;

@@ -18,13 +18,6 @@ namespace {
 
 constexpr char kPassword[] = "            ";  // 12 spaces
 
-packet::Status TooLong(std::size_t length) {
-  return packet::Status::Error(
-      packet::ErrorKind::kTooLong, {}, {},
-      "The listing has " + std::to_string(length) + " characters; at most " +
-          std::to_string(kMaxListingLength) + " fit in one message. Nothing was sent.");
-}
-
 // The conference as the delivery dialog leaves it: a number from 1 to 9000.
 bool ConferenceNumber(std::string_view text, std::uint16_t& conference) {
   text = packet::TrimRight(text);
@@ -54,6 +47,14 @@ char* AppendPiece(char* out, const char* text, std::uint16_t length) {
 }
 
 }  // namespace
+
+packet::Status CheckListingLength(std::size_t length) {
+  if (length <= kMaxListingLength) return packet::Status::Ok();
+  return packet::Status::Error(
+      packet::ErrorKind::kTooLong, {}, {},
+      "The listing has " + std::to_string(length) + " characters; at most " +
+          std::to_string(kMaxListingLength) + " fit in one message. Nothing was sent.");
+}
 
 TListingMailer::TListingMailer(Reporter report)
     : report_(std::move(report)), packet_(packer_config_), clock_(packet::LocalNow) {
@@ -87,7 +88,7 @@ void TListingMailer::Send(const char* Text1, std::uint16_t Len1, const char* Tex
 packet::Status TListingMailer::Deliver(const char* Text1, std::uint16_t Len1, const char* Text2,
                                        std::uint16_t Len2) {
   const std::size_t length = std::size_t{Len1} + Len2;
-  if (length > kMaxListingLength) return TooLong(length);
+  if (packet::Status s = CheckListingLength(length); !s.ok()) return s;
   if (!OpenPacket()) return packet_status_;
   if (packet::Status s = AppendListing(Text1, Len1, Text2, Len2); !s.ok()) {
     CancelPacket();
@@ -100,7 +101,7 @@ packet::Status TListingMailer::Deliver(const char* Text1, std::uint16_t Len1, co
 packet::Status TListingMailer::AppendListing(const char* Text1, std::uint16_t Len1,
                                              const char* Text2, std::uint16_t Len2) {
   const std::size_t length = std::size_t{Len1} + Len2;
-  if (length > kMaxListingLength) return TooLong(length);
+  if (packet::Status s = CheckListingLength(length); !s.ok()) return s;
   std::uint16_t conference = 0;
   if (!ConferenceNumber(Settings.ConfNumber.view(), conference)) {
     return packet::Status::Error(packet::ErrorKind::kBadSetting, {}, Settings.ConfNumber.str(),

@@ -11,6 +11,7 @@
 // with CancelPacket() to roll the whole batch back (and ClosePacketOrRollBack()
 // to roll it back also when it cannot be packed).
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -24,6 +25,10 @@
 #include "tv/core/counted_string.h"
 
 namespace mailer {
+
+// Ok, or kTooLong when a listing of length characters cannot be one message
+// (more than kMaxListingLength).
+packet::Status CheckListingLength(std::size_t length);
 
 class TListingMailer {
  public:
