@@ -483,7 +483,9 @@ void TEditor::find() {
   rec.options = editorFlags & (efCaseSensitive | efWholeWordsOnly);
   if (EditorDialog(edFind, &rec) == cmCancel) return;
   findStr = rec.find;
-  editorFlags = rec.options & ~efDoReplace;
+  // The replace dialog's own choices stay for its next use.
+  editorFlags = static_cast<std::uint16_t>((editorFlags & (efPromptOnReplace | efReplaceAll)) |
+                                           (rec.options & (efCaseSensitive | efWholeWordsOnly)));
   doSearchReplace();
 }
 

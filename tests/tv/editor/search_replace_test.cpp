@@ -86,6 +86,13 @@ TEST_F(SearchReplace, FindMarksTheTextAndSearchAgainGoesOn) {
   command(cmSearchAgain);
   EXPECT_EQ(marked(editor), "Cart {cart}| carton");
 
+  // A find keeps the replace dialog's choices for its next opening.
+  TEditor::editorFlags = efPromptOnReplace | efReplaceAll | efDoReplace;
+  setMarked(editor, "|cart");
+  command(cmFind);
+  EXPECT_EQ(marked(editor), "{cart}|");
+  EXPECT_EQ(TEditor::editorFlags, efPromptOnReplace | efReplaceAll | efWholeWordsOnly);
+
   // A cancelled dialog changes nothing, not even the remembered search.
   ok = false;
   find = "other";
