@@ -1,7 +1,7 @@
 #include "mailer/listing_mailer.h"
 
-#include <charconv>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "packet/qwk_text.h"
 #include "packet/text_helpers.h"
 #include "tv/core/memory_budget.h"
+#include "tv/validators/range_validator.h"
 
 namespace mailer {
 
@@ -18,13 +19,13 @@ namespace {
 
 constexpr char kPassword[] = "            ";  // 12 spaces
 
-// The conference as the delivery dialog leaves it: a number from 1 to 9000.
+// The conference as the delivery dialog leaves it: a number from 1 to 9000,
+// read as the dialog's range validator reads it (so "+5" is 5).
 bool ConferenceNumber(std::string_view text, std::uint16_t& conference) {
-  text = packet::TrimRight(text);
-  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), conference);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
-         conference >= 1 && conference <= 9000;
+  const std::optional<std::int64_t> value = tv::TRangeValidator::parseNumber(text);
+  if (!value || *value < 1 || *value > 9000) return false;
+  conference = static_cast<std::uint16_t>(*value);
+  return true;
 }
 
 // Appends n bytes at out, encoded for the QWK body as they go. The encoding

@@ -119,9 +119,12 @@ TEST_F(ListingMailerTest, SettingsReachTheHeader) {
   mailer_.Settings.MsgFlags = kPublicMessage;
   mailer_.Settings.ConfNumber = " 12 ";
   Send(kListing);
+  mailer_.Settings.ConfNumber = "+5";  // read as the dialog's range validator reads it
+  Send(kListing);
   ASSERT_TRUE(reports_.empty()) << reports_[0];
   const std::vector<std::string> headers = ArchivedHeaders();
-  ASSERT_EQ(headers.size(), 2u);
+  ASSERT_EQ(headers.size(), 3u);
+  EXPECT_EQ(Field(headers[2], HeaderField::kConference), "5      ");
   EXPECT_EQ(Field(headers[0], HeaderField::kStatus), "*");
   EXPECT_EQ(Field(headers[0], HeaderField::kConference), "9000   ");
   EXPECT_EQ(Field(headers[0], HeaderField::kConfBinary), std::string("\x28\x23", 2));
