@@ -67,6 +67,8 @@ TEST_F(EditorKeys, EachKeyMovesEditsAndMarksAsExpected) {
       {"Ctrl+PgDn", {{kbCtrlPgDn}}, "a|b\r\ncd", "ab\r\ncd|"},
       {"PgDn", {{kbPgDn}}, "|1\r\n2\r\n3\r\n4\r\n5", "1\r\n2\r\n3\r\n|4\r\n5"},
       {"PgUp", {{kbPgUp}}, "1\r\n2\r\n3\r\n4\r\n|5", "1\r\n|2\r\n3\r\n4\r\n5"},
+      {"Ctrl+Home: top line shown", {{kbCtrlHome}}, "1\r\n2\r\n3\r\n4\r\n5\r\n|6", "1\r\n2\r\n|3\r\n4\r\n5\r\n6"},
+      {"Ctrl+End: bottom line shown", {{kbCtrlEnd}}, "|1\r\n2\r\n3\r\n4\r\n5\r\n6", "1\r\n2\r\n3\r\n|4\r\n5\r\n6"},
       {"a move ends the block", {{kbRight}}, "a{b}|cd", "abc|d"},
       {"Shift+Right marks forwards", {shifted(kbRight)}, "a|bc", "a{b}|c"},
       {"Shift+Left marks backwards", {shifted(kbLeft)}, "ab|c", "a|{b}c"},
@@ -126,6 +128,8 @@ TEST_F(EditorKeys, EachKeyMovesEditsAndMarksAsExpected) {
     editor.autoIndent = true;
     editor.selecting = false;
     setMarked(editor, c.before);
+    editor.delta = {0, 0};
+    editor.update();  // the view shows the cursor: the page keys depend on it
     press(c.keys);
     EXPECT_EQ(marked(editor), c.after);
   }
