@@ -210,7 +210,7 @@ void TEditor::scrollTo(int x, int y) {
 
 void TEditor::setState(std::uint16_t state_flag, bool enable) {
   TView::setState(state_flag, enable);
-  if (state_flag != sfActive) return;
+  if ((state_flag & sfActive) == 0) return;
   for (TView* part : {static_cast<TView*>(hScrollBar), static_cast<TView*>(vScrollBar),
                       static_cast<TView*>(indicator)}) {
     if (part == nullptr) continue;

@@ -30,7 +30,7 @@ void TIndicator::draw() {
 
 void TIndicator::setState(std::uint16_t state_flag, bool enable) {
   TView::setState(state_flag, enable);
-  if (state_flag == sfDragging) drawView();
+  if ((state_flag & sfDragging) != 0) drawView();
 }
 
 void TIndicator::setValue(TPoint location_, bool modified_) {
