@@ -223,10 +223,6 @@ void TEditor::setState(std::uint16_t state_flag, bool enable) {
   }
 }
 
-void TEditor::setCmdState(Command command, bool enable) {
-  if (enable) enableCommand(command); else disableCommand(command);
-}
-
 void TEditor::updateCommands() {
   if (!getState(sfActive)) return;
   TCommandSet on, off;

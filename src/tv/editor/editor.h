@@ -152,8 +152,6 @@ class TEditor : public TView, public TGapBuffer {
   TIndicator* indicator;
 
  protected:
-  // Sets a command's enabled state in the program's set.
-  static void setCmdState(Command command, bool enable);
   // Reports edOutOfMemory when an edit was refused; gives ok back.
   bool checkEdit(bool ok);
 
