@@ -1,0 +1,63 @@
+#include "app/cli/arguments.h"
+
+#include <algorithm>
+
+namespace cli {
+
+namespace {
+
+std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
+
+}  // namespace
+
+const std::string* ParsedArguments::Last(std::string_view name) const {
+  const auto found = std::find_if(options.rbegin(), options.rend(),
+                                  [name](const ParsedOption& o) { return o.name == name; });
+  return found == options.rend() ? nullptr : &found->value;
+}
+
+ParsedArguments ParseArguments(std::span<char* const> words, std::span<const OptionSpec> specs) {
+  ParsedArguments parsed;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view word = words[i];
+    if (options_ended || word.size() < 2 || word.front() != '-') {
+      parsed.operands.emplace_back(word);
+      continue;
+    }
+    if (word == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (word == "--help" || word == "-h") {
+      parsed.help = true;
+      continue;
+    }
+    const std::size_t equals = word.find('=');
+    const std::string_view name = word.substr(0, equals);
+    const auto spec = std::find_if(specs.begin(), specs.end(),
+                                   [name](const OptionSpec& s) { return s.name == name; });
+    if (spec == specs.end()) {
+      parsed.error = "unknown option " + Quoted(name);
+      return parsed;
+    }
+    ParsedOption option{spec->name, {}};
+    if (!spec->takes_value) {
+      if (equals != std::string_view::npos) {
+        parsed.error = "option " + Quoted(name) + " takes no value";
+        return parsed;
+      }
+    } else if (equals != std::string_view::npos) {
+      option.value = word.substr(equals + 1);
+    } else if (i + 1 < words.size()) {
+      option.value = words[++i];
+    } else {
+      parsed.error = "option " + Quoted(name) + " needs a value";
+      return parsed;
+    }
+    parsed.options.push_back(std::move(option));
+  }
+  return parsed;
+}
+
+}  // namespace cli

@@ -1,0 +1,83 @@
+#include "app/cli/command_line.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/cli/arguments.h"
+#include "app/cli/delivery_options.h"
+#include "app/cli/list_command.h"
+#include "app/cli/send_command.h"
+#include "mailer/program_version.h"
+#include "packet/phone_number.h"
+#include "tv/core/codepage.h"
+
+namespace cli {
+
+namespace {
+
+std::string UsageText() {
+  return "Usage: tarvik                        start the full-screen program\n"
+         "       tarvik send [options] FILE...  send listings\n"
+         "       tarvik list [PACKET] [--json]  show what a packet holds\n"
+         "       tarvik --help | -h | --version\n"
+         "\n"
+         "send: each listing FILE (plain text) becomes one message of the packet\n"
+         "<ID>.REP in the current directory; nothing is written unless all can be.\n"
+         "  --user ID        your user ID (required, at most 25 characters)\n"
+         "  --home NAME      your home BBS (at most 20 characters; default QUORVEN)\n"
+         "  --phone NUMBER   the BBS telephone, \"(###) ###-####\" or empty\n"
+         "                   (default " + packet::ServicePhoneParenthesized() + ")\n"
+         "  --id QWKNAME     the BBS's QWK name, naming the packet (default DALVEX)\n"
+         "  --conf N         the conference number, 1 to 9000 (default 3)\n"
+         "  --private        send private messages (default public)\n"
+         "\n"
+         "list: the messages of PACKET (default DALVEX.REP, or an <ID>.MSG file),\n"
+         "read without changing it.\n"
+         "  --json           print them as one JSON document\n"
+         "\n"
+         "Exit status: 0 done, 1 refused or failed, 2 wrong usage. See tarvik(1).\n";
+}
+
+int UsageError(std::ostream& err, const std::string& what) {
+  err << "tarvik: " << what << "; try \"tarvik --help\".\n";
+  return 2;
+}
+
+}  // namespace
+
+std::optional<int> RunCommandLine(std::span<char*> args, std::ostream& out, std::ostream& err,
+                                  const mailer::TListingMailer::Clock& clock) {
+  if (args.size() <= 1) return std::nullopt;
+  const std::string_view command = args[1];
+  const std::span<char* const> rest = args.subspan(2);
+
+  if (command == "--help" || command == "-h") {
+    if (!rest.empty()) return UsageError(err, "unexpected argument \"" + std::string(rest[0]) + "\"");
+    out << UsageText();
+    return 0;
+  }
+  if (command == "--version") {
+    if (!rest.empty()) return UsageError(err, "unexpected argument \"" + std::string(rest[0]) + "\"");
+    out << tv::cp437ToUtf8(mailer::kProgramVersion) << '\n';
+    return 0;
+  }
+  if (command == "send" || command == "list") {
+    const bool send = command == "send";
+    const ParsedArguments parsed =
+        send ? ParseArguments(rest, kDeliveryOptions) : ParseArguments(rest, kListOptions);
+    if (!parsed.error.empty()) return UsageError(err, parsed.error);
+    if (parsed.help) {
+      out << UsageText();
+      return 0;
+    }
+    if (send && parsed.operands.empty()) return UsageError(err, "send: missing FILE");
+    if (!send && parsed.operands.size() > 1) {
+      return UsageError(err, "list: unexpected argument \"" + parsed.operands[1] + "\"");
+    }
+    return send ? RunSend(parsed, out, err, clock) : RunList(parsed, out, err);
+  }
+  if (command.starts_with("-")) return UsageError(err, "unknown option \"" + std::string(command) + "\"");
+  return UsageError(err, "unknown command \"" + std::string(command) + "\"");
+}
+
+}  // namespace cli

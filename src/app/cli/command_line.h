@@ -1,0 +1,29 @@
+#pragma once
+// The program's command line, run before the screen starts. With no arguments
+// there is nothing to do and the full-screen program starts as always;
+// otherwise the command runs without the screen and gives the exit status:
+//
+//   tarvik --help | -h          the usage, status 0
+//   tarvik --version            "Tarvik 1.00ß" (UTF-8), status 0
+//   tarvik send [options] FILE...   see send_command.h
+//   tarvik list [PACKET] [--json]   see list_command.h
+//
+// A usage error (an unknown command or option, a missing value or file, an
+// extra word) is one line on err naming it, with the hint to run --help;
+// status 2.
+
+#include <optional>
+#include <ostream>
+#include <span>
+
+#include "mailer/listing_mailer.h"
+#include "packet/text_helpers.h"
+
+namespace cli {
+
+// args is the program's argument vector, args[0] its name. clock gives the
+// time stamps of the messages a send writes.
+std::optional<int> RunCommandLine(std::span<char*> args, std::ostream& out, std::ostream& err,
+                                  const mailer::TListingMailer::Clock& clock = packet::LocalNow);
+
+}  // namespace cli

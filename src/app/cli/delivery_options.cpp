@@ -1,0 +1,119 @@
+#include "app/cli/delivery_options.h"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "app/cli/captured_boxes.h"
+#include "mailer/non_blank_validator.h"
+#include "packet/packet_name.h"
+#include "tv/core/codepage.h"
+#include "tv/validators/picture_validator.h"
+#include "tv/validators/range_validator.h"
+
+namespace cli {
+
+namespace {
+
+using mailer::TDeliverySettings;
+using ValidatorFactory = std::unique_ptr<tv::TValidator> (*)();
+
+// One text field of the delivery dialog, as an option sets it.
+struct TextField {
+  std::string_view option;
+  std::size_t capacity;
+  std::string_view (*get)(const TDeliverySettings&);
+  void (*set)(TDeliverySettings&, std::string_view);
+  ValidatorFactory validator;  // the field's validator, or nullptr
+  bool packet_name;            // the packet layer's name rule applies as well
+};
+
+template <auto Member>
+TextField Field(std::string_view option, ValidatorFactory validator, bool packet_name = false) {
+  using String = std::remove_cvref_t<decltype(std::declval<TDeliverySettings&>().*Member)>;
+  return {option,
+          String::kCapacity,
+          [](const TDeliverySettings& s) { return (s.*Member).view(); },
+          [](TDeliverySettings& s, std::string_view text) { (s.*Member).assign(text); },
+          validator,
+          packet_name};
+}
+
+std::unique_ptr<tv::TValidator> NonBlank() { return std::make_unique<mailer::TNonBlankValidator>(); }
+std::unique_ptr<tv::TValidator> PhonePicture() {
+  return std::make_unique<tv::TPXPictureValidator>("(###) ###-####", true);
+}
+std::unique_ptr<tv::TValidator> ConferenceRange() {
+  return std::make_unique<tv::TRangeValidator>(1, 9000);
+}
+
+// In the order of the dialog's fields.
+const std::array<TextField, 5> kFields = {
+    Field<&TDeliverySettings::UserId>("--user", NonBlank),
+    Field<&TDeliverySettings::HomeBbs>("--home", nullptr),
+    Field<&TDeliverySettings::BbsPhone>("--phone", PhonePicture),
+    Field<&TDeliverySettings::QwkName>("--id", NonBlank, true),
+    Field<&TDeliverySettings::ConfNumber>("--conf", ConferenceRange),
+};
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
+
+// What is wrong with text for field, or nothing. A typed text (an option's
+// value, in UTF-8) becomes the code page 437 text that the field would hold,
+// completed as typing would complete it.
+std::string Problem(const TextField& field, std::string& text, bool typed, CapturedBoxes& boxes) {
+  if (typed) {
+    std::optional<std::string> bytes = tv::utf8ToCp437(text);
+    if (!bytes) return "the value is not text that code page 437 can hold";
+    text = std::move(*bytes);
+    if (std::any_of(text.begin(), text.end(), IsControl)) return "the value holds a control character";
+    if (text.size() > field.capacity) {
+      return "at most " + std::to_string(field.capacity) + " characters";
+    }
+  }
+  if (field.validator != nullptr) {
+    const std::unique_ptr<tv::TValidator> validator = field.validator();
+    // A text that typing could not have produced gets the final test's message.
+    bool valid = true;
+    if (typed && !validator->IsValidInput(text, false)) {
+      validator->Error();
+      valid = false;
+    } else {
+      valid = validator->Valid(text);
+    }
+    if (!valid) {
+      const std::string message = boxes.Take();
+      return message.empty() ? "the value is not valid" : message;
+    }
+  }
+  if (field.packet_name) {
+    if (const packet::Status named = packet::CheckPacketName(text); !named.ok()) return named.text;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::string> ApplyDeliveryOptions(const ParsedArguments& args,
+                                              TDeliverySettings& settings) {
+  std::vector<std::string> problems;
+  CapturedBoxes boxes;
+  for (const TextField& field : kFields) {
+    const std::string* given = args.Last(field.option);
+    std::string text = given != nullptr ? *given : std::string(field.get(settings));
+    const std::string problem = Problem(field, text, given != nullptr, boxes);
+    if (!problem.empty()) {
+      problems.push_back(std::string(field.option) + ": " + problem);
+    } else if (given != nullptr) {
+      field.set(settings, text);
+    }
+  }
+  if (args.Has("--private")) {
+    settings.MsgFlags = static_cast<std::uint16_t>(settings.MsgFlags & ~mailer::kPublicMessage);
+  }
+  return problems;
+}
+
+}  // namespace cli

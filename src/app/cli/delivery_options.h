@@ -1,0 +1,32 @@
+#pragma once
+// The delivery settings of a send from its options. Each option sets one field
+// of the delivery dialog and follows that field's rules: its capacity, what
+// typing would let into it, and the final test of its validator, reported with
+// the validator's own message.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/cli/arguments.h"
+#include "mailer/delivery_settings.h"
+
+namespace cli {
+
+inline constexpr std::array<OptionSpec, 6> kDeliveryOptions = {{
+    {"--user", true},
+    {"--home", true},
+    {"--phone", true},
+    {"--id", true},
+    {"--conf", true},
+    {"--private", false},
+}};
+
+// Sets the fields named by the options in settings, then tests every field as
+// the dialog's OK would (so a user ID left at its initial blanks is refused).
+// Returns one line per problem, naming the option:
+// "--conf: Value not in the range 1 to 9000".
+std::vector<std::string> ApplyDeliveryOptions(const ParsedArguments& args,
+                                              mailer::TDeliverySettings& settings);
+
+}  // namespace cli

@@ -1,0 +1,116 @@
+#include "app/cli/send_command.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include "app/cli/delivery_options.h"
+#include "build_settings.h"
+#include "mailer/listing_format.h"
+#include "packet/file_probe.h"
+#include "packet/status.h"
+
+namespace cli {
+
+namespace {
+
+struct Listing {
+  std::string file;
+  std::string text;
+};
+
+// The listing of one file, or what is wrong with it.
+std::string ReadListing(const std::string& file, std::string& text) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return packet::IoError("read", file, errno).text;
+  if (S_ISDIR(st.st_mode)) return packet::IoError("read", file, EISDIR).text;
+  if (!S_ISREG(st.st_mode)) return "Cannot read " + file + ": it is not a regular file.";
+  std::string bytes;
+  if (const int e = packet::ReadWholeFile(file, bytes); e != 0) {
+    return packet::IoError("read", file, e).text;
+  }
+  text = ListingText(bytes);
+  // The mailer would end the listing at a zero byte and drop the rest.
+  if (text.find('\0') != std::string::npos) {
+    return file + ": The listing holds a zero byte, which a listing text cannot carry. Nothing was sent.";
+  }
+  if (text.size() < mailer::kMinListingLength) {
+    return file + ": The listing has " + std::to_string(text.size()) + " characters; more than " +
+           std::to_string(mailer::kMinListingLength - 1) + " are needed. Nothing was sent.";
+  }
+  if (const packet::Status s = mailer::CheckListingLength(text.size()); !s.ok()) {
+    return file + ": " + s.text;
+  }
+  return {};
+}
+
+int Refuse(std::ostream& err, const std::vector<std::string>& problems) {
+  for (const std::string& p : problems) err << "tarvik: " << p << '\n';
+  return 1;
+}
+
+int Fail(std::ostream& err, const packet::Status& status) {
+  err << "tarvik: " << status.text << '\n';
+  return 1;
+}
+
+}  // namespace
+
+std::string ListingText(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 32);
+  char previous = '\0';
+  for (char c : bytes) {
+    if (c == '\n' && previous != '\r') text.push_back('\r');
+    text.push_back(c);
+    previous = c;
+  }
+  return text;
+}
+
+int RunSend(const ParsedArguments& args, std::ostream& out, std::ostream& err,
+            const mailer::TListingMailer::Clock& clock) {
+  std::vector<packet::Status> missing;
+  mailer::TListingMailer mailer([&missing](const packet::Status& s) { missing.push_back(s); });
+  mailer.SetClock(clock);
+
+  std::vector<std::string> problems = ApplyDeliveryOptions(args, mailer.Settings);
+  std::vector<Listing> listings;
+  for (const std::string& file : args.operands) {
+    Listing listing{file, {}};
+    if (std::string problem = ReadListing(file, listing.text); !problem.empty()) {
+      problems.push_back(std::move(problem));
+    } else {
+      listings.push_back(std::move(listing));
+    }
+  }
+  // Without zip nothing could be packed; without unzip only an existing
+  // archive is out of reach, which the open tells.
+  for (const packet::Status& s : missing) {
+    if (s.file == build_settings::kZipProgram) problems.push_back(s.text);
+  }
+  if (!problems.empty()) return Refuse(err, problems);
+
+  if (!mailer.OpenPacket()) return Fail(err, mailer.PacketStatus());
+  std::vector<std::string> lines;
+  for (const Listing& listing : listings) {
+    const packet::Status s = mailer.AppendListing(
+        listing.text.data(), static_cast<std::uint16_t>(listing.text.size()), nullptr, 0);
+    if (!s.ok()) {
+      mailer.CancelPacket();
+      return Fail(err, s);
+    }
+    lines.push_back("Message " + std::to_string(mailer.Packet().MsgCounter()) + ": " + listing.file +
+                    " (" + std::to_string(mailer.LastBodyLength()) + " bytes)");
+  }
+  mailer.ClosePacketOrRollBack();
+  if (!mailer.PacketStatus().ok()) return Fail(err, mailer.PacketStatus());
+  for (const std::string& line : lines) out << line << '\n';
+  const unsigned held = mailer.Packet().MsgCounter();
+  out << mailer.Packet().RepName() << " holds " << held << (held == 1 ? " message.\n" : " messages.\n");
+  return 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,29 @@
+#pragma once
+// tarvik send [options] FILE...: each listing file becomes one message of the
+// packet in the current directory, all in one batch of the listing mailer (one
+// unpack before the first message, one pack after the last). All or nothing:
+// a problem with an option, a file or the archivers refuses the whole batch
+// before anything is written, and a failure while writing or packing leaves
+// the packet as it was.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "app/cli/arguments.h"
+#include "mailer/listing_mailer.h"
+
+namespace cli {
+
+// Sends the files named by args' operands (at least one) with the delivery
+// options among args' options. Prints one line per message and the packet's
+// name on out, one line per problem on err. Returns the exit status: 0 when
+// every file was sent, 1 when nothing was.
+int RunSend(const ParsedArguments& args, std::ostream& out, std::ostream& err,
+            const mailer::TListingMailer::Clock& clock);
+
+// A file's bytes as the editor holds the listing: every LF that does not
+// follow a CR becomes CR LF.
+std::string ListingText(std::string_view bytes);
+
+}  // namespace cli

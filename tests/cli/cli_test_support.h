@@ -1,0 +1,57 @@
+#pragma once
+// Running the command line inside a test, with the messages' time fixed, and
+// reading what it wrote: stand-in archivers that log their runs, the header
+// fields of a message file, and a small JSON reader that checks a document.
+
+#include <ctime>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "packet/message_header.h"
+
+namespace cli_test {
+
+// 06-15-24 14:05, the minute of every message a test sends.
+std::tm FixedTime();
+
+struct CliRun {
+  std::optional<int> status;  // nothing: the screen would start
+  std::string out;
+  std::string err;
+};
+
+// Runs "tarvik" followed by words, at FixedTime.
+CliRun RunCli(const std::vector<std::string>& words);
+
+// Puts zip and unzip stand-ins into dir that append their name to log and
+// then run the real program (found along the system's PATH). Returns dir.
+std::string LoggingArchivers(const std::string& dir, const std::string& log);
+
+// The header records of the messages in a message file's bytes.
+std::vector<packet::Record> Headers(const std::string& file);
+std::string Field(const packet::Record& header, packet::HeaderField field);
+
+// A parsed JSON value; parsing fails the test on any syntax error.
+struct JsonValue {
+  using Array = std::vector<JsonValue>;
+  using Object = std::map<std::string, JsonValue>;
+  std::variant<std::nullptr_t, bool, double, std::string, Array, Object> value;
+
+  const JsonValue& operator[](const std::string& key) const;
+  const JsonValue& operator[](std::size_t index) const;
+  const std::string& str() const { return std::get<std::string>(value); }
+  double num() const { return std::get<double>(value); }
+  bool boolean() const { return std::get<bool>(value); }
+  std::size_t size() const;
+};
+
+// The document in text, which must be exactly one JSON value (surrounding
+// white space allowed); nothing when it is not valid JSON.
+std::optional<JsonValue> ParseJson(std::string_view text);
+
+}  // namespace cli_test
