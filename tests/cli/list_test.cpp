@@ -1,0 +1,228 @@
+// tarvik list: what a packet holds, read without changing it, as lines or as
+// one JSON document; damage told with the send's own messages.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "app/cli/json_text.h"
+#include "app/cli/packet_contents.h"
+#include "cli_test_support.h"
+#include "packet/packer_config.h"
+#include "packet/qwk_text.h"
+#include "packet/run_program.h"
+#include "packet_test_support.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+using cli_test::CliRun;
+using cli_test::ParseJson;
+using cli_test::RunCli;
+using packet_test::ReadFile;
+using packet_test::WriteFile;
+
+constexpr char kHeading[] =
+    "   #  Date     Time   From                       To                         Conf  Kind     Bytes  "
+    "First line\n";
+constexpr char kFirst[] =
+    "   1  06-15-24 14:05  SAMPLE USER                QUORVEN@(555) 555-0142       12  public     167  "
+    "Bookkeeper needed.\n";
+constexpr char kSecond[] =
+    "   2  06-15-24 14:05  SAMPLE USER                QUORVEN@(555) 555-0142       12  private    147  "
+    "Welder wanted, nights.\n";
+
+// Every file of the directory with its bytes.
+std::map<std::string, std::string> Snapshot() {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(".")) {
+    files[e.path().filename().string()] = e.is_regular_file() ? ReadFile(e.path().string()) : "<dir>";
+  }
+  return files;
+}
+
+class ListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile("a.job", "Bookkeeper needed.\nPart-time, 20 hours a week.\n");
+    WriteFile("b.job", "\r\n   \r\nWelder wanted, nights.");  // blank lines first, no last line end
+    ASSERT_EQ(RunCli({"send", "--user", "SAMPLE USER", "--conf", "12", "a.job"}).status, 0);
+    ASSERT_EQ(RunCli({"send", "--user", "SAMPLE USER", "--conf", "12", "--private", "b.job"}).status, 0);
+  }
+
+  packet_test::ScratchDir dir_;
+};
+
+TEST_F(ListTest, ArchiveAndBareMessageFileReadWithoutChangingAnything) {
+  const auto before = Snapshot();
+  CliRun run = RunCli({"list"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, std::string(kHeading) + kFirst + kSecond + "2 messages in DALVEX.REP\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Snapshot(), before);
+
+  run = RunCli({"list", "DALVEX.MSG"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, std::string(kHeading) + kFirst + kSecond + "2 messages in DALVEX.MSG\n");
+
+  // The archive's member is read through unzip -p, never put on disk.
+  fs::remove("DALVEX.MSG");
+  fs::create_directory("elsewhere");
+  fs::rename("DALVEX.REP", "elsewhere/DALVEX.REP");
+  const auto moved = Snapshot();
+  run = RunCli({"list", "elsewhere/DALVEX.REP"});
+  EXPECT_EQ(run.out, std::string(kHeading) + kFirst + kSecond + "2 messages in elsewhere/DALVEX.REP\n");
+  EXPECT_EQ(Snapshot(), moved);
+  EXPECT_FALSE(fs::exists("elsewhere/DALVEX.MSG"));
+}
+
+TEST_F(ListTest, JsonIsOneValidDocumentWithTheSameFacts) {
+  const CliRun run = RunCli({"list", "--json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::optional<cli_test::JsonValue> doc = ParseJson(run.out);
+  ASSERT_TRUE(doc) << run.out;
+  EXPECT_EQ((*doc)["packet"].str(), "DALVEX.REP");
+  EXPECT_EQ((*doc)["count"].num(), 2);
+  ASSERT_EQ((*doc)["messages"].size(), 2u);
+  const cli_test::JsonValue& first = (*doc)["messages"][0];
+  EXPECT_EQ(first["number"].num(), 1);
+  EXPECT_EQ(first["date"].str(), "06-15-24");
+  EXPECT_EQ(first["time"].str(), "14:05");
+  EXPECT_EQ(first["from"].str(), "SAMPLE USER");
+  EXPECT_EQ(first["to"].str(), "QUORVEN@(555) 555-0142");
+  EXPECT_EQ(first["conference"].num(), 12);
+  EXPECT_TRUE(first["public"].boolean());
+  EXPECT_EQ(first["body_bytes"].num(), 167);
+  EXPECT_EQ(first["first_line"].str(), "Bookkeeper needed.");
+  EXPECT_FALSE((*doc)["messages"][1]["public"].boolean());
+  EXPECT_EQ((*doc)["messages"][1]["first_line"].str(), "Welder wanted, nights.");
+}
+
+TEST_F(ListTest, DamageIsToldWithTheWalksMessageAfterTheMessagesBeforeIt) {
+  std::string msg = ReadFile("DALVEX.MSG");
+  msg.append(msg.substr(128, 128));  // a third header whose body is missing
+  WriteFile("DALVEX.MSG", msg);
+  const std::string damage =
+      "DALVEX.MSG is damaged: the message at record 7 runs past the end of the file.";
+
+  CliRun run = RunCli({"list", "DALVEX.MSG"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, std::string(kHeading) + kFirst + kSecond);
+  EXPECT_EQ(run.err, "tarvik: " + damage + "\n");
+
+  run = RunCli({"list", "DALVEX.MSG", "--json"});
+  EXPECT_EQ(run.status, 1);
+  const std::optional<cli_test::JsonValue> doc = ParseJson(run.out);
+  ASSERT_TRUE(doc) << run.out;
+  EXPECT_EQ((*doc)["count"].num(), 2);
+  EXPECT_EQ((*doc)["error"].str(), damage);
+
+  // The same file inside an archive names both.
+  fs::remove("DALVEX.REP");
+  const std::string zip = packet::SearchPath("zip", packet_test::kSystemPath);
+  ASSERT_TRUE(packet::RunProgram(zip, {"-q", "DALVEX.REP", "DALVEX.MSG"}).ok());
+  run = RunCli({"list"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "tarvik: DALVEX.MSG in DALVEX.REP is damaged: the message at record 7 runs past the end of "
+            "the file.\n");
+}
+
+TEST(List, PacketsThatCannotBeReadPrintNothing) {
+  packet_test::ScratchDir dir;
+  WriteFile("NOTZIP.REP", "not an archive");
+  struct Case {
+    std::vector<std::string> words;
+    std::string err;
+  } cases[] = {
+      {{"list"}, "Cannot read DALVEX.REP: No such file or directory."},
+      {{"list", "--json"}, "Cannot read DALVEX.REP: No such file or directory."},
+      {{"list", "OTHER.MSG"}, "Cannot read OTHER.MSG: No such file or directory."},
+      {{"list", "D*.REP"}, "The packet name \"D*\" cannot be used: it holds a wildcard character (* ? [ ] \\)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const CliRun run = RunCli(c.words);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tarvik: " + c.err + "\n");
+  }
+  const CliRun run = RunCli({"list", "NOTZIP.REP"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.starts_with("tarvik: Cannot read NOTZIP.REP: unzip ended with exit status 9")) << run.err;
+}
+
+TEST(List, ForeignBytesNeverReachTheTerminalRaw) {
+  packet_test::ScratchDir dir;
+  // A message another program wrote: an escape sequence in From, a quote and
+  // a backslash in To, no listing tags in the body.
+  std::string msg = packet_test::MessageFileImage("DALVEX", {2});
+  msg.replace(128 + 46, 8, "EV\x1b[2JIL");
+  msg.replace(128 + 21, 6, "A\"B\\C\xE1");
+  std::string body = "Hello\xE3" "second line\xE3";
+  msg.replace(256, body.size(), body);
+  msg.replace(256 + body.size(), 128 - body.size(), std::string(128 - body.size(), ' '));
+  WriteFile("DALVEX.MSG", msg);
+
+  CliRun run = RunCli({"list", "DALVEX.MSG"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(run.out.find("EV\u2190[2JIL"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Hello"), std::string::npos) << run.out;
+
+  run = RunCli({"list", "DALVEX.MSG", "--json"});
+  const std::optional<cli_test::JsonValue> doc = ParseJson(run.out);
+  ASSERT_TRUE(doc) << run.out;
+  EXPECT_EQ((*doc)["messages"][0]["to"].str(), "A\"B\\C\u00DF");
+  EXPECT_EQ((*doc)["messages"][0]["first_line"].str(), "Hello");
+  EXPECT_EQ((*doc)["messages"][0]["body_bytes"].num(), body.size());
+}
+
+TEST(ListingFirstLine, TheFirstNonBlankLineOfTheListingText) {
+  const std::string e(1, packet::kQwkLineEnd);
+  const std::string head = "#DBMAIL#TARVIK# Upload to QUORVEN Jobs Database#DBC#1.0#APC# " + e + "#TEXT# " + e;
+  const std::string tail = "#DBEND# " + e + "Posted QUORVEN@(555) 555-0142#DBPOST# " + e;
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string line;
+  } cases[] = {
+      {"first line", head + "Bookkeeper needed. " + e + "Part-time. " + e + tail, "Bookkeeper needed."},
+      {"blank lines first", head + " " + e + "    " + e + "Welder" + e + tail, "Welder"},
+      {"no last line end", head + "Call today.#DBEND# " + e + "Posted X@#DBPOST# " + e, "Call today."},
+      {"empty listing", head + tail, ""},
+      {"only blanks", head + "   " + e + tail, ""},
+      {"untagged body", "  " + e + "Hello" + e, "Hello"},
+      {"empty body", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ListingFirstLine(c.body), c.line);
+  }
+}
+
+TEST(JsonString, EscapesWhatJsonMustAndKeepsTheRest) {
+  struct Case {
+    std::string text, json;
+  } cases[] = {
+      {"plain", "\"plain\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"tab\there\nnew\rret", "\"tab\\there\\nnew\\rret\""},
+      {std::string("nul\0bell\x07", 9), "\"nul\\u0000bell\\u0007\""},
+      {"del\x7f", "\"del\\u007F\""},
+      {"Stra\u00DFe \u2554", "\"Stra\u00DFe \u2554\""},
+      {"bad \xE9 byte", "\"bad \uFFFD byte\""},
+      {"cut \xE2\x95", "\"cut \uFFFD\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    EXPECT_EQ(JsonString(c.text), c.json);
+    EXPECT_TRUE(ParseJson(JsonString(c.text)));
+  }
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,249 @@
+// tarvik send: byte for byte what the screen program's mailer writes, one
+// archiver round per batch, and all or nothing.
+
+#include "app/cli/send_command.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_test_support.h"
+#include "mailer/listing_mailer.h"
+#include "packet_test_support.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+using cli_test::CliRun;
+using cli_test::RunCli;
+using packet_test::ReadFile;
+using packet_test::UnzipMember;
+using packet_test::WriteFile;
+
+TEST(ListingText, LoneLineFeedsBecomeCrLf) {
+  struct Case {
+    std::string bytes, text;
+  } cases[] = {
+      {"a\nb\n", "a\r\nb\r\n"},
+      {"a\r\nb\r\n", "a\r\nb\r\n"},
+      {"a\r\nb\nc", "a\r\nb\r\nc"},
+      {"\n\n", "\r\n\r\n"},
+      {"lone\rcr", "lone\rcr"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(ListingText(c.bytes), c.text);
+  }
+}
+
+class SendTest : public ::testing::Test {
+ protected:
+  SendTest() {
+    bin_ = cli_test::LoggingArchivers(dir_.path() + "/bin", log_);
+    dir_.SetPath(bin_);
+  }
+
+  // The archiver runs logged since the last call.
+  std::string Runs() {
+    const std::string runs = fs::exists(log_) ? ReadFile(log_) : "";
+    fs::remove(log_);
+    return runs;
+  }
+
+  // What is in the current directory besides the listings and bin.
+  static std::vector<std::string> PacketFiles() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) {
+      const std::string name = e.path().filename().string();
+      if (name.ends_with(".MSG") || name.ends_with(".REP") || name.starts_with(".tarvik")) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  packet_test::ScratchDir dir_;
+  std::string log_ = dir_.path() + "/archivers.log";
+  std::string bin_;
+};
+
+TEST_F(SendTest, ThreeFilesAreWhatTheMailerWritesWithOneArchiverRoundPerBatch) {
+  // The same three listings as the editor holds them (CR LF) and as files.
+  const std::vector<std::string> texts = {
+      "Bookkeeper needed.\r\nPart-time, 20 hours a week.\r\n",
+      "Welder wanted\r\nNights\r\nCall (555) 555-0199\r\n",
+      "Gardener, weekends. Call today.",
+  };
+  WriteFile("a.job", texts[0]);
+  WriteFile("b.job", "Welder wanted\nNights\nCall (555) 555-0199\n");  // LF line ends
+  WriteFile("c.job", texts[2]);
+  fs::create_directory("screen");
+  fs::create_directory("cli");
+
+  // The screen program: F9 once per listing, with the settings a dialog
+  // confirmed, at the same minute.
+  fs::current_path("screen");
+  mailer::TListingMailer screen([](const packet::Status& s) { ADD_FAILURE() << s.text; });
+  screen.SetClock(cli_test::FixedTime);
+  screen.Settings.UserId = "SAMPLE USER";
+  screen.Settings.HomeBbs = "RIVERSIDE BBS";
+  screen.Settings.ConfNumber = "12";
+  const std::vector<std::string> words = {"send", "--user", "SAMPLE USER", "--home", "RIVERSIDE BBS",
+                                          "--conf", "12", "../a.job", "../b.job", "../c.job"};
+  for (int batch = 1; batch <= 2; ++batch) {
+    SCOPED_TRACE(batch);
+    fs::current_path(dir_.path() + "/screen");
+    std::vector<unsigned> body_lengths;
+    for (const std::string& text : texts) {
+      const packet::Status s =
+          screen.Deliver(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
+      ASSERT_TRUE(s.ok()) << s.text;
+      body_lengths.push_back(screen.LastBodyLength());
+    }
+    Runs();  // the screen program's own rounds are not counted
+
+    fs::current_path(dir_.path() + "/cli");
+    const CliRun run = RunCli(words);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const unsigned first = batch == 1 ? 1 : 4;
+    std::string expected;
+    for (unsigned i = 0; i < 3; ++i) {
+      expected += "Message " + std::to_string(first + i) + ": ../" + std::string(1, static_cast<char>('a' + i)) +
+                  ".job (" + std::to_string(body_lengths[i]) + " bytes)\n";
+    }
+    expected += "DALVEX.REP holds " + std::to_string(first + 2) + " messages.\n";
+    EXPECT_EQ(run.out, expected);
+    // One unpack (only when the archive exists) and one pack for three files.
+    EXPECT_EQ(Runs(), batch == 1 ? "zip\n" : "unzip\nzip\n");
+
+    EXPECT_EQ(ReadFile("DALVEX.MSG"), ReadFile("../screen/DALVEX.MSG"));
+    EXPECT_EQ(UnzipMember("DALVEX.REP", "DALVEX.MSG"), UnzipMember("../screen/DALVEX.REP", "DALVEX.MSG"));
+    EXPECT_EQ(PacketFiles(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP"}));
+  }
+}
+
+TEST_F(SendTest, OneBadFileRefusesTheWholeBatchBeforeAnythingIsWritten) {
+  WriteFile("good.job", "Bookkeeper needed.\r\n");
+  WriteFile("ten.job", "0123456789");
+  WriteFile("lf.job", "12345678\n");  // 9 bytes, 10 characters as the editor holds them
+  WriteFile("long.job", std::string(65209, 'x'));
+  WriteFile("zero.job", std::string("Bookkeeper\0needed.\r\n", 20));
+  fs::create_directory("folder");
+  struct Case {
+    std::string file;
+    std::string err;
+  } cases[] = {
+      {"ten.job", "ten.job: The listing has 10 characters; more than 10 are needed. Nothing was sent."},
+      {"lf.job", "lf.job: The listing has 10 characters; more than 10 are needed. Nothing was sent."},
+      {"long.job",
+       "long.job: The listing has 65209 characters; at most 65208 fit in one message. Nothing was sent."},
+      {"zero.job",
+       "zero.job: The listing holds a zero byte, which a listing text cannot carry. Nothing was sent."},
+      {"missing.job", "Cannot read missing.job: No such file or directory."},
+      {"folder", "Cannot read folder: Is a directory."},
+      {"/dev/null", "Cannot read /dev/null: it is not a regular file."},
+  };
+  for (bool existing : {false, true}) {
+    if (existing) {
+      ASSERT_EQ(RunCli({"send", "--user", "U", "good.job"}).status, 0);
+    }
+    Runs();
+    const std::vector<std::string> files_before = PacketFiles();
+    const std::string msg_before = existing ? ReadFile("DALVEX.MSG") : "";
+    const std::string rep_before = existing ? ReadFile("DALVEX.REP") : "";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.file + (existing ? " into an existing packet" : " into nothing"));
+      const CliRun run = RunCli({"send", "--user", "U", "good.job", c.file, "good.job"});
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "tarvik: " + c.err + "\n");
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(Runs(), "");
+      EXPECT_EQ(PacketFiles(), files_before);
+      if (existing) {
+        EXPECT_EQ(ReadFile("DALVEX.MSG"), msg_before);
+        EXPECT_EQ(ReadFile("DALVEX.REP"), rep_before);
+      }
+    }
+  }
+  // The bounds themselves are sent.
+  WriteFile("eleven.job", "0123456789A");
+  WriteFile("longest.job", std::string(65208, 'x'));
+  const CliRun run = RunCli({"send", "--user", "U", "eleven.job", "longest.job"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Message 3: longest.job (65326 bytes)"), std::string::npos) << run.out;
+}
+
+TEST_F(SendTest, FailingZipLeavesThePacketAsBefore) {
+  WriteFile("a.job", "Bookkeeper needed.\r\n");
+  ASSERT_EQ(RunCli({"send", "--user", "U", "a.job"}).status, 0);
+  const std::string msg_before = ReadFile("DALVEX.MSG"), rep_before = ReadFile("DALVEX.REP");
+  packet_test::WriteScript(bin_, "zip", "echo zip >> '" + log_ + "'\necho 'zip error: simulated'\nexit 1");
+  Runs();
+
+  CliRun run = RunCli({"send", "--user", "U", "a.job", "a.job"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "tarvik: Cannot update DALVEX.REP: zip ended with exit status 1: zip error: simulated. "
+            "Nothing was added to DALVEX.MSG.\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Runs(), "unzip\nzip\n");
+  EXPECT_EQ(ReadFile("DALVEX.MSG"), msg_before);
+  EXPECT_EQ(ReadFile("DALVEX.REP"), rep_before);
+  EXPECT_EQ(PacketFiles(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP"}));
+
+  // Into nothing: nothing is left behind.
+  fs::create_directory("fresh");
+  fs::current_path("fresh");
+  run = RunCli({"send", "--user", "U", "../a.job"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(fs::is_empty("."));
+}
+
+TEST_F(SendTest, MissingZipIsRefusedBeforeAnythingIsWritten) {
+  WriteFile("a.job", "Bookkeeper needed.\r\n");
+  fs::remove(bin_ + "/zip");
+  ::setenv("PATH", bin_.c_str(), 1);  // unzip only
+  const CliRun run = RunCli({"send", "--user", "U", "a.job"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tarvik: Required utility zip not found.\n");
+  EXPECT_EQ(PacketFiles(), std::vector<std::string>{});
+}
+
+TEST_F(SendTest, DamagedMessageFileIsRefusedAndLeftAlone) {
+  WriteFile("a.job", "Bookkeeper needed.\r\n");
+  std::string damaged = packet_test::MessageFileImage("DALVEX", {2, 3});
+  damaged.replace(3 * 128 + 116, 6, "x     ");
+  WriteFile("DALVEX.MSG", damaged);
+  const CliRun run = RunCli({"send", "--user", "U", "a.job"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tarvik: DALVEX.MSG is damaged: the message at record 3 has no valid block count.\n");
+  EXPECT_EQ(ReadFile("DALVEX.MSG"), damaged);
+  EXPECT_EQ(Runs(), "");
+}
+
+TEST_F(SendTest, WriteFailureInTheBatchLeavesThePacketAsBefore) {
+  WriteFile("a.job", std::string(1000, 'a') + "\r\n");
+  ASSERT_EQ(RunCli({"send", "--user", "U", "a.job"}).status, 0);
+  const std::string msg_before = ReadFile("DALVEX.MSG"), rep_before = ReadFile("DALVEX.REP");
+  // Each message is ten records: room for one more and half of the next.
+  const unsigned long limit = msg_before.size() + 10 * 128 + 5 * 128;
+  const packet::Status s = packet_test::RunInChild(
+      [] {
+        const CliRun run = RunCli({"send", "--user", "U", "a.job", "a.job", "a.job"});
+        return run.status == 0 ? packet::Status::Ok()
+                               : packet::Status::Error(packet::ErrorKind::kIo, {}, {}, run.err);
+      },
+      limit);
+  EXPECT_EQ(s.text, "tarvik: Cannot write DALVEX.MSG: File too large.\n");
+  EXPECT_EQ(ReadFile("DALVEX.MSG"), msg_before);
+  EXPECT_EQ(ReadFile("DALVEX.REP"), rep_before);
+}
+
+}  // namespace
+}  // namespace cli
