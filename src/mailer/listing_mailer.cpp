@@ -1,16 +1,20 @@
 #include "mailer/listing_mailer.h"
 
 #include <cstring>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "mailer/delivery_dialog.h"
+#include "mailer/delivery_validators.h"
 #include "mailer/listing_format.h"
 #include "packet/message_header.h"
 #include "packet/phone_number.h"
 #include "packet/qwk_text.h"
 #include "packet/text_helpers.h"
 #include "tv/core/memory_budget.h"
+#include "tv/views/program.h"
 #include "tv/validators/range_validator.h"
 
 namespace mailer {
@@ -23,7 +27,7 @@ constexpr char kPassword[] = "            ";  // 12 spaces
 // read as the dialog's range validator reads it (so "+5" is 5).
 bool ConferenceNumber(std::string_view text, std::uint16_t& conference) {
   const std::optional<std::int64_t> value = tv::TRangeValidator::parseNumber(text);
-  if (!value || *value < 1 || *value > 9000) return false;
+  if (!value || *value < kFirstConference || *value > kLastConference) return false;
   conference = static_cast<std::uint16_t>(*value);
   return true;
 }
@@ -66,6 +70,27 @@ TListingMailer::TListingMailer(Reporter report)
 }
 
 TListingMailer::~TListingMailer() = default;
+
+std::unique_ptr<tv::TDialog> TListingMailer::MakeDeliveryDialog() { return NewDeliveryDialog(); }
+
+bool TListingMailer::ExecDeliveryDialog() {
+  tv::TProgram* application = tv::TProgram::application;
+  if (application == nullptr) return false;
+  std::unique_ptr<tv::TDialog> dialog;
+  try {
+    dialog = MakeDeliveryDialog();
+  } catch (const std::bad_alloc&) {
+    // The object heap could not hold the dialog's views.
+    application->outOfMemory();
+    return false;
+  }
+  // The dialog edits a copy, so Settings change only on OK, whatever other
+  // command might end the dialog.
+  TDeliverySettings edited = Settings;
+  if (application->executeDialog(std::move(dialog), &edited) != tv::cmOK) return false;
+  Settings = edited;
+  return true;
+}
 
 bool TListingMailer::OpenPacket() {
   packet_status_ = packet_.OpenReplyPacket(Settings.QwkName.view());

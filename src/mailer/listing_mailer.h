@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "mailer/delivery_settings.h"
@@ -23,6 +24,7 @@
 #include "packet/reply_packet.h"
 #include "packet/status.h"
 #include "tv/core/counted_string.h"
+#include "tv/dialogs/dialog.h"
 
 namespace mailer {
 
@@ -43,6 +45,14 @@ class TListingMailer {
   // Done: an open batch is rolled back; nothing else is owned between calls.
   virtual ~TListingMailer();
 
+  // A new delivery dialog (delivery_dialog.h), not yet shown nor filled; the
+  // caller owns it.
+  virtual std::unique_ptr<tv::TDialog> MakeDeliveryDialog();
+  // Runs the delivery dialog on Settings through the application's dialog
+  // runner; true when it ended with OK, and only then are Settings changed.
+  // False without an application, and (after the application's out-of-memory
+  // report) when memory does not allow the dialog.
+  virtual bool ExecDeliveryDialog();
   // Opens the packet named by Settings.QwkName for appending; false when it
   // cannot be opened (PacketStatus() says why, nothing was written).
   virtual bool OpenPacket();

@@ -1,0 +1,12 @@
+#pragma once
+// The commands of the listing windows that the menus and keys issue.
+
+#include "tv/core/commands.h"
+
+namespace listing {
+
+// Sends the active listing (its marked block, or the whole text) as a message
+// of the reply packet: "Write ~Q~wk", F9.
+inline constexpr tv::Command cmWriteQwk = 101;
+
+}  // namespace listing

@@ -1,0 +1,49 @@
+#include "listing/listing_editor.h"
+
+#include "listing/listing_commands.h"
+#include "mailer/listing_format.h"
+#include "mailer/program_mailer.h"
+#include "tv/dialogs/message_box.h"
+#include "tv/views/desktop.h"
+#include "tv/views/program.h"
+
+namespace listing {
+
+void TListingEditor::handleEvent(tv::TEvent& event) {
+  tv::TFileEditor::handleEvent(event);
+  if (event.what == tv::evCommand && event.message.command == cmWriteQwk) {
+    WriteQwk();
+    clearEvent(event);
+  }
+}
+
+ListingText TListingEditor::GetListingText() const {
+  if (!hasSelection()) {
+    return {Buffer, CurPtr, Buffer + CurPtr + GapLen, static_cast<std::uint16_t>(BufLen - CurPtr)};
+  }
+  // The cursor sits at one end of the block, so the block lies wholly before
+  // the gap (marked forwards) or wholly after it (marked backwards).
+  const char* start = SelStart < CurPtr ? Buffer + SelStart : Buffer + SelStart + GapLen;
+  return {start, selectedLength(), nullptr, 0};
+}
+
+void TListingEditor::WriteQwk() {
+  const ListingText text = GetListingText();
+  if (text.length() < mailer::kMinListingLength) {
+    tv::messageBox("Not enough data in buffer/ marked.", tv::mfError | tv::mfOKButton);
+    return;
+  }
+  mailer::TListingMailer* mailer = mailer::ProgramMailer();
+  // The application registers its mailer before the event loop starts; an
+  // editor outside the application has nowhere to send to.
+  if (mailer == nullptr) return;
+  tv::TDeskTop* desk = tv::TProgram::deskTop;
+  desk->hideCursor();
+  // The pieces stay valid throughout: the dialog is modal and Send runs to its
+  // end (archivers included) before any event reaches this editor again.
+  if (mailer->ExecDeliveryDialog()) mailer->Send(text.Text1, text.Len1, text.Text2, text.Len2);
+  desk->redraw();
+  desk->showCursor();
+}
+
+}  // namespace listing

@@ -1,0 +1,48 @@
+#pragma once
+// TListingEditor: the editor of every listing window. To the file editor it
+// adds the packet command (cmWriteQwk): the marked block, or the whole text
+// when nothing is marked, goes through the delivery dialog of the program's
+// mailer and is sent as one message of the reply packet.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "tv/editor/file_editor.h"
+
+namespace listing {
+
+// The listing text as two pieces borrowed from an editor's buffer: the Len1
+// characters at Text1, then the Len2 characters at Text2. No zero byte
+// follows either piece; a piece of length 0 is never read. The pieces stay
+// valid until the editor's text or cursor changes.
+struct ListingText {
+  const char* Text1 = nullptr;
+  std::uint16_t Len1 = 0;
+  const char* Text2 = nullptr;
+  std::uint16_t Len2 = 0;
+
+  std::size_t length() const { return std::size_t{Len1} + Len2; }
+};
+
+class TListingEditor : public tv::TFileEditor {
+ public:
+  using tv::TFileEditor::TFileEditor;
+
+  // The file editor's handling, then cmWriteQwk: WriteQwk, and the event is
+  // cleared.
+  void handleEvent(tv::TEvent& event) override;
+
+  // The packet command: refuses a listing of 10 characters or fewer in an
+  // error box; otherwise runs the mailer's delivery dialog and, when it was
+  // confirmed, sends the listing. Text, cursor, block and modified flag stay
+  // as they were.
+  void WriteQwk();
+
+  // The marked block as one piece (on whichever side of the gap it lies), or,
+  // with nothing marked, the whole text as the parts before and after the
+  // gap. Nothing is copied or moved.
+  ListingText GetListingText() const;
+};
+
+}  // namespace listing
