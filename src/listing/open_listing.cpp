@@ -1,0 +1,42 @@
+#include "listing/open_listing.h"
+
+#include <memory>
+
+#include "listing/guarded_window.h"
+#include "listing/listing_commands.h"
+#include "listing/listing_window.h"
+#include "tv/dialogs/file_dialog.h"
+#include "tv/editor/file_editor.h"
+#include "tv/views/desktop.h"
+#include "tv/views/program.h"
+
+namespace listing {
+namespace {
+
+// The history list of the Open dialog's name line.
+constexpr std::uint8_t kOpenHistory = 100;
+
+}  // namespace
+
+TListingWindow* OpenListingWindow(std::string_view file_name, bool visible) {
+  const tv::TFileName name(file_name);  // cut to 79 characters
+  tv::TWindow* inserted = InsertNewWindow([&]() -> std::unique_ptr<tv::TWindow> {
+    auto window = std::make_unique<TListingWindow>(tv::TProgram::deskTop->getExtent(), name.view(), tv::wnNoNumber);
+    if (!visible) window->hide();
+    return window;
+  });
+  tv::TView::enableCommand(cmWriteQwk);
+  return static_cast<TListingWindow*>(inserted);
+}
+
+void NewListing() { OpenListingWindow({}, true); }
+
+void OpenListing() {
+  tv::TFileName name("*.job");
+  auto dialog = std::make_unique<tv::TFileDialog>("*.job", "Open file", "~N~ame", tv::fdOpenButton, kOpenHistory);
+  if (tv::TProgram::application->executeDialog(std::move(dialog), &name) != tv::cmCancel) {
+    OpenListingWindow(name.view(), true);
+  }
+}
+
+}  // namespace listing
