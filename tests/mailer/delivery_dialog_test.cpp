@@ -1,0 +1,470 @@
+// The delivery dialog: its layout, and the settings it edits, driven through
+// its keys on a headless screen.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "headless_mailer.h"
+#include "mailer/labelled_field.h"
+#include "mailer/non_blank_validator.h"
+#include "mailer/packet_name_validator.h"
+#include "packet/message_header.h"
+#include "packet/message_walker.h"
+#include "packet/phone_number.h"
+#include "tv/controls/check_boxes.h"
+#include "tv/controls/input_line.h"
+#include "tv/controls/label.h"
+#include "tv/controls/radio_buttons.h"
+#include "tv/core/keys.h"
+#include "tv/core/memory_budget.h"
+#include "tv/dialogs/button.h"
+#include "tv/validators/picture_validator.h"
+#include "tv/validators/range_validator.h"
+#include "tv/views/frame.h"
+
+namespace mailer {
+namespace {
+
+namespace fs = std::filesystem;
+using mailer_test::Control;
+
+bool SameBytes(const TDeliverySettings& a, const TDeliverySettings& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool DirectoryEmpty() { return fs::is_empty(fs::current_path()); }
+
+class DeliveryDialogTest : public mailer_test::HeadlessMailer {
+ protected:
+  void ExpectFieldText(Control which, const std::string& text) {
+    then([which, text] {
+      auto* line = dynamic_cast<tv::TInputLine*>(control(which));
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->data, text);
+    });
+  }
+  void ExpectValue(Control which, std::uint16_t value) {
+    then([which, value] {
+      auto* cluster = dynamic_cast<tv::TCluster*>(control(which));
+      ASSERT_NE(cluster, nullptr);
+      EXPECT_EQ(cluster->value, value);
+    });
+  }
+  // Gives the first dialog of a run a user ID, so that OK can pass.
+  void ConfirmUserId() { mailer->Settings.UserId = "SAMPLE USER"; }
+};
+
+TEST(LabelWidth, CountsTheColumnsShown) {
+  struct Case {
+    const char* text;
+    int width;
+  } cases[] = {{"", 0},
+               {"Plain", 5},
+               {"~S~end where:", 11},
+               {"~H~ome BBS:     ", 14},
+               {"BBS Co~N~ference #: ", 18},
+               {"~~", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(LabelWidth(c.text), c.width);
+  }
+}
+
+TEST_F(DeliveryDialogTest, LabelledFieldSitsBehindItsLabel) {
+  tv::TDialog dialog(tv::TRect(0, 0, 40, 10), "Test");
+  InsertLabelledField(dialog, "Co~N~ference #: ",
+                      std::make_unique<tv::TInputLine>(tv::TRect(0, 0, 0, 0), 5), 7, 3, 4);
+  const std::vector<tv::TView*> order = Controls(dialog);
+  ASSERT_EQ(order.size(), 2u);
+  auto* line = dynamic_cast<tv::TInputLine*>(order[0]);
+  auto* label = dynamic_cast<tv::TLabel*>(order[1]);
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getBounds(), tv::TRect(4, 3, 18, 4));
+  EXPECT_EQ(line->getBounds(), tv::TRect(19, 3, 26, 4));
+  EXPECT_EQ(label->link(), line);
+}
+
+TEST_F(DeliveryDialogTest, LayoutAndOrder) {
+  const std::unique_ptr<tv::TDialog> dialog = mailer->MakeDeliveryDialog();
+  EXPECT_EQ(dialog->title, "Where to send Message");
+  EXPECT_EQ(dialog->getBounds(), tv::TRect(0, 0, 70, 17));
+  EXPECT_EQ(dialog->options & tv::ofCentered, tv::ofCentered);
+
+  struct Expected {
+    const char* what;
+    tv::TRect bounds;
+    std::size_t max_len;  // input lines
+    const char* text;     // labels, buttons
+    int link;             // labels: index of the linked control
+  };
+  const Expected views[] = {
+      {"send where", {2, 2, 68, 3}, 0, nullptr, -1},
+      {"label", {2, 1, 21, 2}, 0, "~S~end where:", 0},
+      {"home BBS", {17, 4, 39, 5}, 20, nullptr, -1},
+      {"label", {2, 4, 16, 5}, 0, "~H~ome BBS:     ", 2},
+      {"telephone", {17, 6, 33, 7}, 14, nullptr, -1},
+      {"label", {2, 6, 16, 7}, 0, "BBS ~T~elephone:", 4},
+      {"user ID", {17, 8, 44, 9}, 25, nullptr, -1},
+      {"label", {2, 8, 16, 9}, 0, "Your ~U~ser ID: ", 6},
+      {"QWK name", {17, 10, 27, 11}, 8, nullptr, -1},
+      {"label", {2, 10, 16, 11}, 0, "BBS ~Q~WK Name: ", 8},
+      {"conference", {49, 10, 56, 11}, 5, nullptr, -1},
+      {"label", {30, 10, 48, 11}, 0, "BBS Co~N~ference #: ", 10},
+      {"public", {2, 12, 22, 13}, 0, nullptr, -1},
+      {"cancel", {32, 14, 42, 16}, 0, "~C~ancel", -1},
+      {"ok", {17, 14, 27, 16}, 0, "~O~K", -1},
+  };
+  ASSERT_EQ(dialog->insertionOrder().front(), static_cast<tv::TView*>(dialog->frame));
+  const std::vector<tv::TView*> order = Controls(*dialog);
+  ASSERT_EQ(order.size(), std::size(views));
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const Expected& e = views[i];
+    SCOPED_TRACE(std::to_string(i) + " " + e.what);
+    EXPECT_EQ(order[i]->getBounds(), e.bounds);
+    if (e.max_len != 0) {
+      auto* line = dynamic_cast<tv::TInputLine*>(order[i]);
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->maxLen, e.max_len);
+      // Two columns wider than the text it holds.
+      EXPECT_EQ(static_cast<std::size_t>(line->size.x), e.max_len + 2);
+      EXPECT_EQ((line->options & tv::ofValidate) != 0, std::string(e.what) == "user ID");
+    }
+    if (e.link >= 0) {
+      auto* label = dynamic_cast<tv::TLabel*>(order[i]);
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->text(), e.text);
+      EXPECT_EQ(label->link(), order[static_cast<std::size_t>(e.link)]);
+    }
+  }
+
+  auto* send_where = dynamic_cast<tv::TRadioButtons*>(order[0]);
+  ASSERT_NE(send_where, nullptr);
+  ASSERT_EQ(send_where->count(), 2);
+  EXPECT_EQ(send_where->item(0), "Directly to QUORVEN BBS");
+  EXPECT_EQ(send_where->item(1), "Home BBS (only if on VESKA)");
+  auto* flags = dynamic_cast<tv::TCheckBoxes*>(order[12]);
+  ASSERT_NE(flags, nullptr);
+  ASSERT_EQ(flags->count(), 1);
+  EXPECT_EQ(flags->item(0), "~P~ublic Message");
+  auto* cancel = dynamic_cast<tv::TButton*>(order[13]);
+  auto* ok = dynamic_cast<tv::TButton*>(order[14]);
+  ASSERT_NE(cancel, nullptr);
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(cancel->title, "~C~ancel");
+  EXPECT_EQ(cancel->command, tv::cmCancel);
+  EXPECT_EQ(cancel->flags, tv::bfNormal);
+  EXPECT_EQ(ok->title, "~O~K");
+  EXPECT_EQ(ok->command, tv::cmOK);
+  EXPECT_EQ(ok->flags, tv::bfDefault);
+
+  // Validators: what each field refuses.
+  auto validator = [&](std::size_t i) { return dynamic_cast<tv::TInputLine*>(order[i])->validator(); };
+  EXPECT_EQ(validator(2), nullptr);
+  auto* phone = dynamic_cast<tv::TPXPictureValidator*>(validator(4));
+  ASSERT_NE(phone, nullptr);
+  EXPECT_EQ(phone->pictureText(), "(###) ###-####");
+  EXPECT_NE(phone->options & tv::voFill, 0);
+  EXPECT_NE(dynamic_cast<TNonBlankValidator*>(validator(6)), nullptr);
+  EXPECT_EQ(dynamic_cast<TPacketNameValidator*>(validator(6)), nullptr);
+  EXPECT_NE(dynamic_cast<TPacketNameValidator*>(validator(8)), nullptr);
+  auto* range = dynamic_cast<tv::TRangeValidator*>(validator(10));
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->min, 1);
+  EXPECT_EQ(range->max, 9000);
+  EXPECT_EQ(range->options & tv::voTransfer, 0);  // the conference stays text
+
+  // The record is the settings, field for field.
+  EXPECT_EQ(dialog->dataSize(), sizeof(TDeliverySettings));
+  EXPECT_EQ(dialog->current, order[0]);
+}
+
+TEST_F(DeliveryDialogTest, OpensCentredWithTheSettingsAndTheFocusOnSendWhere) {
+  then([&] {
+    // The desktop spans rows 1..23: the dialog's corner is at (5, 4).
+    const tv::TDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->makeGlobal({0, 0}), (tv::TPoint{5, 4}));
+    EXPECT_EQ(dialog->current, control(Control::kSendWhere));
+    const std::optional<tv::TPoint> title = screen->findText("Where to send Message");
+    ASSERT_TRUE(title.has_value());
+    EXPECT_EQ(title->y, 4);
+    EXPECT_EQ(screen->rowText(5).substr(7, 11), "Send where:");
+    EXPECT_NE(screen->rowText(6).find("Directly to QUORVEN BBS"), std::string::npos);
+    EXPECT_NE(screen->rowText(6).find("Home BBS (only if on VESKA)"), std::string::npos);
+    EXPECT_EQ(screen->rowText(8).substr(7, 14), "Home BBS:     ");
+    EXPECT_EQ(screen->rowText(8).substr(23, 7), "QUORVEN");
+    EXPECT_EQ(screen->rowText(10).substr(7, 14), "BBS Telephone:");
+    EXPECT_EQ(screen->rowText(10).substr(23, 14), packet::ServicePhoneParenthesized());
+    EXPECT_EQ(screen->rowText(14).substr(23, 6), "DALVEX");
+    EXPECT_EQ(screen->rowText(14).substr(35, 18), "BBS CoNference #: ");
+    EXPECT_EQ(screen->rowText(14).substr(55, 1), "3");
+    EXPECT_NE(screen->rowText(16).find("Public Message"), std::string::npos);
+  });
+  ExpectValue(Control::kPublic, kPublicMessage);
+  screen->pushKey(tv::kbEsc);
+  EXPECT_FALSE(mailer->ExecDeliveryDialog());
+}
+
+TEST_F(DeliveryDialogTest, TabFollowsTheRecordWithCancelBeforeOk) {
+  ConfirmUserId();
+  const Control order[] = {Control::kHomeBbs, Control::kTelephone, Control::kUserId,
+                           Control::kQwkName, Control::kConference, Control::kPublic,
+                           Control::kCancel,  Control::kOk,        Control::kSendWhere};
+  for (Control c : order) {
+    screen->pushKey(tv::kbTab);
+    expectFocus(c, "Tab to " + std::to_string(static_cast<int>(c)));
+  }
+  screen->pushKey(tv::kbShiftTab);
+  expectFocus(Control::kOk, "Shift+Tab goes back");
+  screen->pushKey(tv::kbEsc);
+  EXPECT_FALSE(mailer->ExecDeliveryDialog());
+}
+
+TEST_F(DeliveryDialogTest, HotLettersMoveTheFocus) {
+  ConfirmUserId();
+  struct Case {
+    tv::KeyCode key;
+    Control to;
+  } cases[] = {{tv::kbAltH, Control::kHomeBbs},    {tv::kbAltT, Control::kTelephone},
+               {tv::kbAltU, Control::kUserId},     {tv::kbAltQ, Control::kQwkName},
+               {tv::kbAltN, Control::kConference}, {tv::kbAltP, Control::kPublic},
+               {tv::kbAltS, Control::kSendWhere}};
+  for (const Case& c : cases) {
+    screen->pushKey(c.key);
+    expectFocus(c.to, "hot letter " + std::to_string(c.key));
+  }
+  screen->pushKey(tv::kbEsc);
+  EXPECT_FALSE(mailer->ExecDeliveryDialog());
+}
+
+TEST_F(DeliveryDialogTest, FirstDialogRefusesTheBlankUserIdOnOkAndOnTab) {
+  const TDeliverySettings before = mailer->Settings;
+  screen->pushKey(tv::kbEnter);  // OK, the default button
+  expectBox("Information", {"Field can not be blank."});
+  expectFocus(Control::kUserId, "OK puts the focus on the user ID");
+  ExpectFieldText(Control::kUserId, std::string(25, ' '));
+  screen->pushKey(tv::kbTab);
+  expectBox("Information", {"Field can not be blank."});
+  expectFocus(Control::kUserId, "Tab keeps the focus");
+  screen->pushKey(tv::kbAltQ);
+  expectBox("Information", {"Field can not be blank."});
+  expectFocus(Control::kUserId, "a label's hot letter keeps the focus");
+  retype(" A");
+  screen->pushKey(tv::kbTab);
+  expectFocus(Control::kQwkName, "\" A\" lets the focus go");
+  screen->pushKey(tv::kbEnter);
+  ASSERT_TRUE(mailer->ExecDeliveryDialog());
+  EXPECT_EQ(mailer->Settings.UserId.view(), " A");
+  // Nothing else changed.
+  TDeliverySettings expected = before;
+  expected.UserId = " A";
+  EXPECT_TRUE(SameBytes(mailer->Settings, expected));
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DeliveryDialogTest, QwkNameTheSendWouldRefuseIsRefusedOnOk) {
+  ConfirmUserId();
+  struct Case {
+    const char* typed;
+    const char* title;    // of the box; nullptr when accepted
+    const char* message;
+  } cases[] = {
+      {"        ", "Information", "Field can not be blank."},
+      {"", "Information", "Field can not be blank."},
+      {"A/B", "Error", "it holds a \"/\""},
+      {"-R", "Error", "it begins with \"-\" or \".\""},
+      {".HIDDEN", "Error", "it begins with \"-\" or \".\""},
+      {"A*", "Error", "wildcard"},
+      {"MYBBS", nullptr, nullptr},
+      {"MYBBS  ", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("QWK name \"") + c.typed + "\"");
+    const TDeliverySettings before = mailer->Settings;
+    screen->pushKey(tv::kbAltQ);
+    retype(c.typed);
+    screen->pushKey(tv::kbAltS);  // OK must find the field from elsewhere
+    screen->pushKey(tv::kbEnter);
+    if (c.title == nullptr) {
+      ASSERT_TRUE(mailer->ExecDeliveryDialog());
+      EXPECT_EQ(mailer->Settings.QwkName.view(), c.typed);
+      mailer->Settings = before;
+    } else {
+      expectBox(c.title, {c.message});
+      expectFocus(Control::kQwkName, "the refused name takes the focus");
+      screen->pushKey(tv::kbEsc);
+      EXPECT_FALSE(mailer->ExecDeliveryDialog());
+      EXPECT_TRUE(SameBytes(mailer->Settings, before));
+    }
+  }
+  EXPECT_TRUE(DirectoryEmpty());
+}
+
+TEST_F(DeliveryDialogTest, TelephoneEmptyOrWhole) {
+  ConfirmUserId();
+  struct Case {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  } cases[] = {{"", ""}, {"5551234567", "(555) 123-4567"}, {"55555", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("telephone \"") + c.typed + "\"");
+    const TDeliverySettings before = mailer->Settings;
+    screen->pushKey(tv::kbAltT);
+    retype(c.typed);
+    screen->pushKey(tv::kbEnter);
+    if (c.stored != nullptr) {
+      ASSERT_TRUE(mailer->ExecDeliveryDialog());
+      EXPECT_EQ(mailer->Settings.BbsPhone.view(), c.stored);
+      mailer->Settings = before;
+    } else {
+      expectBox("Error", {"Input does not conform to picture:", "(###) ###-####"});
+      expectFocus(Control::kTelephone, "the partial number takes the focus");
+      ExpectFieldText(Control::kTelephone, "(555) 55");
+      screen->pushKey(tv::kbEsc);
+      EXPECT_FALSE(mailer->ExecDeliveryDialog());
+      EXPECT_TRUE(SameBytes(mailer->Settings, before));
+    }
+  }
+}
+
+TEST_F(DeliveryDialogTest, ConferenceFromOneTo9000) {
+  ConfirmUserId();
+  struct Case {
+    const char* typed;
+    bool accepted;
+    const char* header;  // the conference field of the message sent
+  } cases[] = {{"0", false, nullptr},    {"", false, nullptr},  {"9001", false, nullptr},
+               {"9000", true, "9000   "}, {"1", true, "1      "}, {"+5", true, "5      "}};
+  const std::string listing = "Bookkeeper needed.\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("conference \"") + c.typed + "\"");
+    const TDeliverySettings before = mailer->Settings;
+    screen->pushKey(tv::kbAltN);
+    retype(c.typed);
+    screen->pushKey(tv::kbEnter);
+    if (c.accepted) {
+      ASSERT_TRUE(mailer->ExecDeliveryDialog());
+      EXPECT_EQ(mailer->Settings.ConfNumber.view(), c.typed);
+      fs::remove("DALVEX.REP");
+      fs::remove("DALVEX.MSG");
+      mailer->Send(listing.data(), static_cast<std::uint16_t>(listing.size()), nullptr, 0);
+      ASSERT_TRUE(reports.empty()) << reports[0];
+      const std::string file = packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG");
+      ASSERT_GE(file.size(), 256u);
+      EXPECT_EQ(packet::FieldText(std::span<const char, 128>(file.data() + 128, 128),
+                                  packet::HeaderField::kConference),
+                std::string(c.header));
+    } else {
+      expectBox("Error", {"Value not in the range 1 to 9000"});
+      expectFocus(Control::kConference, "the conference takes the focus");
+      screen->pushKey(tv::kbEsc);
+      EXPECT_FALSE(mailer->ExecDeliveryDialog());
+      EXPECT_TRUE(SameBytes(mailer->Settings, before));
+    }
+  }
+}
+
+TEST_F(DeliveryDialogTest, CancelAfterEditingLeavesTheSettingsAsTheyWere) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+  };
+  const std::vector<Case> ends = {
+      {"Esc", [&] { screen->pushKey(tv::kbEsc); }},
+      {"Alt+C", [&] { screen->pushKey(tv::kbAltC); }},
+      // From the check box, Tab reaches Cancel, which then takes Enter.
+      {"Cancel focused", [&] { screen->pushKeys({tv::kbTab, tv::kbEnter}); }},
+  };
+  for (const Case& c : ends) {
+    SCOPED_TRACE(c.name);
+    const TDeliverySettings before = mailer->Settings;
+    screen->pushKey(tv::kbRight);  // send where: the home BBS
+    screen->pushKey(tv::kbAltH);
+    retype("ELSEWHERE");
+    screen->pushKey(tv::kbAltT);
+    retype("5550001111");
+    screen->pushKey(tv::kbAltU);
+    retype("SOMEONE");
+    screen->pushKey(tv::kbAltQ);
+    retype("OTHER");
+    screen->pushKey(tv::kbAltN);
+    retype("77");
+    screen->pushKey(tv::kbAltP);  // the public flag off
+    ExpectValue(Control::kSendWhere, 1);
+    ExpectValue(Control::kPublic, 0);
+    c.end();
+    EXPECT_FALSE(mailer->ExecDeliveryDialog());
+    EXPECT_TRUE(SameBytes(mailer->Settings, before));
+  }
+  EXPECT_TRUE(DirectoryEmpty());
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DeliveryDialogTest, ConfirmedValuesAreShownTheNextTime) {
+  screen->pushKey(tv::kbRight);
+  screen->pushKey(tv::kbAltH);
+  retype("RIVERSIDE BBS");
+  screen->pushKey(tv::kbAltT);
+  retype("5555550199");
+  screen->pushKey(tv::kbAltU);
+  retype("SAMPLE USER");
+  screen->pushKey(tv::kbAltQ);
+  retype("RIVER");
+  screen->pushKey(tv::kbAltN);
+  retype("12");
+  screen->pushKey(tv::kbAltP);
+  screen->pushKey(tv::kbEnter);
+  ASSERT_TRUE(mailer->ExecDeliveryDialog());
+  const TDeliverySettings& s = mailer->Settings;
+  EXPECT_EQ(+s.SendWhere, 1);
+  EXPECT_EQ(s.HomeBbs.view(), "RIVERSIDE BBS");
+  EXPECT_EQ(s.BbsPhone.view(), "(555) 555-0199");
+  EXPECT_EQ(s.UserId.view(), "SAMPLE USER");
+  EXPECT_EQ(s.QwkName.view(), "RIVER");
+  EXPECT_EQ(s.ConfNumber.view(), "12");
+  EXPECT_EQ(+s.MsgFlags, 0);
+
+  ExpectValue(Control::kSendWhere, 1);
+  ExpectFieldText(Control::kHomeBbs, "RIVERSIDE BBS");
+  ExpectFieldText(Control::kTelephone, "(555) 555-0199");
+  ExpectFieldText(Control::kUserId, "SAMPLE USER");
+  ExpectFieldText(Control::kQwkName, "RIVER");
+  ExpectFieldText(Control::kConference, "12");
+  ExpectValue(Control::kPublic, 0);
+  then([&] { EXPECT_TRUE(screen->contains("RIVERSIDE BBS")); });
+  screen->pushKey(tv::kbEsc);
+  EXPECT_FALSE(mailer->ExecDeliveryDialog());
+}
+
+TEST_F(DeliveryDialogTest, NoMemoryForTheDialogCountsAsCancel) {
+  struct Case {
+    const char* name;
+    std::size_t free_bytes;  // object heap left for the dialog
+  } cases[] = {
+      {"too little for the dialog's views", 1024},
+      {"the views fit, the low-memory reserve is left short",
+       tv::kLowMemoryReserve * tv::kParagraph + 512},
+  };
+  ConfirmUserId();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tv::MemoryBudget& budget = tv::MemoryBudget::instance();
+    const std::size_t in_use = budget.objectBytesInUse();
+    budget.setMaxHeapSize(static_cast<std::uint32_t>((in_use + c.free_bytes) / tv::kParagraph));
+    const TDeliverySettings before = mailer->Settings;
+    app->out_of_memory = 0;
+    EXPECT_FALSE(mailer->ExecDeliveryDialog());  // no key is scripted: no dialog may wait
+    EXPECT_EQ(app->out_of_memory, 1);
+    EXPECT_TRUE(SameBytes(mailer->Settings, before));
+    budget.setMaxHeapSize(tv::kDefaultMaxHeapSize);
+  }
+}
+
+}  // namespace
+}  // namespace mailer

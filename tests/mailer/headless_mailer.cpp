@@ -1,0 +1,87 @@
+#include "headless_mailer.h"
+
+#include "mailer/program_mailer.h"
+#include "tv/core/keys.h"
+#include "tv/core/memory_budget.h"
+#include "tv/views/frame.h"
+
+namespace mailer_test {
+
+std::tm FixedTime() {
+  std::tm t{};
+  t.tm_year = 124;
+  t.tm_mon = 5;
+  t.tm_mday = 15;
+  t.tm_hour = 14;
+  t.tm_min = 5;
+  return t;
+}
+
+HeadlessMailer::HeadlessMailer(const tv::TProgInit& init) {
+  auto driver = std::make_unique<tv::HeadlessDriver>(tv::TPoint{80, 25});
+  screen = driver.get();
+  app = std::make_unique<TestApplication>(std::move(driver), init);
+  mailer = std::make_unique<mailer::TListingMailer>(
+      [this](const packet::Status& s) { reports.push_back(s.text); });
+  mailer->SetClock(FixedTime);
+  mailer::SetProgramMailer(mailer.get());
+}
+
+HeadlessMailer::~HeadlessMailer() {
+  mailer::SetProgramMailer(nullptr);
+  mailer.reset();
+  app.reset();
+  tv::MemoryBudget::instance().reset();
+}
+
+void HeadlessMailer::expectBox(const std::string& title, const std::vector<std::string>& texts) {
+  then([this, title, texts] {
+    const std::vector<std::string> titles = tv::HeadlessDriver::modalTitles();
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), title);
+    for (const std::string& text : texts) {
+      EXPECT_TRUE(screen->contains(text)) << "missing \"" << text << "\" on\n" << screen->screenText();
+    }
+  });
+  screen->pushKey(tv::kbEnter);
+}
+
+void HeadlessMailer::expectFocus(Control which, const std::string& what) {
+  then([which, what] {
+    tv::TDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr) << what;
+    EXPECT_EQ(tv::HeadlessDriver::modalViews().back(), dialog) << what << ": a box is still open";
+    EXPECT_EQ(dialog->current, control(which)) << what;
+  });
+}
+
+void HeadlessMailer::retype(const std::string& text) {
+  screen->pushKey(tv::kbCtrlY);
+  screen->typeText(text);
+}
+
+tv::TDialog* HeadlessMailer::openDialog() {
+  const std::vector<tv::TView*> modal = tv::HeadlessDriver::modalViews();
+  for (auto it = modal.rbegin(); it != modal.rend(); ++it) {
+    if (auto* dialog = dynamic_cast<tv::TDialog*>(*it); dialog != nullptr && dialog->title == "Where to send Message") {
+      return dialog;
+    }
+  }
+  return nullptr;
+}
+
+tv::TView* HeadlessMailer::control(Control which) {
+  tv::TDialog* dialog = openDialog();
+  if (dialog == nullptr) return nullptr;
+  return Controls(*dialog).at(static_cast<std::size_t>(which));
+}
+
+std::vector<tv::TView*> HeadlessMailer::Controls(const tv::TDialog& dialog) {
+  std::vector<tv::TView*> views;
+  for (tv::TView* v : dialog.insertionOrder()) {
+    if (v != static_cast<tv::TView*>(dialog.frame)) views.push_back(v);
+  }
+  return views;
+}
+
+}  // namespace mailer_test

@@ -1,0 +1,77 @@
+#pragma once
+// A headless application with the program's mailer: a fresh working
+// directory with the real archivers on PATH, a fixed clock, the mailer's
+// failures collected instead of shown, and helpers that script the delivery
+// dialog through its keys and look into it while it is open.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mailer/listing_mailer.h"
+#include "packet_test_support.h"
+#include "tv/dialogs/dialog.h"
+#include "tv/driver/headless_driver.h"
+#include "tv/views/program.h"
+
+namespace mailer_test {
+
+// The delivery dialog's views by their place in insertion order after the
+// frame (see Controls).
+enum class Control : std::size_t {
+  kSendWhere = 0,
+  kHomeBbs = 2,
+  kTelephone = 4,
+  kUserId = 6,
+  kQwkName = 8,
+  kConference = 10,
+  kPublic = 12,
+  kCancel = 13,
+  kOk = 14,
+};
+
+// A whole minute of 06-15-24 14:05.
+std::tm FixedTime();
+
+class TestApplication : public tv::TApplication {
+ public:
+  using tv::TApplication::TApplication;
+  void outOfMemory() override { ++out_of_memory; }
+  int out_of_memory = 0;
+};
+
+class HeadlessMailer : public ::testing::Test {
+ protected:
+  // init: the application's status line and menu bar (none by default).
+  explicit HeadlessMailer(const tv::TProgInit& init = {});
+  ~HeadlessMailer() override;
+
+  // Runs f when the script reaches this point.
+  void then(std::function<void()> f) { screen->pushCheck(std::move(f)); }
+  // Expects the innermost modal view to be a box titled title showing each
+  // of texts, and closes it with Enter.
+  void expectBox(const std::string& title, const std::vector<std::string>& texts);
+  // Expects which to have the focus in the open delivery dialog.
+  void expectFocus(Control which, const std::string& what);
+  // Clears the field that has the focus and types text into it.
+  void retype(const std::string& text);
+
+  // The open delivery dialog, or nullptr.
+  static tv::TDialog* openDialog();
+  static tv::TView* control(Control which);
+  // The views a dialog inserted, in insertion order, without its frame.
+  static std::vector<tv::TView*> Controls(const tv::TDialog& dialog);
+
+  packet_test::ScratchDir dir;
+  tv::HeadlessDriver* screen = nullptr;
+  std::unique_ptr<TestApplication> app;
+  std::vector<std::string> reports;
+  std::unique_ptr<mailer::TListingMailer> mailer;
+};
+
+}  // namespace mailer_test
