@@ -1,0 +1,25 @@
+#include "app/screen_program.h"
+
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+#include "app/listing_app.h"
+#include "tv/driver/terminal_driver.h"
+
+namespace app {
+
+int RunScreenProgram() {
+  std::unique_ptr<tv::Driver> driver;
+  try {
+    driver = std::make_unique<tv::TTerminalDriver>();
+  } catch (const std::runtime_error& e) {
+    std::cerr << "tarvik: " << e.what() << '\n';
+    return 1;
+  }
+  TListingApp application(std::move(driver));
+  application.run();
+  return 0;
+}
+
+}  // namespace app
