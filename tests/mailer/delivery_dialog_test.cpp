@@ -41,20 +41,6 @@ bool DirectoryEmpty() { return fs::is_empty(fs::current_path()); }
 
 class DeliveryDialogTest : public mailer_test::HeadlessMailer {
  protected:
-  void ExpectFieldText(Control which, const std::string& text) {
-    then([which, text] {
-      auto* line = dynamic_cast<tv::TInputLine*>(control(which));
-      ASSERT_NE(line, nullptr);
-      EXPECT_EQ(line->data, text);
-    });
-  }
-  void ExpectValue(Control which, std::uint16_t value) {
-    then([which, value] {
-      auto* cluster = dynamic_cast<tv::TCluster*>(control(which));
-      ASSERT_NE(cluster, nullptr);
-      EXPECT_EQ(cluster->value, value);
-    });
-  }
   // Gives the first dialog of a run a user ID, so that OK can pass.
   void ConfirmUserId() { mailer->Settings.UserId = "SAMPLE USER"; }
 };
@@ -206,7 +192,7 @@ TEST_F(DeliveryDialogTest, OpensCentredWithTheSettingsAndTheFocusOnSendWhere) {
     EXPECT_EQ(screen->rowText(14).substr(55, 1), "3");
     EXPECT_NE(screen->rowText(16).find("Public Message"), std::string::npos);
   });
-  ExpectValue(Control::kPublic, kPublicMessage);
+  expectValue(Control::kPublic, kPublicMessage);
   screen->pushKey(tv::kbEsc);
   EXPECT_FALSE(mailer->ExecDeliveryDialog());
 }
@@ -248,7 +234,7 @@ TEST_F(DeliveryDialogTest, FirstDialogRefusesTheBlankUserIdOnOkAndOnTab) {
   screen->pushKey(tv::kbEnter);  // OK, the default button
   expectBox("Information", {"Field can not be blank."});
   expectFocus(Control::kUserId, "OK puts the focus on the user ID");
-  ExpectFieldText(Control::kUserId, std::string(25, ' '));
+  expectFieldText(Control::kUserId, std::string(25, ' '));
   screen->pushKey(tv::kbTab);
   expectBox("Information", {"Field can not be blank."});
   expectFocus(Control::kUserId, "Tab keeps the focus");
@@ -325,7 +311,7 @@ TEST_F(DeliveryDialogTest, TelephoneEmptyOrWhole) {
     } else {
       expectBox("Error", {"Input does not conform to picture:", "(###) ###-####"});
       expectFocus(Control::kTelephone, "the partial number takes the focus");
-      ExpectFieldText(Control::kTelephone, "(555) 55");
+      expectFieldText(Control::kTelephone, "(555) 55");
       screen->pushKey(tv::kbEsc);
       EXPECT_FALSE(mailer->ExecDeliveryDialog());
       EXPECT_TRUE(SameBytes(mailer->Settings, before));
@@ -396,8 +382,8 @@ TEST_F(DeliveryDialogTest, CancelAfterEditingLeavesTheSettingsAsTheyWere) {
     screen->pushKey(tv::kbAltN);
     retype("77");
     screen->pushKey(tv::kbAltP);  // the public flag off
-    ExpectValue(Control::kSendWhere, 1);
-    ExpectValue(Control::kPublic, 0);
+    expectValue(Control::kSendWhere, 1);
+    expectValue(Control::kPublic, 0);
     c.end();
     EXPECT_FALSE(mailer->ExecDeliveryDialog());
     EXPECT_TRUE(SameBytes(mailer->Settings, before));
@@ -430,13 +416,13 @@ TEST_F(DeliveryDialogTest, ConfirmedValuesAreShownTheNextTime) {
   EXPECT_EQ(s.ConfNumber.view(), "12");
   EXPECT_EQ(+s.MsgFlags, 0);
 
-  ExpectValue(Control::kSendWhere, 1);
-  ExpectFieldText(Control::kHomeBbs, "RIVERSIDE BBS");
-  ExpectFieldText(Control::kTelephone, "(555) 555-0199");
-  ExpectFieldText(Control::kUserId, "SAMPLE USER");
-  ExpectFieldText(Control::kQwkName, "RIVER");
-  ExpectFieldText(Control::kConference, "12");
-  ExpectValue(Control::kPublic, 0);
+  expectValue(Control::kSendWhere, 1);
+  expectFieldText(Control::kHomeBbs, "RIVERSIDE BBS");
+  expectFieldText(Control::kTelephone, "(555) 555-0199");
+  expectFieldText(Control::kUserId, "SAMPLE USER");
+  expectFieldText(Control::kQwkName, "RIVER");
+  expectFieldText(Control::kConference, "12");
+  expectValue(Control::kPublic, 0);
   then([&] { EXPECT_TRUE(screen->contains("RIVERSIDE BBS")); });
   screen->pushKey(tv::kbEsc);
   EXPECT_FALSE(mailer->ExecDeliveryDialog());

@@ -1,6 +1,8 @@
 #include "headless_mailer.h"
 
 #include "mailer/program_mailer.h"
+#include "tv/controls/cluster.h"
+#include "tv/controls/input_line.h"
 #include "tv/core/keys.h"
 #include "tv/core/memory_budget.h"
 #include "tv/views/frame.h"
@@ -52,6 +54,22 @@ void HeadlessMailer::expectFocus(Control which, const std::string& what) {
     ASSERT_NE(dialog, nullptr) << what;
     EXPECT_EQ(tv::HeadlessDriver::modalViews().back(), dialog) << what << ": a box is still open";
     EXPECT_EQ(dialog->current, control(which)) << what;
+  });
+}
+
+void HeadlessMailer::expectFieldText(Control which, const std::string& text) {
+  then([which, text] {
+    auto* line = dynamic_cast<tv::TInputLine*>(control(which));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->data, text);
+  });
+}
+
+void HeadlessMailer::expectValue(Control which, std::uint16_t value) {
+  then([which, value] {
+    auto* cluster = dynamic_cast<tv::TCluster*>(control(which));
+    ASSERT_NE(cluster, nullptr);
+    EXPECT_EQ(cluster->value, value);
   });
 }
 

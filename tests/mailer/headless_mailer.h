@@ -58,6 +58,10 @@ class HeadlessMailer : public ::testing::Test {
   void expectBox(const std::string& title, const std::vector<std::string>& texts);
   // Expects which to have the focus in the open delivery dialog.
   void expectFocus(Control which, const std::string& what);
+  // Expects the input line which of the open delivery dialog to hold text.
+  void expectFieldText(Control which, const std::string& text);
+  // Expects the radio buttons or check boxes which to have value.
+  void expectValue(Control which, std::uint16_t value);
   // Clears the field that has the focus and types text into it.
   void retype(const std::string& text);
 
