@@ -9,23 +9,13 @@
 
 namespace mailer_test {
 
-std::tm FixedTime() {
-  std::tm t{};
-  t.tm_year = 124;
-  t.tm_mon = 5;
-  t.tm_mday = 15;
-  t.tm_hour = 14;
-  t.tm_min = 5;
-  return t;
-}
-
 HeadlessMailer::HeadlessMailer(const tv::TProgInit& init) {
   auto driver = std::make_unique<tv::HeadlessDriver>(tv::TPoint{80, 25});
   screen = driver.get();
   app = std::make_unique<TestApplication>(std::move(driver), init);
   mailer = std::make_unique<mailer::TListingMailer>(
       [this](const packet::Status& s) { reports.push_back(s.text); });
-  mailer->SetClock(FixedTime);
+  mailer->SetClock(packet_test::FixedTime);
   mailer::SetProgramMailer(mailer.get());
 }
 

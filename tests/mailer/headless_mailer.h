@@ -1,7 +1,7 @@
 #pragma once
 // A headless application with the program's mailer: a fresh working
-// directory with the real archivers on PATH, a fixed clock, the mailer's
-// failures collected instead of shown, and helpers that script the delivery
+// directory with the real archivers on PATH, a fixed clock (FixedTime), the
+// mailer's failures collected instead of shown, and helpers that script the delivery
 // dialog through its keys and look into it while it is open.
 
 #include <gtest/gtest.h>
@@ -34,9 +34,6 @@ enum class Control : std::size_t {
   kCancel = 13,
   kOk = 14,
 };
-
-// A whole minute of 06-15-24 14:05.
-std::tm FixedTime();
 
 class TestApplication : public tv::TApplication {
  public:

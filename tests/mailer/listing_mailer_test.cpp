@@ -18,21 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using packet::HeaderField;
+using packet_test::FixedTime;
 using packet_test::ReadFile;
 using packet_test::UnzipMember;
 using packet_test::WriteFile;
 
 const std::string kListing = "Bookkeeper needed.\r\nPart-time, 20 hours a week.\r\n";
-
-std::tm FixedTime() {
-  std::tm t{};
-  t.tm_year = 124;
-  t.tm_mon = 5;
-  t.tm_mday = 15;
-  t.tm_hour = 14;
-  t.tm_min = 5;
-  return t;
-}
 
 class ListingMailerTest : public ::testing::Test {
  protected:

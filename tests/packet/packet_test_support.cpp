@@ -21,6 +21,16 @@ namespace packet_test {
 
 namespace fs = std::filesystem;
 
+std::tm FixedTime() {
+  std::tm t{};
+  t.tm_year = 124;
+  t.tm_mon = 5;
+  t.tm_mday = 15;
+  t.tm_hour = 14;
+  t.tm_min = 5;
+  return t;
+}
+
 ScratchDir::ScratchDir(std::string_view extra_path) {
   std::string pattern = (fs::temp_directory_path() / "tarvik-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";

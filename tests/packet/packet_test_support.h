@@ -3,6 +3,7 @@
 // directory, file contents, stand-in archivers, and running code in a child
 // process under limits the test process must not take on itself.
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace packet_test {
 // The directories searched for the real zip and unzip; tests never take the
 // user's PATH.
 inline constexpr char kSystemPath[] = "/usr/local/bin:/usr/bin:/bin";
+
+// 06-15-24 14:05, a clock for messages whose stamps a test compares.
+std::tm FixedTime();
 
 // A fresh directory made the current one for the test's lifetime; PATH is set
 // to extra_path (if any) followed by kSystemPath. Both are put back after.

@@ -25,7 +25,7 @@ struct CountedString {
 
   void assign(std::string_view s) {
     length = static_cast<std::uint8_t>(std::min(s.size(), N));
-    std::memcpy(text, s.data(), length);
+    if (length != 0) std::memcpy(text, s.data(), length);  // an empty view may hold no pointer
     std::memset(text + length, 0, N - length);
   }
   CountedString& operator=(std::string_view s) { assign(s); return *this; }
