@@ -1,0 +1,122 @@
+#pragma once
+// The real application on a headless screen, in a temporary working folder
+// of its own (with PATH restored afterwards), with the memory budget and
+// the history lists reset around each test.
+//
+// Script the start first (the welcome dialog waits for a key), or let
+// start() close the welcome dialog with Enter.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/listing_app.h"
+#include "tv/controls/history_list.h"
+#include "tv/core/memory_budget.h"
+#include "tv/driver/headless_driver.h"
+#include "tv/editor/editor.h"
+#include "tv/views/desktop.h"
+#include "tv/views/window.h"
+
+namespace app::test {
+
+class ListingAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tv::MemoryBudget::instance().reset();
+    saved_cwd_ = std::filesystem::current_path();
+    const char* path = std::getenv("PATH");
+    saved_path_ = path != nullptr ? path : "";
+    char pattern[] = "/tmp/tarvik_app_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = std::string(pattern) + "/";
+    std::filesystem::current_path(dir);
+  }
+  void TearDown() override {
+    app.reset();
+    pending_.reset();
+    std::filesystem::current_path(saved_cwd_);
+    std::filesystem::remove_all(dir);
+    ::setenv("PATH", saved_path_.c_str(), 1);
+    tv::clearHistory();
+    tv::MemoryBudget::instance().reset();
+  }
+
+  // The screen of the program about to start, for scripting its start.
+  tv::HeadlessDriver& prepare(tv::TPoint size = {80, 25}) {
+    if (!pending_) {
+      pending_ = std::make_unique<tv::HeadlessDriver>(size);
+      screen = pending_.get();
+    }
+    return *screen;
+  }
+  // Starts the program; the welcome dialog is closed with Enter.
+  void start(tv::TPoint size = {80, 25}) {
+    prepare(size).pushKey(tv::kbEnter);
+    startAsScripted();
+  }
+  // Starts the program with nothing added to the script.
+  void startAsScripted() {
+    prepare();
+    app.emplace(std::move(pending_));
+  }
+
+  void then(std::function<void()> check) { screen->pushCheck(std::move(check)); }
+  void keys(std::initializer_list<tv::KeyCode> codes) { screen->pushKeys(codes); }
+  // Handles everything scripted so far.
+  void run() { app->processPendingEvents(); }
+
+  // The desktop's windows, front first, hidden ones included.
+  std::vector<tv::TWindow*> windows() const {
+    std::vector<tv::TWindow*> out;
+    for (tv::TView* v : tv::TProgram::deskTop->subviews()) {
+      if (auto* w = dynamic_cast<tv::TWindow*>(v)) out.push_back(w);
+    }
+    return out;
+  }
+  std::vector<tv::TWindow*> visibleWindows() const {
+    std::vector<tv::TWindow*> out;
+    for (tv::TWindow* w : windows()) {
+      if (w->getState(tv::sfVisible)) out.push_back(w);
+    }
+    return out;
+  }
+  // The title of the innermost modal view ("" for the program itself).
+  static std::string topModal() {
+    const std::vector<std::string> titles = tv::HeadlessDriver::modalTitles();
+    return titles.empty() ? std::string() : titles.back();
+  }
+  std::string shown() const { return "\n" + screen->screenText(); }
+
+  void writeFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir + name, std::ios::binary) << bytes;
+  }
+  // PATH holds only the folder bin, with links to the archivers named.
+  void archiversOnPath(const std::vector<std::string>& names) const {
+    const std::string bin = dir + "bin";
+    std::filesystem::create_directories(bin);
+    for (const std::string& name : names) {
+      std::filesystem::create_symlink("/usr/bin/" + name, bin + "/" + name);
+    }
+    ::setenv("PATH", bin.c_str(), 1);
+  }
+
+  std::string dir;  // the working folder, ending in "/"
+  tv::HeadlessDriver* screen = nullptr;
+  std::optional<TListingApp> app;  // not on the object heap, as in main
+
+ private:
+  std::unique_ptr<tv::HeadlessDriver> pending_;
+  std::filesystem::path saved_cwd_;
+  std::string saved_path_;
+};
+
+}  // namespace app::test

@@ -1,0 +1,231 @@
+// The menu bar and the status line: their tables, and every item and key
+// reaching its command through the running program.
+
+#include <string>
+#include <vector>
+
+#include "app/app_commands.h"
+#include "app/listing_app.h"
+#include "app_fixture.h"
+#include "listing/listing_commands.h"
+#include "tv/core/keys.h"
+#include "tv/menus/menu_bar.h"
+#include "tv/menus/status_line.h"
+
+namespace app::test {
+namespace {
+
+using namespace tv;
+
+struct Row {
+  std::string name;  // "" for a separator
+  std::string key_text;
+  KeyCode key = kbNoKey;
+  Command command = 0;
+  std::uint16_t help = 0;
+  bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Row& r) {
+  return os << '{' << r.name << ", " << r.key_text << ", " << r.key << ", " << r.command << ", " << r.help << '}';
+}
+
+struct MenuTable {
+  std::string title;
+  std::vector<Row> rows;
+};
+
+const Row kLine{};
+
+const std::vector<MenuTable>& Expected() {
+  static const std::vector<MenuTable> menus = {
+      {"~F~ile",
+       {{"~N~ew", "", kbNoKey, cmNew, 0xFF01},
+        {"~O~pen...", "F3", kbF3, cmOpen, 0xFF02},
+        {"~S~ave", "F2", kbF2, cmSave, 0xFF03},
+        {"S~a~ve as...", "", kbNoKey, cmSaveAs, 0xFF04},
+        {"Save a~l~l", "", kbNoKey, cmSaveAll, 0xFF05},
+        kLine,
+        {"~C~hange dir...", "", kbNoKey, cmChangeDir, 0xFF06},
+        {"~D~OS shell", "", kbNoKey, cmDosShell, 0xFF07},
+        {"E~x~it", "Alt+X", kbAltX, cmQuit, 0xFF08}}},
+      {"~E~dit",
+       {{"~U~ndo", "", kbAltBack, cmUndo, 0xFF10},
+        kLine,
+        {"Cu~t~", "Shift+Del", kbShiftDel, cmCut, 0xFF11},
+        {"~C~opy", "Ctrl+Ins", kbCtrlIns, cmCopy, 0xFF12},
+        {"~P~aste", "Shift+Ins", kbShiftIns, cmPaste, 0xFF13},
+        {"C~l~ear", "Ctrl+Del", kbCtrlDel, cmClear, 0xFF14},
+        kLine,
+        {"~S~how Clipboard", "", kbNoKey, cmShowClipboard, 0}}},
+      {"~S~earch",
+       {{"~F~ind...", "", kbNoKey, cmFind, 0},
+        {"~R~eplace...", "", kbNoKey, cmReplace, 0},
+        {"~S~earch again", "", kbNoKey, cmSearchAgain, 0}}},
+      {"~L~isting",
+       {{"~C~reate", "", kbNoKey, cmNew, 0},
+        {"Write ~Q~wk", "F9", kbF9, listing::cmWriteQwk, 0},
+        {"~P~rint", "", kbNoKey, cmPrint, 0}}},
+      {"~W~indows",
+       {{"~T~ile", "", kbNoKey, cmTile, 0xFF20},
+        {"C~a~scade", "", kbNoKey, cmCascade, 0xFF21},
+        {"Cl~o~se all", "", kbNoKey, cmCloseAll, 0xFF22},
+        kLine,
+        {"~S~ize/Move", "Ctrl+F5", kbCtrlF5, cmResize, 0xFF23},
+        {"~Z~oom", "F5", kbF5, cmZoom, 0xFF24},
+        {"~N~ext", "F6", kbF6, cmNext, 0xFF25},
+        {"~P~revious", "Shift+F6", kbShiftF6, cmPrev, 0xFF26},
+        {"~C~lose", "Alt+F3", kbAltF3, cmClose, 0xFF27}}},
+      {"Op~t~ions", {{"~T~oggle video mode", "", kbNoKey, cmToggleVideo, 0}}},
+      {"~H~elp",
+       {{"~A~bout", "", kbNoKey, cmAbout, 0},
+        {"~H~elp", "", kbF1, cmHelpInfo, 0},
+        {"~B~rowse docs", "", kbNoKey, cmBrowseDocs, 0}}},
+  };
+  return menus;
+}
+
+TEST(MenuTables, TheMenuBarHoldsTheSevenMenusItemByItem) {
+  const std::unique_ptr<TMenuBar> bar = TListingApp::InitMenuBar(TRect(0, 0, 80, 25));
+  EXPECT_EQ(bar->getBounds(), TRect(0, 0, 80, 1));
+  const std::vector<MenuTable>& expected = Expected();
+  ASSERT_EQ(bar->menu->items.size(), expected.size());
+  for (std::size_t m = 0; m < expected.size(); ++m) {
+    const TMenuItem& title = bar->menu->items[m];
+    SCOPED_TRACE(expected[m].title);
+    EXPECT_EQ(title.name, expected[m].title);
+    EXPECT_EQ(title.helpCtx, 0);
+    ASSERT_TRUE(title.isSubMenu());
+    std::vector<Row> rows;
+    for (const TMenuItem& i : title.subMenu->items) {
+      EXPECT_FALSE(i.isSubMenu()) << i.name;
+      rows.push_back({i.name, i.keyText, i.keyCode, i.command, i.helpCtx});
+    }
+    EXPECT_EQ(rows, expected[m].rows);
+  }
+}
+
+TEST(MenuTables, TheStatusLineHasOneDefinitionForEveryContext) {
+  const std::unique_ptr<TStatusLine> line = TListingApp::InitStatusLine(TRect(0, 0, 80, 25));
+  EXPECT_EQ(line->getBounds(), TRect(0, 24, 80, 25));
+  struct Entry {
+    std::string text;
+    KeyCode key;
+    Command command;
+    bool operator==(const Entry&) const = default;
+  };
+  std::vector<Entry> entries;
+  for (const TStatusItem& i : line->items()) entries.push_back({i.text, i.keyCode, i.command});
+  const std::vector<Entry> expected = {
+      {"~F2~ Save", kbF2, cmSave},      {"~F3~ Open", kbF3, cmOpen}, {"~Alt-F3~ Close", kbAltF3, cmClose},
+      {"~F5~ Zoom", kbF5, cmZoom},      {"~F6~ Next", kbF6, cmNext}, {"~F9~ QWK", kbF9, listing::cmWriteQwk},
+      {"~F10~ Menu", kbF10, cmMenu},    {"", kbCtrlF5, cmResize},
+  };
+  EXPECT_TRUE(entries == expected);
+}
+
+// A window that takes every command reaching the active window and keeps
+// it, so that the program acts on none of them.
+class CommandProbe : public TWindow {
+ public:
+  CommandProbe() : TWindow(TRect(0, 0, 30, 10), "probe", wnNoNumber) {}
+  void handleEvent(TEvent& event) override {
+    if (event.what == evCommand) {
+      got.push_back(event.message.command);
+      clearEvent(event);
+      return;
+    }
+    TWindow::handleEvent(event);
+  }
+  std::vector<Command> got;
+};
+
+class MenuRoutes : public ListingAppTest {
+ protected:
+  void SetUp() override {
+    ListingAppTest::SetUp();
+    start();
+    probe = static_cast<CommandProbe*>(app->insertWindow(std::make_unique<CommandProbe>()));
+    ASSERT_NE(probe, nullptr);
+    TCommandSet all;
+    for (int c = 0; c < 256; ++c) all += static_cast<Command>(c);
+    TView::enableCommands(all);
+    run();
+  }
+  // The commands that the keys produced.
+  std::vector<Command> through(const std::vector<KeyCode>& codes) {
+    probe->got.clear();
+    for (KeyCode k : codes) screen->pushKey(k);
+    run();
+    return probe->got;
+  }
+  CommandProbe* probe = nullptr;
+};
+
+TEST_F(MenuRoutes, EveryItemIsChosenByItsMenuAndHotLetter) {
+  for (const MenuTable& m : Expected()) {
+    for (const Row& r : m.rows) {
+      if (r.name.empty()) continue;
+      SCOPED_TRACE(m.title + " " + r.name);
+      const KeyCode letter = static_cast<unsigned char>(hotLetterOf(r.name) | 0x20);  // typed, lower case
+      EXPECT_EQ(through({getAltCode(hotLetterOf(m.title)), letter}), std::vector<Command>{r.command});
+    }
+  }
+}
+
+TEST_F(MenuRoutes, ShortCutKeysGiveTheirCommandsWithNoMenuOpen) {
+  struct Case {
+    const char* name;
+    KeyCode key;
+    Command command;
+  };
+  const std::vector<Case> cases = {
+      {"F1 (Help, no key text)", kbF1, cmHelpInfo},
+      {"F2", kbF2, cmSave},
+      {"F3", kbF3, cmOpen},
+      {"Alt+F3", kbAltF3, cmClose},
+      {"F5", kbF5, cmZoom},
+      {"F6", kbF6, cmNext},
+      {"Shift+F6", kbShiftF6, cmPrev},
+      {"F9", kbF9, listing::cmWriteQwk},
+      {"Alt+X", kbAltX, cmQuit},
+      {"Ctrl+F5 (the entry not shown)", kbCtrlF5, cmResize},
+      {"Alt+Backspace (Undo, no key text)", kbAltBack, cmUndo},
+      {"Shift+Del", kbShiftDel, cmCut},
+      {"Ctrl+Ins", kbCtrlIns, cmCopy},
+      {"Shift+Ins", kbShiftIns, cmPaste},
+      {"Ctrl+Del", kbCtrlDel, cmClear},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(through({c.key}), std::vector<Command>{c.command});
+  }
+}
+
+TEST_F(MenuRoutes, AltLettersOpenTheirMenusAndF10TheBar) {
+  struct Case {
+    const char* name;
+    std::vector<KeyCode> keys;
+    const char* first_item;  // what the open box shows first
+  };
+  // In this order: the bar remembers the title used last.
+  const std::vector<Case> cases = {
+      {"F10 then Enter opens File", {kbF10, kbEnter}, "New"},
+      {"Alt+T opens Options", {kbAltT}, "Toggle video mode"},
+      {"Alt+L opens Listing", {kbAltL}, "Create"},
+      {"Alt+H opens Help", {kbAltH}, "About"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (KeyCode k : c.keys) screen->pushKey(k);
+    then([&] {
+      const std::optional<TPoint> at = screen->findText(c.first_item);
+      ASSERT_TRUE(at.has_value()) << shown();
+      EXPECT_EQ(at->y, 2) << shown();  // first row of a box under the bar
+    });
+    EXPECT_EQ(through({kbEsc, kbEsc}), std::vector<Command>{});
+  }
+}
+
+}  // namespace
+}  // namespace app::test
