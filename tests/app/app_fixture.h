@@ -21,6 +21,7 @@
 #include "app/listing_app.h"
 #include "tv/controls/history_list.h"
 #include "tv/core/memory_budget.h"
+#include "tv/dialogs/message_box.h"
 #include "tv/driver/headless_driver.h"
 #include "tv/editor/editor.h"
 #include "tv/views/desktop.h"
@@ -43,6 +44,7 @@ class ListingAppTest : public ::testing::Test {
   void TearDown() override {
     app.reset();
     pending_.reset();
+    tv::setMessageBoxHandler({});
     std::filesystem::current_path(saved_cwd_);
     std::filesystem::remove_all(dir);
     ::setenv("PATH", saved_path_.c_str(), 1);
@@ -95,6 +97,16 @@ class ListingAppTest : public ::testing::Test {
     return titles.empty() ? std::string() : titles.back();
   }
   std::string shown() const { return "\n" + screen->screenText(); }
+
+  // From now on message boxes are not shown but recorded in boxes (their
+  // texts), each answered with OK.
+  void captureBoxes() {
+    tv::setMessageBoxHandler([this](std::string_view text, std::uint16_t) {
+      boxes.emplace_back(text);
+      return tv::cmOK;
+    });
+  }
+  std::vector<std::string> boxes;
 
   void writeFile(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir + name, std::ios::binary) << bytes;
