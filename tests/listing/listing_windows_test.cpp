@@ -1,0 +1,206 @@
+// Listing windows and the documentation viewer on a headless application:
+// how OpenListingWindow builds, hides, refuses and always enables the packet
+// command, and where BrowseDocs finds the guide.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "listing/doc_view_window.h"
+#include "listing/listing_commands.h"
+#include "listing/listing_editor.h"
+#include "listing/listing_window.h"
+#include "listing/open_listing.h"
+#include "tv/core/memory_budget.h"
+#include "tv/driver/headless_driver.h"
+#include "tv/editor/editor.h"
+#include "tv/views/desktop.h"
+#include "tv/views/program.h"
+
+namespace listing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tv;
+
+class CountingApp : public TApplication {
+ public:
+  using TApplication::TApplication;
+  void outOfMemory() override { ++out_of_memory; }
+  int out_of_memory = 0;
+};
+
+class ListingWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MemoryBudget::instance().reset();
+    saved_cwd_ = fs::current_path();
+    char pattern[] = "/tmp/tarvik_listing_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = std::string(pattern) + "/";
+    fs::current_path(dir);
+    auto d = std::make_unique<HeadlessDriver>(TPoint{80, 25});
+    screen = d.get();
+    app = std::make_unique<CountingApp>(std::move(d), TProgInit{});
+    TEditor::EditorDialog = [this](int request, void* info) -> std::uint16_t {
+      const bool named = request >= edReadError && request <= edSaveModify;
+      requests.emplace_back(request, named ? *static_cast<std::string*>(info) : std::string());
+      return cmCancel;
+    };
+  }
+  void TearDown() override {
+    TEditor::EditorDialog = defEditorDialog;
+    app.reset();
+    fs::current_path(saved_cwd_);
+    fs::remove_all(dir);
+    MemoryBudget::instance().reset();
+  }
+  void writeFile(const std::string& path, const std::string& bytes) const {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::vector<TWindow*> windows() const {
+    std::vector<TWindow*> out;
+    for (TView* v : TProgram::deskTop->subviews()) {
+      if (auto* w = dynamic_cast<TWindow*>(v)) out.push_back(w);
+    }
+    return out;
+  }
+
+  std::string dir;
+  HeadlessDriver* screen = nullptr;
+  std::unique_ptr<CountingApp> app;
+  std::vector<std::pair<int, std::string>> requests;  // the editors' reports
+
+ private:
+  fs::path saved_cwd_;
+};
+
+TEST_F(ListingWindowsTest, AListingWindowHoldsAListingEditorOnTheFile) {
+  writeFile(dir + "a.job", "Welder\r\n");
+  TListingWindow* w = OpenListingWindow(dir + "a.job", true);
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(dynamic_cast<TListingEditor*>(w->editor), nullptr);
+  EXPECT_EQ(w->editor->owner(), w);
+  EXPECT_EQ(w->current, w->editor);
+  EXPECT_EQ(w->editor->getBounds(), TRect(1, 1, 79, 22));
+  EXPECT_EQ(w->getBounds(), TProgram::deskTop->getExtent());
+  EXPECT_EQ(w->number, wnNoNumber);
+  EXPECT_NE(w->options & ofTileable, 0);
+  EXPECT_EQ(w->editor->text(), "Welder\r\n");
+  EXPECT_EQ(w->getTitle(80), dir + "a.job");
+}
+
+TEST_F(ListingWindowsTest, OpenListingWindowEnablesThePacketCommandWhateverComesOfIt) {
+  const std::string long_name = dir + std::string(79 - dir.size(), 'n');  // 79 characters
+  writeFile(long_name, "the 79-character one");
+  writeFile(dir + "big.job", std::string(65521, 'x'));
+  struct Case {
+    const char* name;
+    std::string file;
+    bool visible;
+    bool low_memory;
+    bool opens;
+    std::vector<std::pair<int, std::string>> requests;
+    int out_of_memory;
+  };
+  const std::vector<Case> cases = {
+      {"untitled", "", true, false, true, {}, 0},
+      {"hidden", "", false, false, true, {}, 0},
+      {"a name of 80 characters is cut to 79", long_name + "X", true, false, true, {}, 0},
+      {"a missing file", dir + "none.job", true, false, false, {{edReadError, dir + "none.job"}}, 0},
+      {"a relative missing name, expanded", "none.job", true, false, false, {{edReadError, dir + "none.job"}}, 0},
+      {"too long for the editor", dir + "big.job", true, false, false, {{edOutOfMemory, ""}}, 0},
+      {"low memory", "", true, true, false, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    requests.clear();
+    app->out_of_memory = 0;
+    TView::disableCommand(cmWriteQwk);
+    const std::vector<TWindow*> before = windows();
+    const TView* current_before = TProgram::deskTop->current;
+    MemoryBudget& budget = MemoryBudget::instance();
+    if (c.low_memory) {
+      budget.setMaxHeapSize(static_cast<std::uint32_t>(budget.objectBytesInUse() / kParagraph + 100));
+    }
+    TListingWindow* w = OpenListingWindow(c.file, c.visible);
+    budget.setMaxHeapSize(kDefaultMaxHeapSize);
+
+    EXPECT_TRUE(TView::commandEnabled(cmWriteQwk));
+    EXPECT_EQ(requests, c.requests);
+    EXPECT_EQ(app->out_of_memory, c.out_of_memory);
+    if (!c.opens) {
+      EXPECT_EQ(w, nullptr);
+      EXPECT_EQ(windows(), before);
+      continue;
+    }
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(windows().front(), w);
+    EXPECT_EQ(w->getState(sfVisible), c.visible);
+    // A hidden window does not take the focus from the one in front.
+    EXPECT_EQ(TProgram::deskTop->current, c.visible ? w : current_before);
+    if (c.file == long_name + "X") {
+      EXPECT_EQ(w->editor->fileName.str(), long_name);
+      EXPECT_EQ(w->editor->text(), "the 79-character one");
+    }
+  }
+}
+
+TEST_F(ListingWindowsTest, BrowseDocsTakesTheCurrentDirectoryFirstThenTheInstalledGuide) {
+  const std::string installed = dir + "share/TARVIK.HLP";
+  fs::create_directories(dir + "share");
+  fs::create_directories(dir + "work");
+  struct Case {
+    const char* name;
+    bool here;       // a guide in the current directory (dir + "work/")
+    bool installed;  // the installed copy exists
+    std::string shown;  // the viewer's file, or "" when none opens
+  };
+  const std::vector<Case> cases = {
+      {"both: the current directory's", true, true, dir + "work/TARVIK.HLP"},
+      {"only the installed one", false, true, installed},
+      {"only here", true, false, dir + "work/TARVIK.HLP"},
+      {"none: the failure names the current directory", false, false, ""},
+  };
+  fs::current_path(dir + "work");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir + "work/TARVIK.HLP");
+    fs::remove(installed);
+    if (c.here) writeFile(dir + "work/TARVIK.HLP", "here");
+    if (c.installed) writeFile(installed, "installed");
+    requests.clear();
+    TView::disableCommand(cmWriteQwk);
+    const std::size_t before = windows().size();
+
+    BrowseDocs(installed);
+
+    EXPECT_FALSE(TView::commandEnabled(cmWriteQwk));  // left as it was
+    if (c.shown.empty()) {
+      EXPECT_EQ(requests, (std::vector<std::pair<int, std::string>>{{edReadError, dir + "work/TARVIK.HLP"}}));
+      EXPECT_EQ(windows().size(), before);
+      continue;
+    }
+    EXPECT_TRUE(requests.empty());
+    ASSERT_EQ(windows().size(), before + 1);
+    auto* viewer = dynamic_cast<TDocViewWindow*>(windows().front());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(TProgram::deskTop->current, viewer);  // a further viewer, in front
+    EXPECT_EQ(viewer->editor->fileName.str(), c.shown);
+    EXPECT_EQ(dynamic_cast<TListingEditor*>(viewer->editor), nullptr);
+    EXPECT_EQ(viewer->getBounds(), TProgram::deskTop->getExtent());
+    EXPECT_EQ(viewer->number, wnNoNumber);
+  }
+  EXPECT_EQ(DocFileName(installed), "TARVIK.HLP");
+  EXPECT_EQ(InstalledDocFile().substr(InstalledDocFile().size() - 18), "/tarvik/TARVIK.HLP");
+}
+
+}  // namespace
+}  // namespace listing
