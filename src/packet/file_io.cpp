@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace packet {
@@ -30,20 +29,6 @@ int PosixFile::Open(const std::string& path, bool create) {
   const int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);
   fd_ = Retry([&] { return ::open(path.c_str(), flags, 0666); });
   return fd_ < 0 ? errno : 0;
-}
-
-int PosixFile::Size(std::uint64_t& size) {
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) return errno;
-  size = static_cast<std::uint64_t>(st.st_size);
-  return 0;
-}
-
-int PosixFile::ReadAt(std::uint64_t offset, char* data, std::size_t length, std::size_t& n) {
-  const ssize_t got = Retry([&] { return ::pread(fd_, data, length, static_cast<off_t>(offset)); });
-  if (got < 0) return errno;
-  n = static_cast<std::size_t>(got);
-  return 0;
 }
 
 int PosixFile::WriteAt(std::uint64_t offset, const char* data, std::size_t length,

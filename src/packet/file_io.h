@@ -1,7 +1,8 @@
 #pragma once
-// The small file interface through which the reply packet reads and writes
-// <ID>.MSG. PosixFile is the real one; tests derive from it to make a chosen
-// operation fail or transfer fewer bytes than asked.
+// The small file interface through which the reply packet writes <ID>.MSG
+// (it reads the file through a mapping, see mapped_file.h). PosixFile is the
+// real one; tests derive from it to make a chosen operation fail or transfer
+// fewer bytes than asked.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +19,7 @@ class FileIo {
   // Opens path for reading and writing. create: make it when missing and
   // empty it when present.
   virtual int Open(const std::string& path, bool create) = 0;
-  virtual int Size(std::uint64_t& size) = 0;
   // One transfer at offset; n receives the bytes moved (possibly fewer).
-  virtual int ReadAt(std::uint64_t offset, char* data, std::size_t length, std::size_t& n) = 0;
   virtual int WriteAt(std::uint64_t offset, const char* data, std::size_t length,
                       std::size_t& n) = 0;
   virtual int Truncate(std::uint64_t size) = 0;
@@ -39,8 +38,6 @@ class PosixFile : public FileIo {
   ~PosixFile() override;
 
   int Open(const std::string& path, bool create) override;
-  int Size(std::uint64_t& size) override;
-  int ReadAt(std::uint64_t offset, char* data, std::size_t length, std::size_t& n) override;
   int WriteAt(std::uint64_t offset, const char* data, std::size_t length, std::size_t& n) override;
   int Truncate(std::uint64_t size) override;
   int Close() override;

@@ -1,6 +1,7 @@
 #include "packet/packet_archive.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "build_settings.h"
@@ -35,6 +36,39 @@ Status RunArchiver(std::string_view program, const std::string& path,
                        std::move(text));
 }
 
+// The member's line in a verbose listing: length, method, size, ratio,
+// date, time, CRC-32, then the name (which may hold spaces).
+bool FindMember(std::string_view listing, std::string_view name, ArchivedMember& member) {
+  while (!listing.empty()) {
+    const std::size_t end = std::min(listing.find('\n'), listing.size());
+    std::string_view line = listing.substr(0, end);
+    listing.remove_prefix(std::min(end + 1, listing.size()));
+    std::string_view fields[7];
+    std::size_t pos = 0;
+    bool whole = true;
+    for (std::string_view& f : fields) {
+      const std::size_t from = line.find_first_not_of(' ', pos);
+      if (from == std::string_view::npos) {
+        whole = false;
+        break;
+      }
+      pos = std::min(line.find(' ', from), line.size());
+      f = line.substr(from, pos - from);
+    }
+    if (!whole || pos + 2 > line.size() || line.substr(pos + 2) != name) continue;
+    const auto [size_end, size_error] =
+        std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(), member.size);
+    const auto [crc_end, crc_error] =
+        std::from_chars(fields[6].data(), fields[6].data() + fields[6].size(), member.crc32, 16);
+    if (size_error == std::errc() && size_end == fields[0].data() + fields[0].size() &&
+        crc_error == std::errc() && crc_end == fields[6].data() + fields[6].size() &&
+        fields[6].size() == 8) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> CommandArguments(std::string_view command_template, std::string_view id) {
@@ -65,6 +99,19 @@ std::string DescribeRun(std::string_view program, const RunResult& run) {
   const std::string last = run.LastLine();
   if (!last.empty()) text.append(": ").append(last.substr(0, kLastLineShown));
   return text;
+}
+
+Status ListReplyMember(const PackerConfig& config, std::string_view id, ArchivedMember& member) {
+  const std::string rep = std::string(id) + ".REP";
+  const std::string msg = std::string(id) + ".MSG";
+  std::string listing;
+  if (Status s = RunArchiver(build_settings::kUnzipProgram, config.UnzipPath,
+                             CommandArguments(config.ListCmd, id), "Cannot list " + rep, {}, &listing);
+      !s.ok()) {
+    return s;
+  }
+  if (FindMember(listing, msg, member)) return Status::Ok();
+  return Status::Error(ErrorKind::kDamaged, rep, msg, rep + " holds no " + msg + ".");
 }
 
 Status UnpackReply(const PackerConfig& config, std::string_view id, const std::string& into_dir) {

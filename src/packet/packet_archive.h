@@ -3,6 +3,7 @@
 // zip stores it back. Both run with an argument vector built from the
 // templates of PackerConfig; their output is captured.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,17 @@ std::vector<std::string> CommandArguments(std::string_view command_template, std
 // not start or exited non-zero, naming the program, its exit status and the
 // last line it printed.
 Status UnpackReply(const PackerConfig& config, std::string_view id, const std::string& into_dir);
+
+// What the archive's directory says of a member.
+struct ArchivedMember {
+  std::uint64_t size = 0;   // uncompressed bytes
+  std::uint32_t crc32 = 0;  // the CRC-32 of those bytes
+};
+
+// Reads the directory entry of <ID>.MSG in <ID>.REP ("unzip -v"; nothing is
+// extracted). Errors as for UnpackReply; kDamaged when the listing holds no
+// entry of that name.
+Status ListReplyMember(const PackerConfig& config, std::string_view id, ArchivedMember& member);
 
 // What becomes of a closed batch in <ID>.MSG when it cannot be packed; the
 // failure's text says which.

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "packet/crc32.h"
 #include "packet/file_probe.h"
+#include "packet/mapped_file.h"
 #include "packet/message_walker.h"
 #include "packet/packet_archive.h"
 #include "packet/packet_name.h"
@@ -52,10 +54,22 @@ Status ReplyPacket::OpenReplyPacket(std::string_view id) {
   id_ = PacketId(id);
   msg_name_ = id_ + ".MSG";
   rep_name_ = id_ + ".REP";
-  if (FileExists(rep_name_)) {
+  if (FileExists(rep_name_) && !LocalHoldsArchiveCopy()) {
     if (Status s = TakeArchiveCopy(); !s.ok()) return s;
   }
   return OpenMsgFile();
+}
+
+// After every send that was packed, the local <ID>.MSG is the archive's copy;
+// after one whose pack failed, it begins with that copy. The archive's
+// directory (size and CRC-32 of its <ID>.MSG) tells both without unpacking.
+// When it cannot be listed, the unpack that follows says why.
+bool ReplyPacket::LocalHoldsArchiveCopy() const {
+  ArchivedMember member;
+  MappedFile local;
+  return FileExists(msg_name_) && ListReplyMember(config_, id_, member).ok() &&
+         local.Map(msg_name_) == 0 && local.bytes().size() >= member.size &&
+         Crc32(local.bytes().first(member.size)) == member.crc32;
 }
 
 // Unpacking over <ID>.MSG directly would lose the messages of a local file
@@ -99,26 +113,17 @@ Status ReplyPacket::OpenMsgFile() {
   if (const int e = file_->Open(msg_name_, false); e != 0) return IoError("open", msg_name_, e);
   file_open_ = true;
   open_ = true;
-  std::uint64_t size = 0;
-  if (const int e = file_->Size(size); e != 0) return Fail(IoError("read", msg_name_, e));
-  std::string bytes(size, '\0');
-  for (std::size_t done = 0; done < bytes.size();) {
-    std::size_t n = 0;
-    if (const int e = file_->ReadAt(done, bytes.data() + done, bytes.size() - done, n); e != 0) {
-      return Fail(IoError("read", msg_name_, e));
-    }
-    if (n == 0) {
-      bytes.resize(done);  // the file shrank meanwhile; walk what is there
-      break;
-    }
-    done += n;
-  }
+  // The walk reads the file through a mapping: a thousand messages are
+  // walked without copying them first.
+  MappedFile mapped;
+  if (const int e = mapped.Map(msg_name_); e != 0) return Fail(IoError("read", msg_name_, e));
+  const std::string_view bytes(mapped.bytes().data(), mapped.bytes().size());
   const WalkResult walk = SkipToMessage(bytes, msg_name_);
   if (!walk.status.ok()) return Fail(walk.status);
   if (walk.messages > kMaxMessages) return Fail(TooManyMessages(msg_name_));
   msg_counter_ = static_cast<std::uint16_t>(walk.messages);
   pos_ = batch_start_ = std::uint64_t{walk.append_record} * kRecordSize;
-  if (batch_start_ < bytes.size()) tail_ = bytes.substr(batch_start_);
+  if (batch_start_ < bytes.size()) tail_ = std::string(bytes.substr(batch_start_));
   return Status::Ok();
 }
 

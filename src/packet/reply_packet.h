@@ -39,9 +39,11 @@ class ReplyPacket {
   // An open batch is cancelled.
   ~ReplyPacket();
 
-  // Refuses a bad name before any file is touched. Unpacks an existing
-  // <ID>.REP into a temporary folder beside it and takes its <ID>.MSG unless
-  // the local <ID>.MSG begins with that copy and holds more. Then creates
+  // Refuses a bad name before any file is touched. When <ID>.REP exists and
+  // the local <ID>.MSG does not begin with its copy (as the archive's
+  // directory tells by size and CRC-32), unpacks it into a temporary folder
+  // beside it and takes its <ID>.MSG unless the local <ID>.MSG begins with
+  // that copy and holds more. Then creates
   // <ID>.MSG with its header block (when it has fewer than 128 bytes) or opens
   // it and walks its messages to the end. Nothing is written when the archive
   // cannot be unpacked or the file is damaged.
@@ -72,6 +74,7 @@ class ReplyPacket {
   const std::string& RepName() const { return rep_name_; }
 
  private:
+  bool LocalHoldsArchiveCopy() const;
   Status TakeArchiveCopy();
   Status OpenMsgFile();
   Status CreateMsgFile();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,8 +68,6 @@ std::string RunResult::LastLine() const {
 RunResult RunProgram(const std::string& path, const std::vector<std::string>& args,
                      std::string* standard_output) {
   RunResult result;
-  // Everything the child needs is made before fork: after it, only
-  // async-signal-safe calls.
   std::vector<char*> argv;
   argv.reserve(args.size() + 2);
   argv.push_back(const_cast<char*>(path.c_str()));
@@ -77,42 +76,34 @@ RunResult RunProgram(const std::string& path, const std::vector<std::string>& ar
 
   int out_pipe[2] = {-1, -1};
   int data_pipe[2] = {-1, -1};
-  int error_pipe[2] = {-1, -1};
   int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  int* all_fds[] = {&null_fd,      &out_pipe[0],   &out_pipe[1], &data_pipe[0],
-                    &data_pipe[1], &error_pipe[0], &error_pipe[1]};
-  if (null_fd < 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(error_pipe, O_CLOEXEC) != 0 ||
+  int* all_fds[] = {&null_fd, &out_pipe[0], &out_pipe[1], &data_pipe[0], &data_pipe[1]};
+  if (null_fd < 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0 ||
       (standard_output != nullptr && ::pipe2(data_pipe, O_CLOEXEC) != 0)) {
     result.start_error = errno;
     for (int* fd : all_fds) CloseIfOpen(*fd);
     return result;
   }
 
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(null_fd, 0);
-    ::dup2(data_pipe[1] >= 0 ? data_pipe[1] : out_pipe[1], 1);
-    ::dup2(out_pipe[1], 2);
-    ::execv(path.c_str(), argv.data());
-    const int error = errno;
-    [[maybe_unused]] const ssize_t n = ::write(error_pipe[1], &error, sizeof error);
-    ::_exit(127);
+  // posix_spawn shares the parent's memory until the exec instead of copying
+  // its page tables as fork would, and reports a failed exec itself.
+  posix_spawn_file_actions_t actions;
+  pid_t pid = -1;
+  int spawn_error = ::posix_spawn_file_actions_init(&actions);
+  if (spawn_error == 0) {
+    ::posix_spawn_file_actions_adddup2(&actions, null_fd, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, data_pipe[1] >= 0 ? data_pipe[1] : out_pipe[1], 1);
+    ::posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 2);
+    spawn_error = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
   }
-  const int fork_error = pid < 0 ? errno : 0;
-  for (int* fd : {&null_fd, &out_pipe[1], &data_pipe[1], &error_pipe[1]}) CloseIfOpen(*fd);
-  if (pid < 0) {
-    result.start_error = fork_error;
+  for (int* fd : {&null_fd, &out_pipe[1], &data_pipe[1]}) CloseIfOpen(*fd);
+  if (spawn_error != 0) {
+    result.start_error = spawn_error;
     for (int* fd : all_fds) CloseIfOpen(*fd);
     return result;
   }
 
-  // The error pipe closes on a successful exec; before it, it carries errno.
-  int exec_error = 0;
-  ssize_t got;
-  do {
-    got = ::read(error_pipe[0], &exec_error, sizeof exec_error);
-  } while (got < 0 && errno == EINTR);
-  CloseIfOpen(error_pipe[0]);
   if (standard_output != nullptr) standard_output->clear();
   Drain(out_pipe[0], result.output, data_pipe[0], standard_output);
   CloseIfOpen(out_pipe[0]);
@@ -124,9 +115,7 @@ RunResult RunProgram(const std::string& path, const std::vector<std::string>& ar
   do {
     waited = ::waitpid(pid, &status, 0);
   } while (waited < 0 && errno == EINTR);
-  if (got == static_cast<ssize_t>(sizeof exec_error)) {
-    result.start_error = exec_error;
-  } else if (waited < 0) {
+  if (waited < 0) {
     result.start_error = errno;  // the ending cannot be known, so it is no success
   } else if (WIFSIGNALED(status)) {
     result.signal = WTERMSIG(status);

@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <string>
 
+#include "packet/crc32.h"
+#include "packet/mapped_file.h"
 #include "packet/message_walker.h"
 #include "packet/packet_archive.h"
 #include "packet/reply_packet.h"
+#include "packet/run_program.h"
 #include "packet_test_support.h"
 
 namespace packet {
@@ -54,6 +57,38 @@ TEST(CommandArguments, SplitsTheTemplateAndSubstitutesEachWord) {
             (std::vector<std::string>{"-o", "DALVEX.REP", "DALVEX.MSG"}));
   EXPECT_EQ(CommandArguments(" %s.REP  %s.MSG", "A B;$(x)"),
             (std::vector<std::string>{"A B;$(x).REP", "A B;$(x).MSG"}));
+}
+
+TEST(Crc32, KnownValuesAndEveryAlignment) {
+  EXPECT_EQ(Crc32({}), 0u);
+  EXPECT_EQ(Crc32(std::string_view("a")), 0xE8B7BE43u);
+  EXPECT_EQ(Crc32(std::string_view("123456789")), 0xCBF43926u);
+  EXPECT_EQ(Crc32(std::string_view("The quick brown fox jumps over the lazy dog")), 0x414FA339u);
+  // Eight bytes at a time and the rest one by one give the same as one by one.
+  const std::string text = "123456789abcdefghijklmnopqrstuvwxyz\xE3\xE1\xFF";
+  for (std::size_t from = 0; from < 9; ++from) {
+    SCOPED_TRACE(from);
+    const std::string_view piece = std::string_view(text).substr(from);
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : piece) {
+      c ^= b;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    EXPECT_EQ(Crc32(piece), c ^ 0xFFFFFFFFu);
+  }
+}
+
+TEST(MappedFile, MapsWholeFilesAndTellsWhyNot) {
+  packet_test::ScratchDir dir;
+  WriteFile("some", "bytes of a file");
+  WriteFile("empty", "");
+  MappedFile mapped;
+  ASSERT_EQ(mapped.Map("some"), 0);
+  EXPECT_EQ(std::string_view(mapped.bytes().data(), mapped.bytes().size()), "bytes of a file");
+  ASSERT_EQ(mapped.Map("empty"), 0);
+  EXPECT_TRUE(mapped.bytes().empty());
+  EXPECT_EQ(mapped.Map("missing"), ENOENT);
+  EXPECT_TRUE(mapped.bytes().empty());
 }
 
 TEST(SearchPath, FindsExecutableRegularFilesOnly) {
@@ -229,6 +264,73 @@ TEST_F(ArchiveRoundTrip, FailedPackRollsTheBatchBackWhenAsked) {
   EXPECT_EQ(SendOne(no_zip, 10, 'c', PackFailure::kRollBack).text,
             "Required utility zip not found. Cannot update DALVEX.REP. Nothing was added to DALVEX.MSG.");
   EXPECT_EQ(ReadFile("DALVEX.MSG"), msg_before);
+}
+
+TEST_F(ArchiveRoundTrip, ListReplyMemberGivesSizeAndCrcOfTheMember) {
+  ASSERT_TRUE(SendOne(config_, 300, 'a').ok());
+  ArchivedMember member;
+  ASSERT_TRUE(ListReplyMember(config_, "DALVEX", member).ok());
+  EXPECT_EQ(member.size, 640u);
+  EXPECT_EQ(member.crc32, Crc32(ReadFile("DALVEX.MSG")));
+
+  // A name with a space, as a packet name may have.
+  WriteFile("A B.MSG", "message file");
+  const std::string zip = SearchPath("zip", packet_test::kSystemPath);
+  ASSERT_TRUE(RunProgram(zip, {"-q", "A B.REP", "A B.MSG"}).ok());
+  ASSERT_TRUE(ListReplyMember(config_, "A B", member).ok());
+  EXPECT_EQ(member.size, 12u);
+  EXPECT_EQ(member.crc32, Crc32(std::string_view("message file")));
+
+  fs::copy_file("DALVEX.REP", "OTHER.REP");
+  Status s = ListReplyMember(config_, "OTHER", member);
+  EXPECT_EQ(s.kind, ErrorKind::kArchiverFailed) << s.text;  // unzip: filename not matched
+  PackerConfig no_unzip = config_;
+  no_unzip.UnzipPath.clear();
+  s = ListReplyMember(no_unzip, "DALVEX", member);
+  EXPECT_EQ(s.text, "Required utility unzip not found. Cannot list DALVEX.REP.");
+}
+
+// The archive is unpacked only when the local message file does not already
+// begin with its copy.
+TEST_F(ArchiveRoundTrip, UnpacksOnlyWhenTheLocalFileLacksTheArchivesCopy) {
+  const std::string log = dir_.path() + "/unzip.log";
+  WriteScript(dir_.path() + "/standin", "unzip",
+              "echo \"$1\" >> '" + log + "'\nexec '" + config_.UnzipPath + "' \"$@\"");
+  PackerConfig logged = config_;
+  logged.UnzipPath = dir_.path() + "/standin/unzip";
+  auto runs = [&] {
+    const std::string r = fs::exists(log) ? ReadFile(log) : "";
+    fs::remove(log);
+    return r;
+  };
+  ASSERT_TRUE(SendOne(config_, 10, 'a').ok());
+  const std::string archived = ReadFile("DALVEX.MSG");
+  struct Case {
+    const char* name;
+    std::string local;  // empty: no local file
+    std::string runs;
+    std::uint32_t messages_after;
+  } cases[] = {
+      {"local is the copy", archived, "-v\n", 2},
+      {"local extends the copy", archived + MessageFileImage("X", {2}).substr(128), "-v\n", 3},
+      {"local differs, same size", std::string(archived).replace(300, 1, "Z"), "-v\n-o\n", 2},
+      {"local shorter", archived.substr(0, 256), "-v\n-o\n", 2},
+      {"no local file", "", "-o\n", 2},
+  };
+  const std::string rep = ReadFile("DALVEX.REP");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("DALVEX.REP", rep);
+    fs::remove("DALVEX.MSG");
+    if (!c.local.empty()) WriteFile("DALVEX.MSG", c.local);
+    runs();
+    ASSERT_TRUE(SendOne(logged, 10, 'b').ok());
+    EXPECT_EQ(runs(), c.runs);
+    const std::string now = ReadFile("DALVEX.MSG");
+    EXPECT_EQ(MessagesIn(now), c.messages_after);
+    EXPECT_EQ(now.substr(0, archived.size()), archived);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP", "standin"}));
+  }
 }
 
 TEST_F(ArchiveRoundTrip, ReadReplyMemberReadsWithoutWritingAnything) {
