@@ -1,0 +1,171 @@
+// The program's main job in a real terminal: the built binary in tmux, a
+// listing opened with F3 and sent with F9, then the packet read back with the
+// real unzip and checked field by field and byte by byte.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "packet/message_header.h"
+#include "packet/packer_config.h"
+#include "packet/phone_number.h"
+#include "packet/text_helpers.h"
+#include "packet_test_support.h"
+#include "tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using packet::HeaderField;
+
+const std::string kListing =
+    "Bookkeeper needed.\r\nPart-time, 20 hours a week.\r\nCall (555) 555-0142 after 5.\r\n";
+
+std::string Field(const std::string& message, HeaderField f) {
+  return std::string(packet::FieldText(std::span<const char, 128>(message.data(), 128), f));
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// The message body for kListing with the initial home BBS and telephone,
+// written out as the service reads it: every CR LF a space and 0xE3, the
+// last record filled with spaces.
+std::string ExpectedBody() {
+  std::string body = "#DBMAIL#TARVIK# Upload to QUORVEN Jobs Database#DBC#1.0#APC# \xE3#TEXT# \xE3";
+  body += "Bookkeeper needed. \xE3Part-time, 20 hours a week. \xE3"
+          "Call (555) 555-0142 after 5. \xE3";
+  body += "#DBEND# \xE3Posted QUORVEN@" + packet::ServicePhoneParenthesized() + "#DBPOST# \xE3";
+  return Padded(body, (body.size() + 127) / 128 * 128);
+}
+
+class SendListingInTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    packet_test::WriteFile("offer.job", kListing);
+  }
+
+  // One run of the program: welcome dialog closed, the utility box answered
+  // when zip is missing, offer.job opened with F3 and sent with F9 under
+  // user_id (typed only in the first dialog of the run), Alt+X. path: the
+  // PATH the program gets.
+  void Run(const std::string& user_id, const std::string& path, bool zip_missing) {
+    stamps_.insert(Stamp());
+    e2e::TmuxSession session({TARVIK_BINARY}, dir_.path(), {"PATH=" + path});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
+    session.Keys({"Enter"});
+    if (zip_missing) {
+      // The archivers are looked for after the welcome dialog.
+      ASSERT_TRUE(session.WaitFor("Required utility zip not found.")) << session.ScreenText();
+      session.Keys({"Enter"});
+    }
+    ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
+    session.Keys({"F3"});
+    ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
+    session.Type("offer.job");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
+    session.Keys({"F9"});
+    ASSERT_TRUE(session.WaitFor("Where to send Message")) << session.ScreenText();
+    session.Keys({"M-u"});
+    session.Type(user_id);
+    session.Keys({"Enter"});
+    if (zip_missing) {
+      ASSERT_TRUE(session.WaitFor("Cannot update DALVEX.REP")) << session.ScreenText();
+      session.Keys({"Enter"});
+    }
+    // The dialog goes once the send (and its archiver runs) is over.
+    ASSERT_TRUE(session.WaitFor("Where to send Message", std::chrono::seconds(10), false))
+        << session.ScreenText();
+    ASSERT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
+    session.Keys({"M-x"});
+    EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
+    stamps_.insert(Stamp());
+  }
+
+  // The date and time a message sent now is stamped with.
+  static std::string Stamp() {
+    const std::tm now = packet::LocalNow();
+    return packet::DateStamp(now) + " " + packet::TimeStamp(now);
+  }
+
+  // Checks message number logical of file against what the run sent.
+  void ExpectMessage(const std::string& file, std::size_t logical, const std::string& user_id) {
+    const std::string body = ExpectedBody();
+    const std::size_t start = 128 * (1 + (logical - 1) * (1 + body.size() / 128));
+    ASSERT_GE(file.size(), start + 128 + body.size());
+    const std::string message = file.substr(start, 128 + body.size());
+    EXPECT_EQ(Field(message, HeaderField::kStatus), " ");  // public
+    EXPECT_EQ(Field(message, HeaderField::kConference), "3      ");
+    const std::string stamp = Field(message, HeaderField::kDate) + " " + Field(message, HeaderField::kTime);
+    EXPECT_TRUE(stamps_.count(stamp) == 1) << stamp << " is not a time of the run";
+    EXPECT_EQ(Field(message, HeaderField::kTo), Padded("QUORVEN@" + packet::ServicePhoneParenthesized(), 25));
+    EXPECT_EQ(Field(message, HeaderField::kFrom), Padded(user_id, 25));
+    EXPECT_EQ(Field(message, HeaderField::kSubject), "##Position/Contract Avail");
+    EXPECT_EQ(Field(message, HeaderField::kPassword), std::string(12, ' '));
+    EXPECT_EQ(Field(message, HeaderField::kRefNumber), "0       ");
+    EXPECT_EQ(Field(message, HeaderField::kBlockCount), Padded(std::to_string(1 + body.size() / 128), 6));
+    EXPECT_EQ(Field(message, HeaderField::kActive), "\xE1");
+    EXPECT_EQ(Field(message, HeaderField::kConfBinary), std::string("\x03\x00", 2));
+    const std::string logical_bytes = {static_cast<char>(logical), '\0'};
+    EXPECT_EQ(Field(message, HeaderField::kLogicalNumber), logical_bytes);
+    EXPECT_EQ(Field(message, HeaderField::kNetworkTag), " ");
+    EXPECT_EQ(message.substr(128), body);
+  }
+
+  static void ExpectHeaderBlock(const std::string& file) {
+    ASSERT_GE(file.size(), 128u);
+    EXPECT_EQ(file.substr(0, 128), Padded("DALVEX", 128));
+  }
+
+  packet_test::ScratchDir dir_;
+  std::set<std::string> stamps_;
+};
+
+TEST_F(SendListingInTerminal, F9WritesTheListingIntoTheArchive) {
+  Run("SAMPLE USER", packet_test::kSystemPath, false);
+  ASSERT_TRUE(fs::exists("DALVEX.REP"));
+  const std::string file = packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG");
+  ExpectHeaderBlock(file);
+  ExpectMessage(file, 1, "SAMPLE USER");
+  EXPECT_EQ(file.size(), 128 + 128 + ExpectedBody().size());
+  // The listing itself is not saved or touched.
+  EXPECT_EQ(packet_test::ReadFile("offer.job"), kListing);
+  EXPECT_FALSE(fs::exists("offer.bak"));
+}
+
+TEST_F(SendListingInTerminal, SecondRunAppendsMessageTwo) {
+  Run("SAMPLE USER", packet_test::kSystemPath, false);
+  Run("OTHER USER", packet_test::kSystemPath, false);
+  const std::string file = packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG");
+  ExpectHeaderBlock(file);
+  ExpectMessage(file, 1, "SAMPLE USER");
+  ExpectMessage(file, 2, "OTHER USER");
+  EXPECT_EQ(file.size(), 128 + 2 * (128 + ExpectedBody().size()));
+}
+
+TEST_F(SendListingInTerminal, WithoutZipTheMessageFileIsStillWritten) {
+  // A PATH with unzip alone.
+  const fs::path tools = fs::path(dir_.path()).parent_path() / (fs::path(dir_.path()).filename().string() + "-tools");
+  fs::create_directories(tools);
+  const std::string unzip = packet::SearchPath("unzip", packet_test::kSystemPath);
+  ASSERT_FALSE(unzip.empty());
+  fs::create_symlink(unzip, tools / "unzip");
+  Run("SAMPLE USER", tools.string(), true);
+  fs::remove_all(tools);
+  EXPECT_FALSE(fs::exists("DALVEX.REP"));
+  const std::string file = packet_test::ReadFile("DALVEX.MSG");
+  ExpectHeaderBlock(file);
+  ExpectMessage(file, 1, "SAMPLE USER");
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// A program in a real terminal for end-to-end tests: it runs in an 80 x 25
+// pane of a detached tmux server of the session's own (socket and settings
+// in a temporary folder), with TERM=xterm-256color. Keys go in with tmux
+// send-keys, the screen comes back with capture-pane. Every wait has a time
+// limit, so a test never hangs; the server is killed and its folder removed
+// when the session ends. After the program ends, the pane shows its exit
+// status and stays until the session ends.
+
+#include <chrono>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+class TmuxSession {
+ public:
+  // Whether tmux can be run here (tests skip without it).
+  static bool Available();
+
+  // Starts argv (argv[0] a path; no shell) in directory cwd, with the
+  // variables env ("NAME=value") set for it on top of this process's
+  // environment. started() tells whether the server came up.
+  TmuxSession(const std::vector<std::string>& argv, const std::string& cwd,
+              const std::vector<std::string>& env = {});
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+  ~TmuxSession();
+
+  bool started() const { return started_; }
+
+  // Keys by their tmux names ("Enter", "F9", "M-x" for Alt+X, "C-y").
+  void Keys(std::initializer_list<std::string_view> keys);
+  // The characters of text typed as they are.
+  void Type(std::string_view text);
+
+  // The pane's rows, trailing spaces cut.
+  std::vector<std::string> Screen();
+  // The rows joined by line ends (for failure messages).
+  std::string ScreenText();
+
+  // Waits until text shows (or, with shown false, no longer shows) anywhere
+  // on the screen; false when the limit passed first.
+  bool WaitFor(std::string_view text, std::chrono::milliseconds limit = std::chrono::seconds(10),
+               bool shown = true);
+  // Waits until the program ended and returns its exit status (128 + n after
+  // signal n); nothing when it was still running at the limit.
+  std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+ private:
+  // Runs tmux with args on the session's server; its standard output, or
+  // nothing when tmux failed.
+  std::optional<std::string> Tmux(std::vector<std::string> args);
+
+  std::string tmux_path_;
+  std::string folder_;  // the socket and the settings file
+  std::string socket_;
+  bool started_ = false;
+};
+
+}  // namespace e2e
