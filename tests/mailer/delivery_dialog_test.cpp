@@ -43,6 +43,35 @@ class DeliveryDialogTest : public mailer_test::HeadlessMailer {
  protected:
   // Gives the first dialog of a run a user ID, so that OK can pass.
   void ConfirmUserId() { mailer->Settings.UserId = "SAMPLE USER"; }
+
+  struct Refusal {
+    std::string title;               // of the box
+    std::vector<std::string> texts;  // shown in it
+    std::optional<std::string> kept;  // what the field then holds, when it matters
+  };
+  // Opens the dialog, types text into field (reached by its hot letter),
+  // moves to the send-where buttons (so OK has to find the field) and
+  // presses OK. With a refusal: expects its box, the focus back on field,
+  // Esc, and Settings as before. Returns whether the dialog was confirmed.
+  bool TypeAndConfirm(tv::KeyCode hot, Control field, const std::string& text,
+                      const std::optional<Refusal>& refusal) {
+    const TDeliverySettings before = mailer->Settings;
+    screen->pushKey(hot);
+    retype(text);
+    screen->pushKey(tv::kbAltS);
+    screen->pushKey(tv::kbEnter);
+    if (refusal) {
+      expectBox(refusal->title, refusal->texts);
+      expectFocus(field, "the refused field takes the focus");
+      if (refusal->kept) expectFieldText(field, *refusal->kept);
+      screen->pushKey(tv::kbEsc);
+    }
+    const bool confirmed = mailer->ExecDeliveryDialog();
+    if (!confirmed) {
+      EXPECT_TRUE(SameBytes(mailer->Settings, before));
+    }
+    return confirmed;
+  }
 };
 
 TEST(LabelWidth, CountsTheColumnsShown) {
@@ -256,44 +285,37 @@ TEST_F(DeliveryDialogTest, FirstDialogRefusesTheBlankUserIdOnOkAndOnTab) {
 
 TEST_F(DeliveryDialogTest, QwkNameTheSendWouldRefuseIsRefusedOnOk) {
   ConfirmUserId();
+  const Refusal blank{"Information", {"Field can not be blank."}, std::nullopt};
+  auto refused = [](const char* why) { return Refusal{"Error", {"The packet name", why}, std::nullopt}; };
   struct Case {
     const char* typed;
-    const char* title;    // of the box; nullptr when accepted
-    const char* message;
+    std::optional<Refusal> refusal;
   } cases[] = {
-      {"        ", "Information", "Field can not be blank."},
-      {"", "Information", "Field can not be blank."},
-      {"A/B", "Error", "it holds a \"/\""},
-      {"-R", "Error", "it begins with \"-\" or \".\""},
-      {".HIDDEN", "Error", "it begins with \"-\" or \".\""},
-      {"A*", "Error", "wildcard"},
-      {"MYBBS", nullptr, nullptr},
-      {"MYBBS  ", nullptr, nullptr},
+      {"        ", blank},
+      {"", blank},
+      {"A/B", refused("it holds a \"/\"")},
+      {"-R", refused("it begins with \"-\" or \".\"")},
+      {".HIDDEN", refused("it begins with \"-\" or \".\"")},
+      {"A*", refused("wildcard")},
+      {"MYBBS", std::nullopt},
+      {"MYBBS  ", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("QWK name \"") + c.typed + "\"");
     const TDeliverySettings before = mailer->Settings;
-    screen->pushKey(tv::kbAltQ);
-    retype(c.typed);
-    screen->pushKey(tv::kbAltS);  // OK must find the field from elsewhere
-    screen->pushKey(tv::kbEnter);
-    if (c.title == nullptr) {
-      ASSERT_TRUE(mailer->ExecDeliveryDialog());
+    const bool confirmed = TypeAndConfirm(tv::kbAltQ, Control::kQwkName, c.typed, c.refusal);
+    EXPECT_EQ(confirmed, !c.refusal.has_value());
+    if (confirmed) {
       EXPECT_EQ(mailer->Settings.QwkName.view(), c.typed);
-      mailer->Settings = before;
-    } else {
-      expectBox(c.title, {c.message});
-      expectFocus(Control::kQwkName, "the refused name takes the focus");
-      screen->pushKey(tv::kbEsc);
-      EXPECT_FALSE(mailer->ExecDeliveryDialog());
-      EXPECT_TRUE(SameBytes(mailer->Settings, before));
     }
+    mailer->Settings = before;
   }
   EXPECT_TRUE(DirectoryEmpty());
 }
 
 TEST_F(DeliveryDialogTest, TelephoneEmptyOrWhole) {
   ConfirmUserId();
+  const Refusal picture{"Error", {"Input does not conform to picture:", "(###) ###-####"}, "(555) 55"};
   struct Case {
     const char* typed;
     const char* stored;  // nullptr: refused
@@ -301,58 +323,41 @@ TEST_F(DeliveryDialogTest, TelephoneEmptyOrWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("telephone \"") + c.typed + "\"");
     const TDeliverySettings before = mailer->Settings;
-    screen->pushKey(tv::kbAltT);
-    retype(c.typed);
-    screen->pushKey(tv::kbEnter);
-    if (c.stored != nullptr) {
-      ASSERT_TRUE(mailer->ExecDeliveryDialog());
+    const bool confirmed = TypeAndConfirm(tv::kbAltT, Control::kTelephone, c.typed,
+                                          c.stored == nullptr ? std::optional(picture) : std::nullopt);
+    EXPECT_EQ(confirmed, c.stored != nullptr);
+    if (confirmed) {
       EXPECT_EQ(mailer->Settings.BbsPhone.view(), c.stored);
-      mailer->Settings = before;
-    } else {
-      expectBox("Error", {"Input does not conform to picture:", "(###) ###-####"});
-      expectFocus(Control::kTelephone, "the partial number takes the focus");
-      expectFieldText(Control::kTelephone, "(555) 55");
-      screen->pushKey(tv::kbEsc);
-      EXPECT_FALSE(mailer->ExecDeliveryDialog());
-      EXPECT_TRUE(SameBytes(mailer->Settings, before));
     }
+    mailer->Settings = before;
   }
 }
 
 TEST_F(DeliveryDialogTest, ConferenceFromOneTo9000) {
   ConfirmUserId();
+  const Refusal range{"Error", {"Value not in the range 1 to 9000"}, std::nullopt};
   struct Case {
     const char* typed;
-    bool accepted;
-    const char* header;  // the conference field of the message sent
-  } cases[] = {{"0", false, nullptr},    {"", false, nullptr},  {"9001", false, nullptr},
-               {"9000", true, "9000   "}, {"1", true, "1      "}, {"+5", true, "5      "}};
+    const char* header;  // the conference field of the message sent; nullptr: refused
+  } cases[] = {{"0", nullptr},     {"", nullptr},      {"9001", nullptr},
+               {"9000", "9000   "}, {"1", "1      "}, {"+5", "5      "}};
   const std::string listing = "Bookkeeper needed.\r\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("conference \"") + c.typed + "\"");
-    const TDeliverySettings before = mailer->Settings;
-    screen->pushKey(tv::kbAltN);
-    retype(c.typed);
-    screen->pushKey(tv::kbEnter);
-    if (c.accepted) {
-      ASSERT_TRUE(mailer->ExecDeliveryDialog());
-      EXPECT_EQ(mailer->Settings.ConfNumber.view(), c.typed);
-      fs::remove("DALVEX.REP");
-      fs::remove("DALVEX.MSG");
-      mailer->Send(listing.data(), static_cast<std::uint16_t>(listing.size()), nullptr, 0);
-      ASSERT_TRUE(reports.empty()) << reports[0];
-      const std::string file = packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG");
-      ASSERT_GE(file.size(), 256u);
-      EXPECT_EQ(packet::FieldText(std::span<const char, 128>(file.data() + 128, 128),
-                                  packet::HeaderField::kConference),
-                std::string(c.header));
-    } else {
-      expectBox("Error", {"Value not in the range 1 to 9000"});
-      expectFocus(Control::kConference, "the conference takes the focus");
-      screen->pushKey(tv::kbEsc);
-      EXPECT_FALSE(mailer->ExecDeliveryDialog());
-      EXPECT_TRUE(SameBytes(mailer->Settings, before));
-    }
+    const bool confirmed = TypeAndConfirm(tv::kbAltN, Control::kConference, c.typed,
+                                          c.header == nullptr ? std::optional(range) : std::nullopt);
+    EXPECT_EQ(confirmed, c.header != nullptr);
+    if (!confirmed) continue;
+    EXPECT_EQ(mailer->Settings.ConfNumber.view(), c.typed);
+    fs::remove("DALVEX.REP");
+    fs::remove("DALVEX.MSG");
+    mailer->Send(listing.data(), static_cast<std::uint16_t>(listing.size()), nullptr, 0);
+    ASSERT_TRUE(reports.empty()) << reports[0];
+    const std::string file = packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG");
+    ASSERT_GE(file.size(), 256u);
+    EXPECT_EQ(packet::FieldText(std::span<const char, 128>(file.data() + 128, 128),
+                                packet::HeaderField::kConference),
+              std::string(c.header));
   }
 }
 
