@@ -5,12 +5,19 @@
 #include <vector>
 
 #include "tv/views/background.h"
+#include "tv/views/window.h"
 
 namespace tv {
 namespace {
 
 bool tileable(const TView* v) {
   return (v->options & ofTileable) != 0 && v->getState(sfVisible);
+}
+
+// Only a window the user may resize is shrunk to a smaller desktop.
+bool shrinkable(const TView* v) {
+  const auto* w = dynamic_cast<const TWindow*>(v);
+  return w != nullptr && (w->flags & wfGrow) != 0;
 }
 
 // Splits length into parts nearly equal pieces; the start of piece i.
@@ -86,17 +93,32 @@ void TDeskTop::handleEvent(TEvent& event) {
 }
 
 void TDeskTop::changeBounds(const TRect& bounds) {
-  TGroup::changeBounds(bounds);
+  const TPoint delta = (bounds.b - bounds.a) - size;
+  setBounds(bounds);
   for (TView* v : std::vector<TView*>(subviews())) {
-    if (v == background) continue;
     TRect r = v->getBounds();
-    const int w = std::min(r.width(), size.x);
-    const int h = std::min(r.height(), size.y);
-    r.a.x = std::clamp(r.a.x, 0, size.x - w);
-    r.a.y = std::clamp(r.a.y, 0, size.y - h);
+    if (v == background) {
+      v->calcBounds(r, delta);
+      v->changeBounds(r);
+      continue;
+    }
+    // A view that may not be shrunk (a dialog, whose controls sit at fixed
+    // places) keeps its size and is only moved; the others follow their grow
+    // mode and are cut to the desktop. Every one is kept inside as far as it fits.
+    const bool shrink = shrinkable(v);
+    if (shrink) v->calcBounds(r, delta);
+    const int w = shrink ? std::min(r.width(), size.x) : r.width();
+    const int h = shrink ? std::min(r.height(), size.y) : r.height();
+    r.a.x = std::clamp(r.a.x, 0, std::max(0, size.x - w));
+    r.a.y = std::clamp(r.a.y, 0, std::max(0, size.y - h));
     r.b = r.a + TPoint{w, h};
-    if (r != v->getBounds()) v->locate(r);
+    if (shrink) {
+      v->locate(r);
+    } else if (r != v->getBounds()) {
+      v->changeBounds(r);  // locate would cut it to the desktop's size
+    }
   }
+  drawView();
 }
 
 }  // namespace tv

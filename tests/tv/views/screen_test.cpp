@@ -49,6 +49,21 @@ TEST_F(ScreenTest, ResizeIsServedWhileADialogIsOpen) {
   EXPECT_EQ(app->executeDialog(std::make_unique<TDialog>(TRect(0, 0, 30, 8), "D")), cmCancel);
 }
 
+TEST_F(ScreenTest, ADialogKeepsItsSizeThroughASmallerScreen) {
+  auto dialog = std::make_unique<TDialog>(TRect(0, 0, 70, 17), "D");
+  dialog->options |= ofCentered;
+  TDialog* d = dialog.get();
+  TView* wide = d->insert(std::make_unique<TView>(TRect(2, 2, 68, 3)));
+  for (TPoint s : {TPoint{60, 15}, TPoint{100, 40}}) screen->pushResize(s);
+  screen->pushCheck([&] {
+    EXPECT_EQ(d->size, (TPoint{70, 17}));
+    EXPECT_EQ(wide->getBounds(), TRect(2, 2, 68, 3)) << "its controls stay where they were put";
+    EXPECT_EQ(d->origin, (TPoint{0, 0})) << "moved up and left, as far as it goes";
+  });
+  screen->pushKey(kbEsc);
+  EXPECT_EQ(app->executeDialog(std::move(dialog)), cmCancel);
+}
+
 TEST_F(ScreenTest, ScreenModeSwitchesToFiftyLinesAndBack) {
   TWindow* w = app->insertWindow(std::make_unique<TWindow>(TRect(0, 0, 80, 23), "W", 0));
   const std::uint16_t start = TProgram::screenMode;
