@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "build_settings.h"
 #include "mailer/listing_mailer.h"
 #include "packet/file_probe.h"
@@ -23,56 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMessages = 1000;
-constexpr char kSystemPath[] = "/usr/local/bin:/usr/bin:/bin";
-
-// A scratch directory made current for the benchmark's lifetime.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "tarvik-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    old_ = fs::current_path();
-    fs::current_path(path_);
-    ::setenv("PATH", kSystemPath, 1);
-  }
-  ~Scratch() {
-    fs::current_path(old_);
-    fs::remove_all(path_);
-  }
-
- private:
-  fs::path path_, old_;
-};
-
-std::string ReadAll(const std::string& name) {
-  std::string bytes;
-  if (packet::ReadWholeFile(name, bytes) != 0) std::abort();
-  return bytes;
-}
-
-void WriteAll(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// A listing of about len characters in lines of 60.
-std::string Listing(std::size_t len) {
-  std::string text;
-  while (text.size() + 62 <= len) text += std::string(60, 'L') + "\r\n";
-  text.append(len - text.size(), 'e');
-  return text;
-}
-
-// DALVEX.MSG with kMessages messages sent by the mailer itself.
-void MakeThousandMessages(mailer::TListingMailer& m) {
-  const std::string text = Listing(300);
-  m.OpenPacket();
-  for (int i = 0; i < kMessages; ++i) {
-    m.AppendListing(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
-  }
-  m.ClosePacket();
-}
+using bench::kMessages;
+using bench::Listing;
+using bench::MakeThousandMessages;
+using bench::ReadAll;
+using bench::Scratch;
+using bench::WriteAll;
 
 // A whole send (unpack, walk, append, pack) into a packet of 1,000 messages,
 // against the bare unzip and zip runs on the same files; "ratio" is our

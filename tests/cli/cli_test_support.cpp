@@ -12,17 +12,6 @@
 
 namespace cli_test {
 
-std::tm FixedTime() {
-  std::tm t{};
-  t.tm_year = 124;
-  t.tm_mon = 5;
-  t.tm_mday = 15;
-  t.tm_hour = 14;
-  t.tm_min = 5;
-  t.tm_sec = 30;
-  return t;
-}
-
 CliRun RunCli(const std::vector<std::string>& words) {
   std::vector<std::string> storage = {"tarvik"};
   storage.insert(storage.end(), words.begin(), words.end());
@@ -30,7 +19,7 @@ CliRun RunCli(const std::vector<std::string>& words) {
   for (std::string& w : storage) argv.push_back(w.data());
   std::ostringstream out, err;
   CliRun run;
-  run.status = cli::RunCommandLine(argv, out, err, FixedTime);
+  run.status = cli::RunCommandLine(argv, out, err, packet_test::FixedTime);
   run.out = out.str();
   run.err = err.str();
   return run;

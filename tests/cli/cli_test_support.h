@@ -3,7 +3,6 @@
 // reading what it wrote: stand-in archivers that log their runs, the header
 // fields of a message file, and a small JSON reader that checks a document.
 
-#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,16 +15,13 @@
 
 namespace cli_test {
 
-// 06-15-24 14:05, the minute of every message a test sends.
-std::tm FixedTime();
-
 struct CliRun {
   std::optional<int> status;  // nothing: the screen would start
   std::string out;
   std::string err;
 };
 
-// Runs "tarvik" followed by words, at FixedTime.
+// Runs "tarvik" followed by words, at packet_test::FixedTime.
 CliRun RunCli(const std::vector<std::string>& words);
 
 // Puts zip and unzip stand-ins into dir that append their name to log and

@@ -89,7 +89,7 @@ TEST_F(SendTest, ThreeFilesAreWhatTheMailerWritesWithOneArchiverRoundPerBatch) {
   // confirmed, at the same minute.
   fs::current_path("screen");
   mailer::TListingMailer screen([](const packet::Status& s) { ADD_FAILURE() << s.text; });
-  screen.SetClock(cli_test::FixedTime);
+  screen.SetClock(packet_test::FixedTime);
   screen.Settings.UserId = "SAMPLE USER";
   screen.Settings.HomeBbs = "RIVERSIDE BBS";
   screen.Settings.ConfNumber = "12";

@@ -1,0 +1,54 @@
+#include "bench_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "packet/file_probe.h"
+
+namespace bench {
+
+namespace fs = std::filesystem;
+
+Scratch::Scratch() {
+  std::string pattern = (fs::temp_directory_path() / "tarvik-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  path_ = pattern;
+  old_ = fs::current_path();
+  fs::current_path(path_);
+  ::setenv("PATH", kSystemPath, 1);
+}
+
+Scratch::~Scratch() {
+  fs::current_path(old_);
+  fs::remove_all(path_);
+}
+
+std::string ReadAll(const std::string& name) {
+  std::string bytes;
+  if (packet::ReadWholeFile(name, bytes) != 0) std::abort();
+  return bytes;
+}
+
+void WriteAll(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Listing(std::size_t len) {
+  std::string text;
+  while (text.size() + 62 <= len) text += std::string(60, 'L') + "\r\n";
+  text.append(len - text.size(), 'e');
+  return text;
+}
+
+void MakeThousandMessages(mailer::TListingMailer& m) {
+  const std::string text = Listing(300);
+  m.OpenPacket();
+  for (int i = 0; i < kMessages; ++i) {
+    m.AppendListing(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
+  }
+  m.ClosePacket();
+}
+
+}  // namespace bench

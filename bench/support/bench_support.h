@@ -1,0 +1,41 @@
+#pragma once
+// What the benchmarks on packet files share: a scratch directory, whole-file
+// reads and writes, listings of a given length, and a packet of a thousand
+// messages written by the mailer itself.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "mailer/listing_mailer.h"
+
+namespace bench {
+
+inline constexpr int kMessages = 1000;
+// The archivers are taken from here, never from the user's PATH.
+inline constexpr char kSystemPath[] = "/usr/local/bin:/usr/bin:/bin";
+
+// A fresh directory made current, and PATH set to kSystemPath, for the
+// object's lifetime.
+class Scratch {
+ public:
+  Scratch();
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  ~Scratch();
+
+ private:
+  std::filesystem::path path_, old_;
+};
+
+// The file's bytes; ends the benchmark when it cannot be read.
+std::string ReadAll(const std::string& name);
+void WriteAll(const std::string& name, const std::string& bytes);
+
+// A listing of len characters in lines of 60 (CR LF line ends).
+std::string Listing(std::size_t len);
+
+// DALVEX.MSG and DALVEX.REP with kMessages messages of 300-character listings.
+void MakeThousandMessages(mailer::TListingMailer& m);
+
+}  // namespace bench
