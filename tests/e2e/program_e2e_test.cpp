@@ -1,0 +1,68 @@
+// The whole program in a real terminal, as a newcomer meets it: the built
+// binary in a folder with the user's guide and a sample listing, the welcome
+// dialog, the listing opened with F3, the Help and Listing menus, the guide,
+// and Alt+X ending the program with status 0.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "packet_test_support.h"
+#include "tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramInTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    const char* source = std::getenv("TARVIK_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    fs::copy_file(fs::path(source) / "doc/TARVIK.HLP", fs::path(dir_.path()) / "TARVIK.HLP");
+    fs::copy_file(fs::path(source) / "doc/sample.job", fs::path(dir_.path()) / "sample.job");
+  }
+  packet_test::ScratchDir dir_;
+};
+
+TEST_F(ProgramInTerminal, AFirstRunFromWelcomeToAltX) {
+  e2e::TmuxSession session({TARVIK_BINARY}, dir_.path(), {"PATH=" + std::string(packet_test::kSystemPath)});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("posted free.")) << session.ScreenText();
+  std::string screen = session.ScreenText();
+  EXPECT_NE(screen.find("Welcome to Tarvik"), std::string::npos) << screen;
+  EXPECT_EQ(session.Screen().front().substr(0, 53), "  File  Edit  Search  Listing  Windows  Options  Help");
+  EXPECT_EQ(session.Screen().back().substr(0, 18), " F2 Save  F3 Open ");
+
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
+  session.Keys({"F3"});
+  ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
+  session.Type("sample.job");
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
+  EXPECT_TRUE(session.WaitFor(dir_.path() + "/sample.job")) << session.ScreenText();  // the frame's title
+
+  // The Help menu, then from it the guide.
+  session.Keys({"M-h"});
+  ASSERT_TRUE(session.WaitFor("Browse docs")) << session.ScreenText();
+  session.Keys({"b"});
+  ASSERT_TRUE(session.WaitFor("TARVIK USER'S GUIDE")) << session.ScreenText();
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("TARVIK USER'S GUIDE", std::chrono::seconds(10), false)) << session.ScreenText();
+
+  // The Listing menu with the packet command, then closed again.
+  session.Keys({"M-l"});
+  ASSERT_TRUE(session.WaitFor("Write Qwk")) << session.ScreenText();
+  session.Keys({"Escape", "Escape"});
+  ASSERT_TRUE(session.WaitFor("Write Qwk", std::chrono::seconds(10), false)) << session.ScreenText();
+  EXPECT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
+
+  session.Keys({"M-x"});
+  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
+}
+
+}  // namespace
