@@ -9,7 +9,7 @@
 namespace tv {
 
 TWindow::TWindow(const TRect& bounds, std::string_view title_text, short window_number)
-    : TGroup(bounds), number(window_number), title(title_text) {
+    : TGroup(bounds), zoomRect(bounds), number(window_number), title(title_text) {
   state |= sfShadow;
   options |= ofSelectable | ofTopSelect;
   growMode = gfGrowAll | gfGrowRel;

@@ -89,6 +89,17 @@ TEST_F(WindowTest, ZoomByCommandIconAndDoubleClick) {
   EXPECT_EQ(window->getBounds(), desk);
 }
 
+TEST_F(WindowTest, ZoomOnAWindowBornFullSizeKeepsIt) {
+  const TRect desk = TProgram::deskTop->getExtent();
+  TWindow* full = app->insertWindow(std::make_unique<TWindow>(desk, "Full", 0));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    screen->pushEvent(TEvent::command(cmZoom));
+    app->processPendingEvents();
+    EXPECT_EQ(full->getBounds(), desk) << "there is no smaller size to go back to";
+  }
+}
+
 // Refuses to close until told otherwise.
 class StubbornWindow : public TWindow {
  public:
