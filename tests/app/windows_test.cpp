@@ -9,6 +9,7 @@
 #include "listing/listing_commands.h"
 #include "listing/listing_editor.h"
 #include "listing/listing_window.h"
+#include "listing/open_listing.h"
 #include "tv/editor/file_editor.h"
 
 namespace app::test {
@@ -153,6 +154,25 @@ TEST_F(ListingAppTest, ToggleVideoTwiceComesBackWithTheWindowsKept) {
   EXPECT_EQ(TProgram::screenMode, mode ^ smFont8x8);
   toggle(25);
   EXPECT_EQ(TProgram::screenMode, mode);
+}
+
+TEST_F(ListingAppTest, SaveAllAndCloseAllAreOfferedAndDoNothing) {
+  writeFile("cook.job", "Cook wanted.\r\n");
+  start();
+  listing::OpenListingWindow(dir + "cook.job", true);
+  screen->typeText("Head ");
+  keys({kbAltF, 'n'});
+  run();
+  const std::vector<TWindow*> before = windows();  // untitled, cook.job, clipboard
+  EXPECT_TRUE(TView::commandEnabled(cmSaveAll));
+  EXPECT_TRUE(TView::commandEnabled(cmCloseAll));
+  keys({kbAltF, 'l', kbAltW, 'o'});
+  run();
+  EXPECT_TRUE(HeadlessDriver::modalViews().empty()) << shown();
+  EXPECT_EQ(windows(), before);
+  EXPECT_TRUE(AsListing(before[1])->editor->modified);
+  std::ifstream in(dir + "cook.job", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Cook wanted.\r\n");
 }
 
 TEST_F(ListingAppTest, BrowseDocsLooksInTheDirectoryOfTheMoment) {
