@@ -1,0 +1,50 @@
+// The built program itself: main hands its arguments to the command line and
+// returns its status, and the screen does not start.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "packet/run_program.h"
+#include "packet_test_support.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Program() {
+  const char* dir = std::getenv("TARVIK_BINARY_DIR");
+  return dir == nullptr ? "" : std::string(dir) + "/src/app/tarvik";
+}
+
+TEST(Program, RunsTheCommandLineAndReturnsItsStatus) {
+  const std::string program = Program();
+  if (program.empty() || !fs::exists(program)) GTEST_SKIP() << "no built program";
+  packet_test::ScratchDir dir;
+  packet_test::WriteFile("a.job", "Bookkeeper needed.\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string output;  // standard output and error together
+  } cases[] = {
+      {{"--version"}, 0, "Tarvik 1.00\u00DF\n"},
+      {{"send", "--user", "SAMPLE USER", "a.job"}, 0,
+       "Message 1: a.job (138 bytes)\nDALVEX.REP holds 1 message.\n"},
+      {{"send", "a.job"}, 1, "tarvik: --user: Field can not be blank.\n"},
+      {{"bogus"}, 2, "tarvik: unknown command \"bogus\"; try \"tarvik --help\".\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const packet::RunResult run = packet::RunProgram(program, c.args);
+    EXPECT_EQ(run.start_error, 0);
+    EXPECT_EQ(run.exit_status, c.status);
+    EXPECT_EQ(run.output, c.output);
+  }
+  EXPECT_EQ(packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG").size(), 4u * 128u);
+}
+
+}  // namespace
+}  // namespace cli
