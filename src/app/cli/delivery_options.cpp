@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "app/cli/captured_boxes.h"
-#include "mailer/non_blank_validator.h"
-#include "packet/packet_name.h"
+#include "mailer/delivery_validators.h"
 #include "tv/core/codepage.h"
-#include "tv/validators/picture_validator.h"
-#include "tv/validators/range_validator.h"
 
 namespace cli {
 
@@ -27,35 +25,25 @@ struct TextField {
   std::string_view (*get)(const TDeliverySettings&);
   void (*set)(TDeliverySettings&, std::string_view);
   ValidatorFactory validator;  // the field's validator, or nullptr
-  bool packet_name;            // the packet layer's name rule applies as well
 };
 
 template <auto Member>
-TextField Field(std::string_view option, ValidatorFactory validator, bool packet_name = false) {
+TextField Field(std::string_view option, ValidatorFactory validator) {
   using String = std::remove_cvref_t<decltype(std::declval<TDeliverySettings&>().*Member)>;
   return {option,
           String::kCapacity,
           [](const TDeliverySettings& s) { return (s.*Member).view(); },
           [](TDeliverySettings& s, std::string_view text) { (s.*Member).assign(text); },
-          validator,
-          packet_name};
-}
-
-std::unique_ptr<tv::TValidator> NonBlank() { return std::make_unique<mailer::TNonBlankValidator>(); }
-std::unique_ptr<tv::TValidator> PhonePicture() {
-  return std::make_unique<tv::TPXPictureValidator>("(###) ###-####", true);
-}
-std::unique_ptr<tv::TValidator> ConferenceRange() {
-  return std::make_unique<tv::TRangeValidator>(1, 9000);
+          validator};
 }
 
 // In the order of the dialog's fields.
 const std::array<TextField, 5> kFields = {
-    Field<&TDeliverySettings::UserId>("--user", NonBlank),
+    Field<&TDeliverySettings::UserId>("--user", mailer::NewUserIdValidator),
     Field<&TDeliverySettings::HomeBbs>("--home", nullptr),
-    Field<&TDeliverySettings::BbsPhone>("--phone", PhonePicture),
-    Field<&TDeliverySettings::QwkName>("--id", NonBlank, true),
-    Field<&TDeliverySettings::ConfNumber>("--conf", ConferenceRange),
+    Field<&TDeliverySettings::BbsPhone>("--phone", mailer::NewTelephoneValidator),
+    Field<&TDeliverySettings::QwkName>("--id", mailer::NewQwkNameValidator),
+    Field<&TDeliverySettings::ConfNumber>("--conf", mailer::NewConferenceValidator),
 };
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
@@ -76,20 +64,12 @@ std::string Problem(const TextField& field, std::string& text, bool typed, Captu
   if (field.validator != nullptr) {
     const std::unique_ptr<tv::TValidator> validator = field.validator();
     // A text that typing could not have produced gets the final test's message.
-    bool valid = true;
-    if (typed && !validator->IsValidInput(text, false)) {
-      validator->Error();
-      valid = false;
-    } else {
-      valid = validator->Valid(text);
-    }
-    if (!valid) {
+    const bool typable = !typed || validator->IsValidInput(text, false);
+    if (!typable) validator->Error();
+    if (!typable || !validator->Valid(text)) {
       const std::string message = boxes.Take();
       return message.empty() ? "the value is not valid" : message;
     }
-  }
-  if (field.packet_name) {
-    if (const packet::Status named = packet::CheckPacketName(text); !named.ok()) return named.text;
   }
   return {};
 }
