@@ -255,7 +255,10 @@ bool TInputLine::valid(std::uint16_t command) {
     return false;
   }
   if (command != cmCancel && !validator_->Valid(data)) {
+    // Already focused lines are not selected again by select(): the whole
+    // text is selected all the same, so the next key replaces it.
     select();
+    selectAll(true);
     return false;
   }
   return true;

@@ -9,7 +9,8 @@
 //
 // An optional validator (owned) filters typing and gives the final test,
 // run by valid() for every command but cmCancel; with ofValidate it also runs
-// when the focus is about to leave the line. The line's data is its text as a
+// when the focus is about to leave the line. A line that fails takes the
+// focus with its whole text selected. The line's data is its text as a
 // counted string of capacity maxLen, unless the validator converts it
 // (voTransfer).
 

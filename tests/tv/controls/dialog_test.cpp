@@ -238,6 +238,53 @@ TEST_F(DialogTest, ValidatedFieldKeepsTheFocusWhenLeft) {
   EXPECT_EQ(s.code.str(), "5");
 }
 
+TEST_F(DialogTest, AFailedFieldTakesTheFocusWithItsTextSelected) {
+  struct Case {
+    const char* name;
+    TInputLine* const* field;  // the fixture's member, refilled for every run
+    std::function<void()> fail;
+    const char* typed;
+    const char* after;
+  };
+  const std::vector<Case> cases = {
+      {"OK with the focus in the field", &phone,
+       [&] {
+         screen->pushKey(kbAltT);
+         screen->typeText("55555");
+         screen->pushKey(kbEnter);
+       },
+       "5", "(5"},
+      {"OK with the focus elsewhere", &room,
+       [&] {
+         screen->pushKey(kbAltR);
+         screen->pushKey(kbCtrlY);
+         screen->typeText("0");
+         screen->pushKey(kbAltS);
+         screen->pushKey(kbEnter);
+       },
+       "7", "7"},
+      {"leaving a field validated on leaving", &code,
+       [&] {
+         screen->pushKey(kbAltU);
+         screen->pushKey(kbCtrlY);
+         screen->typeText("0");
+         screen->pushKey(kbTab);
+       },
+       "5", "5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings s;
+    c.fail();
+    screen->pushKey(kbEnter);  // closes the error box
+    expectFocus(*c.field, "the failing field takes the focus");
+    screen->typeText(c.typed);
+    then([&] { EXPECT_EQ((*c.field)->data, c.after) << "typing replaces the whole text"; });
+    screen->pushKey(kbEsc);
+    EXPECT_EQ(run(s), cmCancel);
+  }
+}
+
 TEST_F(DialogTest, CancelEscAndCloseIconSkipEveryTest) {
   struct Case {
     const char* name;
