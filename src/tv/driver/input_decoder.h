@@ -32,7 +32,7 @@ class TInputDecoder {
   static constexpr Millis kEscDelay = 30;
   // A second press of the same button in the same cell within this time is a
   // double click.
-  static constexpr Millis kDoubleClickTime = 300;
+  static constexpr Millis kDoubleClickTime = 500;
   // A held button repeats (evMouseAuto) after this delay, then at the interval,
   // as long as no other event arrives.
   static constexpr Millis kAutoRepeatDelay = 300;

@@ -330,6 +330,7 @@ TEST_F(InputDecoderTest, DoubleClickIsASecondPressInTheSameCellSoonAfter) {
   struct Case { const char* name; std::string second; Millis at; bool is_double; };
   const Case cases[] = {
       {"same cell in time", sgr(0, 5, 5), 200, true},
+      {"same cell, a slower hand", sgr(0, 5, 5), 450, true},
       {"same cell at the limit", sgr(0, 5, 5), TInputDecoder::kDoubleClickTime, true},
       {"too late", sgr(0, 5, 5), TInputDecoder::kDoubleClickTime + 1, false},
       {"other cell", sgr(0, 6, 5), 100, false},
