@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "packet/run_program.h"
@@ -13,16 +11,8 @@
 namespace cli {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string Program() {
-  const char* dir = std::getenv("TARVIK_BINARY_DIR");
-  return dir == nullptr ? "" : std::string(dir) + "/src/app/tarvik";
-}
-
 TEST(Program, RunsTheCommandLineAndReturnsItsStatus) {
-  const std::string program = Program();
-  if (program.empty() || !fs::exists(program)) GTEST_SKIP() << "no built program";
+  const std::string program = TARVIK_PROGRAM;
   packet_test::ScratchDir dir;
   packet_test::WriteFile("a.job", "Bookkeeper needed.\n");
   struct Case {
