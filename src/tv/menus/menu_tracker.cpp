@@ -37,6 +37,28 @@ const TMenuItem& itemOf(const TMenuView& v, int index) {
   return v.menu->items[static_cast<std::size_t>(index)];
 }
 
+// While the menus have the keyboard, the view beside them that had the focus
+// (the desktop) gives it up, as it does to a modal view, so that no text
+// cursor shows below the menus; it takes the focus back when they close.
+class FocusAside {
+ public:
+  explicit FocusAside(TView& menus) : owner_(menus.owner()) {
+    if (owner_ == nullptr || owner_->current == nullptr || owner_->current == &menus) return;
+    if (!owner_->current->getState(sfFocused)) return;
+    view_ = owner_->current;
+    view_->setState(sfFocused, false);
+  }
+  ~FocusAside() {
+    if (view_ != nullptr && owner_->current == view_) view_->setState(sfFocused, true);
+  }
+  FocusAside(const FocusAside&) = delete;
+  FocusAside& operator=(const FocusAside&) = delete;
+
+ private:
+  TGroup* owner_;
+  TView* view_ = nullptr;
+};
+
 }  // namespace
 
 MenuTracker::MenuTracker(TMenuView& root) : root_(root) {}
@@ -49,22 +71,25 @@ Command MenuTracker::run(const TEvent* start) {
   chosen_ = 0;
   autoOpen_ = false;
   out_of_memory_ = false;
-  if (start != nullptr) {
-    handle(*start);
-  } else {
-    select(0, defaultItem(*root_.menu));
+  {  // the focus is back before the out-of-memory report below
+    const FocusAside focus_aside(root_);
+    if (start != nullptr) {
+      handle(*start);
+    } else {
+      select(0, defaultItem(*root_.menu));
+    }
+    while (!done_) {
+      TEvent event;
+      root_.getEvent(event);
+      handle(event);
+    }
+    for (TMenuView* level : levels_) {
+      if (level->current >= 0) level->menu->deflt = static_cast<std::size_t>(level->current);
+    }
+    closeTo(0);
+    root_.current = -1;
+    root_.drawView();
   }
-  while (!done_) {
-    TEvent event;
-    root_.getEvent(event);
-    handle(event);
-  }
-  for (TMenuView* level : levels_) {
-    if (level->current >= 0) level->menu->deflt = static_cast<std::size_t>(level->current);
-  }
-  closeTo(0);
-  root_.current = -1;
-  root_.drawView();
   if (out_of_memory_ && TProgram::application != nullptr) TProgram::application->outOfMemory();
   return chosen_;
 }

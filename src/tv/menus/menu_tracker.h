@@ -3,7 +3,8 @@
 // (the menu bar) through the boxes opened below it, until an item is chosen
 // or the menus are left. It reads the program's events itself, so nothing
 // else sees them meanwhile; the boxes it opens live in the root view's owner
-// and are destroyed before run returns.
+// and are destroyed before run returns. Meanwhile the view beside the root
+// that had the focus (the desktop) gives it up, so no text cursor shows.
 //
 // Keys: Left/Right move along the bar (and from one box to the next),
 // Up/Down/Home/End inside a box, Enter or Down opens or chooses, Esc closes

@@ -1,13 +1,17 @@
 // The menu bar driven by the keyboard: F10 (through the status line's
 // cmMenu), Alt+title letter, arrows, Home/End, Enter, Esc, hot letters, and
-// the short-cut keys while the menus are open.
+// the short-cut keys while the menus are open; the text cursor while they
+// have the keyboard.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "menus_fixture.h"
+#include "tv/views/window.h"
 
 namespace tv::menus_test {
 namespace {
@@ -142,6 +146,44 @@ TEST_F(MenusTest, ABoxRefusedForLackOfMemoryIsReportedAndTheMenusClose) {
   EXPECT_FALSE(boxOpen());
   screen->pushKeys({kbAltF, kbEnter});
   EXPECT_EQ(run(), std::vector<Command>{cmNew});
+}
+
+// A focused view that shows its cursor at (2, 1).
+class Caret : public TView {
+ public:
+  explicit Caret(const TRect& r) : TView(r) {
+    options |= ofSelectable;
+    showCursor();
+    setCursor(2, 1);
+  }
+};
+
+TEST_F(MenusTest, TheCursorIsHiddenWhileTheMenusHaveTheKeyboard) {
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::vector<KeyCode> close;
+  };
+  const std::vector<Case> cases = {
+      {"F10: only the bar highlighted", [&] { screen->pushKey(kbF10); }, {kbEsc}},
+      {"Alt+F: a box away from the cursor", [&] { screen->pushKey(kbAltF); }, {kbEsc, kbEsc}},
+      {"a click on a title", [&] { screen->pushClick(at(" Edit ")); }, {kbEsc, kbEsc}},
+  };
+  TWindow* w = app->insertWindow(std::make_unique<TWindow>(TRect(40, 10, 70, 20), "W", 0));
+  w->insert(std::make_unique<Caret>(TRect(1, 1, 29, 9)));
+  app->refresh();
+  const TPoint caret{43, 13};
+  ASSERT_EQ(screen->cursorShape(), CursorShape::underline);
+  ASSERT_EQ(screen->cursorPosition(), caret);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    screen->pushCheck([&] { EXPECT_EQ(screen->cursorShape(), CursorShape::hidden); });
+    for (KeyCode k : c.close) screen->pushKey(k);
+    EXPECT_TRUE(run().empty());
+    EXPECT_EQ(screen->cursorShape(), CursorShape::underline) << "back once the menus are closed";
+    EXPECT_EQ(screen->cursorPosition(), caret);
+  }
 }
 
 }  // namespace
