@@ -14,10 +14,11 @@ bool tileable(const TView* v) {
   return (v->options & ofTileable) != 0 && v->getState(sfVisible);
 }
 
-// Only a window the user may resize is shrunk to a smaller desktop.
-bool shrinkable(const TView* v) {
-  const auto* w = dynamic_cast<const TWindow*>(v);
-  return w != nullptr && (w->flags & wfGrow) != 0;
+// A window the user may resize, which follows the desktop; nullptr for the
+// others (dialogs, whose controls sit at fixed places).
+TWindow* resizable(TView* v) {
+  auto* w = dynamic_cast<TWindow*>(v);
+  return w != nullptr && (w->flags & wfGrow) != 0 ? w : nullptr;
 }
 
 // Splits length into parts nearly equal pieces; the start of piece i.
@@ -93,6 +94,7 @@ void TDeskTop::handleEvent(TEvent& event) {
 }
 
 void TDeskTop::changeBounds(const TRect& bounds) {
+  const TRect old_extent = getExtent();
   const TPoint delta = (bounds.b - bounds.a) - size;
   setBounds(bounds);
   for (TView* v : std::vector<TView*>(subviews())) {
@@ -102,18 +104,25 @@ void TDeskTop::changeBounds(const TRect& bounds) {
       v->changeBounds(r);
       continue;
     }
-    // A view that may not be shrunk (a dialog, whose controls sit at fixed
-    // places) keeps its size and is only moved; the others follow their grow
-    // mode and are cut to the desktop. Every one is kept inside as far as it fits.
-    const bool shrink = shrinkable(v);
-    if (shrink) v->calcBounds(r, delta);
-    const int w = shrink ? std::min(r.width(), size.x) : r.width();
-    const int h = shrink ? std::min(r.height(), size.y) : r.height();
-    r.a.x = std::clamp(r.a.x, 0, std::max(0, size.x - w));
-    r.a.y = std::clamp(r.a.y, 0, std::max(0, size.y - h));
-    r.b = r.a + TPoint{w, h};
-    if (shrink) {
-      v->locate(r);
+    // A resizable window at the whole extent (opened so or zoomed) follows
+    // the desktop; any other is laid out from where it was left, so a
+    // window cut by a small screen gets its place back when the screen grows.
+    // A view that may not be resized keeps its size and is only moved. Every
+    // one is kept inside as far as it fits.
+    TWindow* w = resizable(v);
+    if (w != nullptr) {
+      TWindow::DeskPlace& place = w->deskPlace;
+      if (r != place.given) place = {r, r == old_extent, TRect()};
+      r = place.full ? getExtent() : place.wanted;
+    }
+    const int width = w != nullptr ? std::min(r.width(), size.x) : r.width();
+    const int height = w != nullptr ? std::min(r.height(), size.y) : r.height();
+    r.a.x = std::clamp(r.a.x, 0, std::max(0, size.x - width));
+    r.a.y = std::clamp(r.a.y, 0, std::max(0, size.y - height));
+    r.b = r.a + TPoint{width, height};
+    if (w != nullptr) {
+      w->locate(r);
+      w->deskPlace.given = w->getBounds();
     } else if (r != v->getBounds()) {
       v->changeBounds(r);  // locate would cut it to the desktop's size
     }

@@ -3,8 +3,10 @@
 // the windows, in front of its background. cmNext brings the back-most
 // window to the front (so repeated use visits every window); cmPrev sends
 // the front window to the back. tile() and cascade() arrange the visible
-// windows that have ofTileable. When the desktop changes size its windows
-// follow (relative growth) and are then kept inside it.
+// windows that have ofTileable. When the desktop changes size, resizable
+// windows at its whole extent (opened so, or zoomed) follow it, the other
+// windows keep the place they were left at, dialogs keep their size; all are
+// then kept inside it as far as they fit.
 
 #include <cstdint>
 

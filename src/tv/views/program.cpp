@@ -47,6 +47,10 @@ TProgram::TProgram(std::unique_ptr<Driver> driver, const TProgInit& init)
   } else {
     deskTop = insert(std::make_unique<TDeskTop>(TRect(r.a.x, r.a.y + 1, r.b.x, r.b.y - 1)));
   }
+  if (deskTop != nullptr) {
+    desk_top_gap_ = deskTop->origin.y;
+    desk_bottom_gap_ = size.y - (deskTop->origin.y + deskTop->size.y);
+  }
   if (init.createStatusLine) statusLine = insert(init.createStatusLine(r));
   if (init.createMenuBar) menuBar = insert(init.createMenuBar(r));
 }
@@ -202,8 +206,6 @@ void TProgram::retire(std::unique_ptr<TView> v) {
 
 void TProgram::initScreen() {
   const TPoint s = driver_->size();
-  const int top_gap = deskTop != nullptr ? deskTop->origin.y : 0;
-  const int bottom_gap = deskTop != nullptr ? size.y - (deskTop->origin.y + deskTop->size.y) : 0;
   screen_.resize(s);
   driver_->invalidate();
   changeBounds(TRect(TPoint{}, s));
@@ -215,7 +217,7 @@ void TProgram::initScreen() {
     TView* line = statusLine;
     line->locate(TRect(0, s.y - line->size.y, s.x, s.y));
   }
-  if (deskTop != nullptr) deskTop->locate(TRect(0, top_gap, s.x, s.y - bottom_gap));
+  if (deskTop != nullptr) deskTop->locate(TRect(0, desk_top_gap_, s.x, s.y - desk_bottom_gap_));
   needs_repaint_ = true;
 }
 

@@ -113,6 +113,10 @@ class TProgram : public TGroup {
 
   std::unique_ptr<Driver> driver_;
   TScreenBuffer screen_;
+  // The rows above and below the desktop, as it was made; kept here because
+  // a screen too small for the bars squeezes the desktop to nothing.
+  int desk_top_gap_ = 0;
+  int desk_bottom_gap_ = 0;
   bool needs_repaint_ = true;
   bool painting_ = false;
   std::deque<TEvent> pending_;

@@ -56,6 +56,16 @@ class TWindow : public TGroup {
 
   std::uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
   TRect zoomRect;
+  // Kept by the desktop through changes of its size: the place the window
+  // was left at (full: the desktop's whole extent, which it then follows)
+  // and the bounds the desktop gave it from there. A window moved or resized
+  // since starts afresh from its bounds.
+  struct DeskPlace {
+    TRect wanted;
+    bool full = false;
+    TRect given;
+  };
+  DeskPlace deskPlace;
   short number;
   std::string title;
   PaletteFamily palette = PaletteFamily::blueWindow;

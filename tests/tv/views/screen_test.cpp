@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,50 @@ TEST_F(ScreenTest, ResizeLaysOutTheDesktopAndKeepsWindowsInside) {
     const std::uint8_t corner = screen->charAt(s.x - 1, s.y - 2);
     EXPECT_TRUE(corner == 0xD9 || corner == 0xBC) << "a frame corner at the new bottom right" << shown();
   }
+}
+
+TEST_F(ScreenTest, FullWindowsFollowTheDesktopBackFromATinyScreen) {
+  TWindow* full = app->insertWindow(std::make_unique<TWindow>(TRect(0, 0, 80, 23), "Full", 0));
+  TWindow* zoomed = app->insertWindow(std::make_unique<TWindow>(TRect(5, 5, 30, 12), "Zoomed", 0));
+  zoomed->zoom();
+  const TRect placed(10, 5, 40, 15);
+  TWindow* user = app->insertWindow(std::make_unique<TWindow>(placed, "User", 0));
+  auto resize = [&](TPoint s) {
+    screen->pushResize(s);
+    app->processPendingEvents();
+  };
+  struct Step {
+    TPoint screen;
+    TRect desk;  // between the rows kept for the bars
+    TRect user;  // where the window the user placed is
+  };
+  const Step steps[] = {
+      {{1, 1}, TRect(0, 1, 1, 1), TRect(0, 0, 16, 6)},  // the smallest window, at the top left
+      {{80, 25}, TRect(0, 1, 80, 24), placed},
+      {{6, 4}, TRect(0, 1, 6, 3), TRect(0, 0, 16, 6)},
+      {{132, 50}, TRect(0, 1, 132, 49), placed},
+      {{36, 12}, TRect(0, 1, 36, 11), TRect(6, 0, 36, 10)},  // moved to stay inside
+      {{80, 25}, TRect(0, 1, 80, 24), placed},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << step.screen.x << "x" << step.screen.y);
+    resize(step.screen);
+    EXPECT_EQ(TProgram::deskTop->getBounds(), step.desk);
+    const TRect extent = TProgram::deskTop->getExtent();
+    const TPoint least{std::max(extent.b.x, kMinWinSize.x), std::max(extent.b.y, kMinWinSize.y)};
+    EXPECT_EQ(full->getBounds(), TRect(TPoint{}, least)) << "opened at the full extent";
+    EXPECT_EQ(zoomed->getBounds(), TRect(TPoint{}, least)) << "zoomed";
+    EXPECT_EQ(user->getBounds(), step.user);
+  }
+  // Moved or resized by the user since: they stay as they were left.
+  resize({36, 12});
+  full->locate(TRect(0, 0, 30, 8));
+  user->moveTo(0, 2);
+  resize({100, 40});
+  EXPECT_EQ(full->getBounds(), TRect(0, 0, 30, 8));
+  EXPECT_EQ(user->getBounds(), TRect(0, 2, 30, 12));
+  zoomed->zoom();
+  EXPECT_EQ(zoomed->getBounds(), TRect(5, 5, 30, 12)) << "unzoomed to where it was before";
 }
 
 TEST_F(ScreenTest, ResizeIsServedWhileADialogIsOpen) {
