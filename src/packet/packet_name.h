@@ -22,4 +22,7 @@ Status CheckPacketName(std::string_view name);
 // take another archive or member than the one named.
 bool HoldsWildcard(std::string_view text);
 
+// Whether text holds a control character (0 to 31, or 127).
+bool HoldsControl(std::string_view text);
+
 }  // namespace packet

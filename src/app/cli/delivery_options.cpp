@@ -1,6 +1,5 @@
 #include "app/cli/delivery_options.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -9,6 +8,7 @@
 
 #include "app/cli/captured_boxes.h"
 #include "mailer/delivery_validators.h"
+#include "packet/packet_name.h"
 #include "tv/core/codepage.h"
 
 namespace cli {
@@ -46,8 +46,6 @@ const std::array<TextField, 5> kFields = {
     Field<&TDeliverySettings::ConfNumber>("--conf", mailer::NewConferenceValidator),
 };
 
-bool IsControl(char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }
-
 // What is wrong with text for field, or nothing. A typed text (an option's
 // value, in UTF-8) becomes the code page 437 text that the field would hold,
 // completed as typing would complete it.
@@ -56,7 +54,7 @@ std::string Problem(const TextField& field, std::string& text, bool typed, Captu
     std::optional<std::string> bytes = tv::utf8ToCp437(text);
     if (!bytes) return "the value is not text that code page 437 can hold";
     text = std::move(*bytes);
-    if (std::any_of(text.begin(), text.end(), IsControl)) return "the value holds a control character";
+    if (packet::HoldsControl(text)) return "the value holds a control character";
     if (text.size() > field.capacity) {
       return "at most " + std::to_string(field.capacity) + " characters";
     }
