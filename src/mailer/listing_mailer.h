@@ -16,7 +16,6 @@
 #include <ctime>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "mailer/delivery_settings.h"
 #include "mailer/error_box.h"
