@@ -1,17 +1,16 @@
 #pragma once
 // The real application on a headless screen, in a temporary working folder
-// of its own (with PATH restored afterwards), with the memory budget and
-// the history lists reset around each test.
+// of its own with PATH set to the system's folders (both restored
+// afterwards), with the memory budget and the history lists reset around
+// each test.
 //
 // Script the start first (the welcome dialog waits for a key), or let
 // start() close the welcome dialog with Enter.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +18,8 @@
 #include <vector>
 
 #include "app/listing_app.h"
+#include "packet/packer_config.h"
+#include "packet_test_support.h"
 #include "tv/controls/history_list.h"
 #include "tv/core/memory_budget.h"
 #include "tv/dialogs/message_box.h"
@@ -31,23 +32,12 @@ namespace app::test {
 
 class ListingAppTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    tv::MemoryBudget::instance().reset();
-    saved_cwd_ = std::filesystem::current_path();
-    const char* path = std::getenv("PATH");
-    saved_path_ = path != nullptr ? path : "";
-    char pattern[] = "/tmp/tarvik_app_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = std::string(pattern) + "/";
-    std::filesystem::current_path(dir);
-  }
+  void SetUp() override { tv::MemoryBudget::instance().reset(); }
+  // The program goes before the folder (scratch, a member) is left.
   void TearDown() override {
     app.reset();
     pending_.reset();
     tv::setMessageBoxHandler({});
-    std::filesystem::current_path(saved_cwd_);
-    std::filesystem::remove_all(dir);
-    ::setenv("PATH", saved_path_.c_str(), 1);
     tv::clearHistory();
     tv::MemoryBudget::instance().reset();
   }
@@ -109,26 +99,25 @@ class ListingAppTest : public ::testing::Test {
   std::vector<std::string> boxes;
 
   void writeFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir + name, std::ios::binary) << bytes;
+    packet_test::WriteFile(dir + name, bytes);
   }
   // PATH holds only the folder bin, with links to the archivers named.
   void archiversOnPath(const std::vector<std::string>& names) const {
     const std::string bin = dir + "bin";
     std::filesystem::create_directories(bin);
     for (const std::string& name : names) {
-      std::filesystem::create_symlink("/usr/bin/" + name, bin + "/" + name);
+      std::filesystem::create_symlink(packet::SearchPath(name, packet_test::kSystemPath), bin + "/" + name);
     }
     ::setenv("PATH", bin.c_str(), 1);
   }
 
-  std::string dir;  // the working folder, ending in "/"
+  packet_test::ScratchDir scratch;         // made current; PATH: the system's folders
+  std::string dir = scratch.path() + "/";  // the working folder, ending in "/"
   tv::HeadlessDriver* screen = nullptr;
   std::optional<TListingApp> app;  // not on the object heap, as in main
 
  private:
   std::unique_ptr<tv::HeadlessDriver> pending_;
-  std::filesystem::path saved_cwd_;
-  std::string saved_path_;
 };
 
 }  // namespace app::test

@@ -1,8 +1,6 @@
 // Quitting: changed listings ask first, and the answer decides; the event
 // loop ends only when every window agreed.
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,12 +13,7 @@ namespace {
 
 using namespace tv;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using packet_test::ReadFile;
 
 TEST_F(ListingAppTest, QuittingWithAChangedListingAsksAndFollowsTheAnswer) {
   struct Case {

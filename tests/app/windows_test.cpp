@@ -171,8 +171,7 @@ TEST_F(ListingAppTest, SaveAllAndCloseAllAreOfferedAndDoNothing) {
   EXPECT_TRUE(HeadlessDriver::modalViews().empty()) << shown();
   EXPECT_EQ(windows(), before);
   EXPECT_TRUE(AsListing(before[1])->editor->modified);
-  std::ifstream in(dir + "cook.job", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Cook wanted.\r\n");
+  EXPECT_EQ(packet_test::ReadFile(dir + "cook.job"), "Cook wanted.\r\n");
 }
 
 TEST_F(ListingAppTest, BrowseDocsLooksInTheDirectoryOfTheMoment) {

@@ -3,11 +3,8 @@
 // command, and where BrowseDocs finds the guide.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +15,7 @@
 #include "listing/listing_editor.h"
 #include "listing/listing_window.h"
 #include "listing/open_listing.h"
+#include "packet_test_support.h"
 #include "tv/core/memory_budget.h"
 #include "tv/driver/headless_driver.h"
 #include "tv/editor/editor.h"
@@ -41,11 +39,6 @@ class ListingWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MemoryBudget::instance().reset();
-    saved_cwd_ = fs::current_path();
-    char pattern[] = "/tmp/tarvik_listing_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = std::string(pattern) + "/";
-    fs::current_path(dir);
     auto d = std::make_unique<HeadlessDriver>(TPoint{80, 25});
     screen = d.get();
     app = std::make_unique<CountingApp>(std::move(d), TProgInit{});
@@ -58,12 +51,10 @@ class ListingWindowsTest : public ::testing::Test {
   void TearDown() override {
     TEditor::EditorDialog = defEditorDialog;
     app.reset();
-    fs::current_path(saved_cwd_);
-    fs::remove_all(dir);
     MemoryBudget::instance().reset();
   }
   void writeFile(const std::string& path, const std::string& bytes) const {
-    std::ofstream(path, std::ios::binary) << bytes;
+    packet_test::WriteFile(path, bytes);
   }
   std::vector<TWindow*> windows() const {
     std::vector<TWindow*> out;
@@ -73,13 +64,11 @@ class ListingWindowsTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir;
+  packet_test::ScratchDir scratch;         // made current
+  std::string dir = scratch.path() + "/";  // ending in "/"
   HeadlessDriver* screen = nullptr;
   std::unique_ptr<CountingApp> app;
   std::vector<std::pair<int, std::string>> requests;  // the editors' reports
-
- private:
-  fs::path saved_cwd_;
 };
 
 TEST_F(ListingWindowsTest, AListingWindowHoldsAListingEditorOnTheFile) {
