@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
 #include "mailer/listing_mailer.h"
-#include "packet/packet_archive.h"
 #include "packet/run_program.h"
 
 namespace {
@@ -25,7 +23,7 @@ using bench::WriteAll;
 // (medians, as the machine's other work puts outliers on both sides).
 void BM_SendProcessVsBareArchivers(benchmark::State& state) {
   bench::Scratch scratch;
-  mailer::TListingMailer m([](const packet::Status& s) { std::fprintf(stderr, "%s\n", s.text.c_str()); });
+  mailer::TListingMailer m(bench::ReportOnStderr);
   m.Settings.UserId = "BENCH USER";
   bench::MakeThousandMessages(m);
   const std::string text = Listing(300);
@@ -33,10 +31,7 @@ void BM_SendProcessVsBareArchivers(benchmark::State& state) {
   const std::string msg = bench::ReadAll("DALVEX.MSG"), rep = bench::ReadAll("DALVEX.REP");
   const packet::PackerConfig& config = m.PackerConfig();
   const std::vector<std::string> send = {"send", "--user", "BENCH USER", "listing.job"};
-  auto bare = [&] {
-    packet::RunProgram(config.UnzipPath, packet::CommandArguments(config.UnpackCmd, "DALVEX"));
-    packet::RunProgram(config.ZipPath, packet::CommandArguments(config.PackCmd, "DALVEX"));
-  };
+  auto bare = [&] { bench::RunBareArchivers(config); };
   auto tarvik = [&] {
     const packet::RunResult run = packet::RunProgram(TARVIK_EXECUTABLE, send);
     if (!run.ok()) state.SkipWithError(run.output.c_str());

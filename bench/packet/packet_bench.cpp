@@ -2,20 +2,14 @@
 // file, and of composing a long listing.
 
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "bench_support.h"
-#include "build_settings.h"
 #include "mailer/listing_mailer.h"
-#include "packet/file_probe.h"
-#include "packet/packet_archive.h"
 #include "packet/reply_packet.h"
 
 namespace {
@@ -23,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-using bench::kMessages;
 using bench::Listing;
 using bench::MakeThousandMessages;
 using bench::ReadAll;
@@ -35,7 +28,7 @@ using bench::WriteAll;
 // whole send over the bare runs.
 void BM_SendVsBareArchivers(benchmark::State& state) {
   Scratch scratch;
-  mailer::TListingMailer m([](const packet::Status& s) { std::fprintf(stderr, "%s\n", s.text.c_str()); });
+  mailer::TListingMailer m(bench::ReportOnStderr);
   m.Settings.UserId = "BENCH USER";
   MakeThousandMessages(m);
   const std::string msg = ReadAll("DALVEX.MSG"), rep = ReadAll("DALVEX.REP");
@@ -46,8 +39,7 @@ void BM_SendVsBareArchivers(benchmark::State& state) {
     WriteAll("DALVEX.MSG", msg);
     WriteAll("DALVEX.REP", rep);
     auto t0 = Clock::now();
-    packet::RunProgram(config.UnzipPath, packet::CommandArguments(config.UnpackCmd, "DALVEX"));
-    packet::RunProgram(config.ZipPath, packet::CommandArguments(config.PackCmd, "DALVEX"));
+    bench::RunBareArchivers(config);
     auto t1 = Clock::now();
     WriteAll("DALVEX.MSG", msg);
     WriteAll("DALVEX.REP", rep);

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "packet/file_probe.h"
+#include "packet/packet_archive.h"
+#include "packet/run_program.h"
 
 namespace bench {
 
@@ -49,6 +52,13 @@ void MakeThousandMessages(mailer::TListingMailer& m) {
     m.AppendListing(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
   }
   m.ClosePacket();
+}
+
+void ReportOnStderr(const packet::Status& status) { std::fprintf(stderr, "%s\n", status.text.c_str()); }
+
+void RunBareArchivers(const packet::PackerConfig& config) {
+  packet::RunProgram(config.UnzipPath, packet::CommandArguments(config.UnpackCmd, "DALVEX"));
+  packet::RunProgram(config.ZipPath, packet::CommandArguments(config.PackCmd, "DALVEX"));
 }
 
 }  // namespace bench

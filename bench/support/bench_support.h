@@ -1,7 +1,8 @@
 #pragma once
 // What the benchmarks on packet files share: a scratch directory, whole-file
-// reads and writes, listings of a given length, and a packet of a thousand
-// messages written by the mailer itself.
+// reads and writes, listings of a given length, a packet of a thousand
+// messages written by the mailer itself, and the bare archiver runs that a
+// send is measured against.
 
 #include <cstddef>
 #include <filesystem>
@@ -37,5 +38,12 @@ std::string Listing(std::size_t len);
 
 // DALVEX.MSG and DALVEX.REP with kMessages messages of 300-character listings.
 void MakeThousandMessages(mailer::TListingMailer& m);
+
+// The benchmarks' mailer reporter: the failure's text on stderr.
+void ReportOnStderr(const packet::Status& status);
+
+// What the archivers alone do for a send into DALVEX.REP: unzip, then zip,
+// as the mailer's commands say.
+void RunBareArchivers(const packet::PackerConfig& config);
 
 }  // namespace bench
