@@ -2,7 +2,7 @@
 // The QWK reply packet being written: <ID>.MSG in the current directory,
 // stored in the archive <ID>.REP. One open appends a batch of messages:
 //
-//   OpenReplyPacket(id)                      one unpack of an existing <ID>.REP
+//   OpenReplyPacket(id)                      at most one unpack of an existing <ID>.REP
 //   { WriteMessageHeader; WriteMessageBody }  once per message
 //   CloseReplyPacket()                       one pack into <ID>.REP
 //
@@ -40,13 +40,13 @@ class ReplyPacket {
   ~ReplyPacket();
 
   // Refuses a bad name before any file is touched. When <ID>.REP exists and
-  // the local <ID>.MSG does not begin with its copy (as the archive's
-  // directory tells by size and CRC-32), unpacks it into a temporary folder
-  // beside it and takes its <ID>.MSG unless the local <ID>.MSG begins with
-  // that copy and holds more. Then creates
-  // <ID>.MSG with its header block (when it has fewer than 128 bytes) or opens
-  // it and walks its messages to the end. Nothing is written when the archive
-  // cannot be unpacked or the file is damaged.
+  // the local <ID>.MSG does not begin with the archive's copy (as the
+  // archive's directory tells by size and CRC-32), unpacks that copy into a
+  // temporary folder beside the packet and takes it, unless the local file
+  // begins with it and holds more. Then creates <ID>.MSG with its header
+  // block (when it has fewer than 128 bytes) or opens it and walks its
+  // messages to the end. Nothing is written when the archive cannot be
+  // unpacked or the file is damaged.
   Status OpenReplyPacket(std::string_view id);
 
   // Writes one message header at the append position: the next logical
