@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "headless_mailer.h"
 #include "listing/doc_view_window.h"
 #include "listing/listing_commands.h"
 #include "listing/listing_editor.h"
@@ -28,12 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tv;
 
-class CountingApp : public TApplication {
- public:
-  using TApplication::TApplication;
-  void outOfMemory() override { ++out_of_memory; }
-  int out_of_memory = 0;
-};
+using mailer_test::TestApplication;  // counts its out-of-memory reports
 
 class ListingWindowsTest : public ::testing::Test {
  protected:
@@ -41,7 +37,7 @@ class ListingWindowsTest : public ::testing::Test {
     MemoryBudget::instance().reset();
     auto d = std::make_unique<HeadlessDriver>(TPoint{80, 25});
     screen = d.get();
-    app = std::make_unique<CountingApp>(std::move(d), TProgInit{});
+    app = std::make_unique<TestApplication>(std::move(d), TProgInit{});
     TEditor::EditorDialog = [this](int request, void* info) -> std::uint16_t {
       const bool named = request >= edReadError && request <= edSaveModify;
       requests.emplace_back(request, named ? *static_cast<std::string*>(info) : std::string());
@@ -67,7 +63,7 @@ class ListingWindowsTest : public ::testing::Test {
   packet_test::ScratchDir scratch;         // made current
   std::string dir = scratch.path() + "/";  // ending in "/"
   HeadlessDriver* screen = nullptr;
-  std::unique_ptr<CountingApp> app;
+  std::unique_ptr<TestApplication> app;
   std::vector<std::pair<int, std::string>> requests;  // the editors' reports
 };
 
