@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "app/cli/command_line.h"
-#include "packet/message_walker.h"
 #include "packet/packer_config.h"
 #include "packet_test_support.h"
 #include "tv/core/codepage.h"
@@ -33,22 +32,6 @@ std::string LoggingArchivers(const std::string& dir, const std::string& log) {
                              "echo " + std::string(program) + " >> '" + log + "'\nexec '" + real + "' \"$@\"");
   }
   return dir;
-}
-
-std::vector<packet::Record> Headers(const std::string& file) {
-  std::vector<packet::Record> headers;
-  const packet::WalkResult walk =
-      packet::SkipToMessage(file, "DALVEX.MSG", [&](const packet::MessageEntry& e) {
-        packet::Record r;
-        std::copy(e.header.begin(), e.header.end(), r.begin());
-        headers.push_back(r);
-      });
-  EXPECT_TRUE(walk.status.ok()) << walk.status.text;
-  return headers;
-}
-
-std::string Field(const packet::Record& header, packet::HeaderField field) {
-  return std::string(packet::FieldText(header, field));
 }
 
 // JSON ---------------------------------------------------------------------

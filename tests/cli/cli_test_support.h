@@ -1,7 +1,7 @@
 #pragma once
 // Running the command line inside a test, with the messages' time fixed, and
-// reading what it wrote: stand-in archivers that log their runs, the header
-// fields of a message file, and a small JSON reader that checks a document.
+// reading what it wrote: stand-in archivers that log their runs and a small
+// JSON reader that checks a document.
 
 #include <map>
 #include <memory>
@@ -10,8 +10,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include "packet/message_header.h"
 
 namespace cli_test {
 
@@ -27,10 +25,6 @@ CliRun RunCli(const std::vector<std::string>& words);
 // Puts zip and unzip stand-ins into dir that append their name to log and
 // then run the real program (found along the system's PATH). Returns dir.
 std::string LoggingArchivers(const std::string& dir, const std::string& log);
-
-// The header records of the messages in a message file's bytes.
-std::vector<packet::Record> Headers(const std::string& file);
-std::string Field(const packet::Record& header, packet::HeaderField field);
 
 // A parsed JSON value; parsing fails the test on any syntax error.
 struct JsonValue {

@@ -18,10 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using cli_test::CliRun;
-using cli_test::Field;
-using cli_test::Headers;
 using cli_test::RunCli;
 using packet::HeaderField;
+using packet_test::Field;
+using packet_test::Headers;
 using packet_test::ReadFile;
 using packet_test::WriteFile;
 

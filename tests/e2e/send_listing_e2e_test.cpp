@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -22,13 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using packet::HeaderField;
+using packet_test::Field;
 
 const std::string kListing =
     "Bookkeeper needed.\r\nPart-time, 20 hours a week.\r\nCall (555) 555-0142 after 5.\r\n";
-
-std::string Field(const std::string& message, HeaderField f) {
-  return std::string(packet::FieldText(std::span<const char, 128>(message.data(), 128), f));
-}
 
 std::string Padded(std::string text, std::size_t width) {
   text.resize(width, ' ');

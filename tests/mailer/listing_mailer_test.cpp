@@ -8,7 +8,6 @@
 
 #include "mailer/listing_mailer.h"
 #include "packet/message_header.h"
-#include "packet/message_walker.h"
 #include "packet/phone_number.h"
 #include "packet_test_support.h"
 #include "tv/core/memory_budget.h"
@@ -18,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using packet::HeaderField;
+using packet_test::Field;
 using packet_test::FixedTime;
 using packet_test::ReadFile;
 using packet_test::UnzipMember;
@@ -37,17 +37,8 @@ class ListingMailerTest : public ::testing::Test {
     mailer_.Send(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
   }
   // The messages of the archived packet: header records by logical number.
-  std::vector<std::string> ArchivedHeaders() {
-    const std::string file = UnzipMember("DALVEX.REP", "DALVEX.MSG");
-    std::vector<std::string> headers;
-    const auto walk = packet::SkipToMessage(file, "DALVEX.MSG", [&](const packet::MessageEntry& m) {
-      headers.emplace_back(m.header.begin(), m.header.end());
-    });
-    EXPECT_TRUE(walk.status.ok()) << walk.status.text;
-    return headers;
-  }
-  static std::string Field(const std::string& header, HeaderField f) {
-    return std::string(packet::FieldText(std::span<const char, 128>(header.data(), 128), f));
+  static std::vector<packet::Record> ArchivedHeaders() {
+    return packet_test::Headers(UnzipMember("DALVEX.REP", "DALVEX.MSG"));
   }
 
   packet_test::ScratchDir dir_;
@@ -82,9 +73,9 @@ TEST_F(ListingMailerTest, InitialValues) {
 TEST_F(ListingMailerTest, SendsOneMessageIntoTheArchive) {
   Send(kListing);
   ASSERT_TRUE(reports_.empty()) << reports_[0];
-  const std::vector<std::string> headers = ArchivedHeaders();
+  const std::vector<packet::Record> headers = ArchivedHeaders();
   ASSERT_EQ(headers.size(), 1u);
-  const std::string& h = headers[0];
+  const packet::Record& h = headers[0];
   EXPECT_EQ(Field(h, HeaderField::kStatus), " ");  // public by default
   EXPECT_EQ(Field(h, HeaderField::kConference), "3      ");
   EXPECT_EQ(Field(h, HeaderField::kDate), "06-15-24");
@@ -113,7 +104,7 @@ TEST_F(ListingMailerTest, SettingsReachTheHeader) {
   mailer_.Settings.ConfNumber = "+5";  // read as the dialog's range validator reads it
   Send(kListing);
   ASSERT_TRUE(reports_.empty()) << reports_[0];
-  const std::vector<std::string> headers = ArchivedHeaders();
+  const std::vector<packet::Record> headers = ArchivedHeaders();
   ASSERT_EQ(headers.size(), 3u);
   EXPECT_EQ(Field(headers[2], HeaderField::kConference), "5      ");
   EXPECT_EQ(Field(headers[0], HeaderField::kStatus), "*");

@@ -15,6 +15,7 @@
 
 #include "build_settings.h"
 #include "packet/message_header.h"
+#include "packet/message_walker.h"
 #include "packet/run_program.h"
 
 namespace packet_test {
@@ -97,6 +98,26 @@ std::string UnzipMember(const std::string& archive, const std::string& member) {
   const packet::RunResult run = packet::RunProgram(unzip, {"-p", archive, member}, &bytes);
   EXPECT_TRUE(run.ok()) << run.output;
   return bytes;
+}
+
+std::vector<packet::Record> Headers(const std::string& file) {
+  std::vector<packet::Record> headers;
+  const packet::WalkResult walk =
+      packet::SkipToMessage(file, "the message file", [&](const packet::MessageEntry& e) {
+        packet::Record r;
+        std::copy(e.header.begin(), e.header.end(), r.begin());
+        headers.push_back(r);
+      });
+  EXPECT_TRUE(walk.status.ok()) << walk.status.text;
+  return headers;
+}
+
+std::string Field(std::span<const char> record, packet::HeaderField field) {
+  if (record.size() < packet::kRecordSize) {
+    ADD_FAILURE() << "a header record has 128 bytes, not " << record.size();
+    return {};
+  }
+  return std::string(packet::FieldText(record.first<packet::kRecordSize>(), field));
 }
 
 packet::Status RunInChild(const std::function<packet::Status()>& fn, unsigned long fsize_limit,

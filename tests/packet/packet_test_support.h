@@ -1,13 +1,17 @@
 #pragma once
 // Helpers for tests that work on real packet files: a temporary working
-// directory, file contents, stand-in archivers, and running code in a child
-// process under limits the test process must not take on itself.
+// directory, file contents, stand-in archivers, the header fields of a
+// message file, and running code in a child process under limits the test
+// process must not take on itself.
 
 #include <ctime>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "packet/message_header.h"
 #include "packet/packer_config.h"
 #include "packet/status.h"
 
@@ -50,6 +54,13 @@ packet::PackerConfig RealArchivers();
 
 // The bytes of member inside archive, read with the real "unzip -p".
 std::string UnzipMember(const std::string& archive, const std::string& member);
+
+// The header records of the messages in a message file's bytes; fails the
+// test when the walk stops at damage.
+std::vector<packet::Record> Headers(const std::string& file);
+// The bytes of field in the header record at the start of record (which
+// must hold 128 bytes at least).
+std::string Field(std::span<const char> record, packet::HeaderField field);
 
 // Runs fn in a forked child after setting RLIMIT_FSIZE to fsize_limit bytes
 // (when not 0) and, when running as root, dropping to an unprivileged user so
