@@ -355,8 +355,7 @@ TEST_F(DeliveryDialogTest, ConferenceFromOneTo9000) {
     ASSERT_TRUE(reports.empty()) << reports[0];
     const std::string file = packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG");
     ASSERT_GE(file.size(), 256u);
-    EXPECT_EQ(packet::FieldText(std::span<const char, 128>(file.data() + 128, 128),
-                                packet::HeaderField::kConference),
+    EXPECT_EQ(packet_test::Field(std::string_view(file).substr(128), packet::HeaderField::kConference),
               std::string(c.header));
   }
 }
