@@ -1,7 +1,6 @@
 #include "tv/menus/menu_item.h"
 
-#include <cctype>
-
+#include "tv/controls/hot_key.h"
 #include "tv/menus/menu.h"
 
 namespace tv {
@@ -43,12 +42,8 @@ bool TMenuItem::enabled() const {
   return isSubMenu() || TView::commandEnabled(command);
 }
 
-char TMenuItem::hotLetter() const { return hotLetterOf(name); }
+char TMenuItem::hotLetter() const { return hotKey(name); }
 
-char hotLetterOf(std::string_view text) {
-  const auto tilde = text.find('~');
-  if (tilde == std::string_view::npos || tilde + 1 >= text.size()) return 0;
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(text[tilde + 1])));
-}
+char hotLetterOf(std::string_view text) { return hotKey(text); }
 
 }  // namespace tv

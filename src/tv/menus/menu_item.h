@@ -60,7 +60,7 @@ using TMenuItems = std::vector<TMenuItem>;
 // The separator line, for menu tables.
 inline TMenuItem newLine() { return TMenuItem::separator(); }
 
-// The upper-case hot letter of a "~"-marked text, or 0.
+// The upper-case hot letter of a "~"-marked text, or 0 (the controls' hotKey).
 char hotLetterOf(std::string_view text);
 
 }  // namespace tv
