@@ -16,7 +16,7 @@ const std::string* ParsedArguments::Last(std::string_view name) const {
   return found == options.rend() ? nullptr : &found->value;
 }
 
-ParsedArguments ParseArguments(std::span<char* const> words, std::span<const OptionSpec> specs) {
+ParsedArguments ParseArguments(std::span<char* const> words, std::span<const OptionSpec> known) {
   ParsedArguments parsed;
   bool options_ended = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -35,14 +35,14 @@ ParsedArguments ParseArguments(std::span<char* const> words, std::span<const Opt
     }
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
-    const auto spec = std::find_if(specs.begin(), specs.end(),
-                                   [name](const OptionSpec& s) { return s.name == name; });
-    if (spec == specs.end()) {
+    const auto option_known = std::find_if(known.begin(), known.end(),
+                                           [name](const OptionSpec& s) { return s.name == name; });
+    if (option_known == known.end()) {
       parsed.error = "unknown option " + Quoted(name);
       return parsed;
     }
-    ParsedOption option{spec->name, {}};
-    if (!spec->takes_value) {
+    ParsedOption option{option_known->name, {}};
+    if (!option_known->takes_value) {
       if (equals != std::string_view::npos) {
         parsed.error = "option " + Quoted(name) + " takes no value";
         return parsed;

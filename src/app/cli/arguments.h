@@ -16,7 +16,7 @@ struct OptionSpec {
 };
 
 struct ParsedOption {
-  std::string_view name;  // the spec's name
+  std::string_view name;  // as the command's option table writes it
   std::string value;      // empty for a flag
 };
 
@@ -31,9 +31,10 @@ struct ParsedArguments {
   bool Has(std::string_view name) const { return Last(name) != nullptr; }
 };
 
-// Reads words against specs ("--help" and "-h" are known to every command).
+// Reads words against the options the command knows ("--help" and "-h" are
+// known to every command).
 // Stops at the first usage error: an unknown option, a missing value, or a
 // value given to a flag.
-ParsedArguments ParseArguments(std::span<char* const> words, std::span<const OptionSpec> specs);
+ParsedArguments ParseArguments(std::span<char* const> words, std::span<const OptionSpec> known);
 
 }  // namespace cli
