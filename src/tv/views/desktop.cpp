@@ -10,8 +10,13 @@
 namespace tv {
 namespace {
 
-bool tileable(const TView* v) {
-  return (v->options & ofTileable) != 0 && v->getState(sfVisible);
+// The visible windows tile() and cascade() arrange, front first.
+std::vector<TView*> tileableViews(const TGroup& desk) {
+  std::vector<TView*> views;
+  for (TView* v : desk.subviews()) {
+    if ((v->options & ofTileable) != 0 && v->getState(sfVisible)) views.push_back(v);
+  }
+  return views;
 }
 
 // A window the user may resize, which follows the desktop; nullptr for the
@@ -32,10 +37,7 @@ TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
 }
 
 void TDeskTop::tile(const TRect& r) {
-  std::vector<TView*> windows;
-  for (TView* v : subviews()) {
-    if (tileable(v)) windows.push_back(v);
-  }
+  const std::vector<TView*> windows = tileableViews(*this);
   const int n = static_cast<int>(windows.size());
   if (n == 0) return;
   // As many columns as the square root asks, the extra windows going to the
@@ -55,10 +57,7 @@ void TDeskTop::tile(const TRect& r) {
 }
 
 void TDeskTop::cascade(const TRect& r) {
-  std::vector<TView*> windows;
-  for (TView* v : subviews()) {
-    if (tileable(v)) windows.push_back(v);
-  }
+  const std::vector<TView*> windows = tileableViews(*this);
   int offset = static_cast<int>(windows.size());
   for (TView* v : windows) {
     --offset;
