@@ -2,6 +2,7 @@
 // one JSON document; damage told with the send's own messages.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -134,6 +135,9 @@ TEST_F(ListTest, DamageIsToldWithTheWalksMessageAfterTheMessagesBeforeIt) {
 TEST(List, PacketsThatCannotBeReadPrintNothing) {
   packet_test::ScratchDir dir;
   WriteFile("NOTZIP.REP", "not an archive");
+  // Neither may hang the command or fill its memory.
+  ASSERT_EQ(::mkfifo("PIPE.MSG", 0644), 0);
+  fs::create_symlink("/dev/zero", "ZERO.MSG");
   struct Case {
     std::vector<std::string> words;
     std::string err;
@@ -141,6 +145,8 @@ TEST(List, PacketsThatCannotBeReadPrintNothing) {
       {{"list"}, "Cannot read DALVEX.REP: No such file or directory."},
       {{"list", "--json"}, "Cannot read DALVEX.REP: No such file or directory."},
       {{"list", "OTHER.MSG"}, "Cannot read OTHER.MSG: No such file or directory."},
+      {{"list", "PIPE.MSG"}, "Cannot read PIPE.MSG: it is not a regular file."},
+      {{"list", "ZERO.MSG"}, "Cannot read ZERO.MSG: it is not a regular file."},
       {{"list", "D*.REP"}, "The packet name \"D*\" cannot be used: it holds a wildcard character (* ? [ ] \\)."},
   };
   for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "app/cli/regular_file.h"
 #include "mailer/listing_format.h"
-#include "packet/file_probe.h"
 #include "packet/message_header.h"
 #include "packet/packet_archive.h"
 #include "packet/packet_name.h"
@@ -87,10 +87,8 @@ PacketContents ReadPacketContents(const std::string& packet, const packet::Packe
   std::string bytes;
   if (EndsWithMsg(packet)) {
     contents.label = packet;
-    if (const int e = packet::ReadWholeFile(packet, bytes); e != 0) {
-      contents.status = packet::IoError("read", packet, e);
-      return contents;
-    }
+    contents.status = ReadRegularFile(packet, bytes);
+    if (!contents.status.ok()) return contents;
   } else {
     const std::string member = MemberName(packet);
     contents.label = member + " in " + packet;

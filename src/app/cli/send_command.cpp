@@ -1,15 +1,12 @@
 #include "app/cli/send_command.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <vector>
 
 #include "app/cli/delivery_options.h"
+#include "app/cli/regular_file.h"
 #include "build_settings.h"
 #include "mailer/listing_format.h"
-#include "packet/file_probe.h"
 #include "packet/status.h"
 
 namespace cli {
@@ -23,14 +20,8 @@ struct Listing {
 
 // The listing of one file, or what is wrong with it.
 std::string ReadListing(const std::string& file, std::string& text) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return packet::IoError("read", file, errno).text;
-  if (S_ISDIR(st.st_mode)) return packet::IoError("read", file, EISDIR).text;
-  if (!S_ISREG(st.st_mode)) return "Cannot read " + file + ": it is not a regular file.";
   std::string bytes;
-  if (const int e = packet::ReadWholeFile(file, bytes); e != 0) {
-    return packet::IoError("read", file, e).text;
-  }
+  if (const packet::Status s = ReadRegularFile(file, bytes); !s.ok()) return s.text;
   text = ListingText(bytes);
   // The mailer would end the listing at a zero byte and drop the rest.
   if (text.find('\0') != std::string::npos) {
