@@ -47,14 +47,25 @@ void TScrollBar::draw() {
   const TAttr page = getColor(ColorRole::scrollBarPage);
   const TAttr controls = getColor(ColorRole::scrollBarControls);
   const int n = length();
-  TDrawBuffer b;
-  b.moveChar(0, vertical() ? kUpArrow : kLeftArrow, controls, 1);
-  b.moveChar(1, kTrack, page, n - 2);
-  b.moveChar(n - 1, vertical() ? kDownArrow : kRightArrow, controls, 1);
-  if (maxVal > minVal) b.moveChar(thumbPos(), kThumb, controls, 1);
+  const int thumb = maxVal > minVal ? thumbPos() : -1;
+  const auto cellAt = [&](int i) -> TCell {
+    if (i == 0) return {vertical() ? kUpArrow : kLeftArrow, controls};
+    if (i == n - 1) return {vertical() ? kDownArrow : kRightArrow, controls};
+    if (i == thumb) return {kThumb, controls};
+    return {kTrack, page};
+  };
   if (vertical()) {
-    for (int y = 0; y < size.y; ++y) writeBuf(0, y, 1, 1, b.data() + y);
+    // Cell by cell: a bar may have more rows than a draw buffer has columns.
+    for (int y = 0; y < size.y; ++y) {
+      const TCell cell = cellAt(y);
+      writeBuf(0, y, 1, 1, &cell);
+    }
   } else {
+    TDrawBuffer b;
+    for (int x = 0; x < std::min(n, TDrawBuffer::kMaxWidth); ++x) {
+      const TCell cell = cellAt(x);
+      b.moveChar(x, cell.ch, cell.attr, 1);
+    }
     writeLine(0, 0, size.x, 1, b);
   }
 }

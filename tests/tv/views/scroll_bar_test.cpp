@@ -112,5 +112,22 @@ TEST_F(ScrollBarTest, DrawsArrowsTrackAndThumb) {
   EXPECT_EQ(screen->charAt(37, 12), 0x10);
 }
 
+
+// A vertical bar taller than a draw buffer is as wide (a screen of many
+// rows) still shows its whole track and both arrows.
+TEST_F(ScrollBarTest, AVeryTallBarDrawsEveryRow) {
+  const int rows = TDrawBuffer::kMaxWidth + 100;
+  makeApp({40, rows + 2});
+  TWindow* w = app->insertWindow(std::make_unique<TWindow>(TRect(0, 0, 40, rows), "T", 0));
+  TScrollBar* bar = w->standardScrollBar(sbVertical);
+  bar->setParams(100, 0, 100, 10, 1);
+  show();
+  // The bar is column 39, screen rows 2 .. rows - 1 (the desktop starts at row 1).
+  EXPECT_EQ(screen->charAt(39, 2), 0x1E);
+  EXPECT_EQ(screen->charAt(39, TDrawBuffer::kMaxWidth + 10), 0xB1);
+  EXPECT_EQ(screen->charAt(39, rows - 2), 0xFE);
+  EXPECT_EQ(screen->charAt(39, rows - 1), 0x1F);
+}
+
 }  // namespace
 }  // namespace tv
