@@ -160,7 +160,7 @@ std::uint16_t TGapBuffer::lineMove(std::uint16_t p, int count) const {
     if (lf >= BufLen) break;
     start = u16(lf + 1);
   }
-  for (; count < 0 && start > 0; ++count) start = lineStart(u16(start - 1));
+  for (; count < 0 && start > 0; ++count) start = prevLine(start);
   return charPtr(start, col);
 }
 
