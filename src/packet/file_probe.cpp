@@ -18,6 +18,12 @@ std::uint64_t FileSizeOf(const std::string& name) {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+bool IsFifoOrDevice(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 &&
+         (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
+}
+
 int ReadWholeFile(const std::string& name, std::string& bytes) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;

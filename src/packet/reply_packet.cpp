@@ -108,6 +108,12 @@ Status ReplyPacket::OpenMsgFile() {
   tail_.clear();
   batch_messages_ = 0;
   body_blocks_ = 0;
+  // Reading a FIFO would hang the send; writing to a device would lose the
+  // message while the pack reported success.
+  if (IsFifoOrDevice(msg_name_)) {
+    return Status::Error(ErrorKind::kIo, msg_name_, "not a regular file",
+                         "Cannot open " + msg_name_ + ": it is not a regular file.");
+  }
   if (FileSizeOf(msg_name_) < kRecordSize) return CreateMsgFile();
 
   if (const int e = file_->Open(msg_name_, false); e != 0) return IoError("open", msg_name_, e);

@@ -258,6 +258,21 @@ TEST_F(ReplyPacketTest, DirectoryInTheWay) {
   EXPECT_TRUE(std::filesystem::is_directory("DALVEX.MSG"));
 }
 
+TEST_F(ReplyPacketTest, FifoOrDeviceInTheWayIsRefused) {
+  ASSERT_EQ(::mkfifo("FIFO.MSG", 0644), 0);
+  std::filesystem::create_symlink("/dev/null", "NULL.MSG");
+  for (const char* id : {"FIFO", "NULL"}) {
+    SCOPED_TRACE(id);
+    ReplyPacket packet(config_);
+    const Status s = packet.OpenReplyPacket(id);
+    EXPECT_EQ(s.kind, ErrorKind::kIo);
+    EXPECT_EQ(s.text, "Cannot open " + std::string(id) + ".MSG: it is not a regular file.");
+    EXPECT_FALSE(packet.IsOpen());
+  }
+  EXPECT_EQ(std::filesystem::status("FIFO.MSG").type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_symlink("NULL.MSG"));
+}
+
 TEST_F(ReplyPacketTest, ReadOnlyFileIsRefused) {
   const std::string before = MessageFileImage("DALVEX", {2});
   WriteFile("DALVEX.MSG", before);
