@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "menus_fixture.h"
+#include "support/caret.h"
 #include "tv/views/window.h"
 
 namespace tv::menus_test {
@@ -148,15 +149,7 @@ TEST_F(MenusTest, ABoxRefusedForLackOfMemoryIsReportedAndTheMenusClose) {
   EXPECT_EQ(run(), std::vector<Command>{cmNew});
 }
 
-// A focused view that shows its cursor at (2, 1).
-class Caret : public TView {
- public:
-  explicit Caret(const TRect& r) : TView(r) {
-    options |= ofSelectable;
-    showCursor();
-    setCursor(2, 1);
-  }
-};
+using testing::Caret;
 
 TEST_F(MenusTest, TheCursorIsHiddenWhileTheMenusHaveTheKeyboard) {
   struct Case {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/caret.h"
 #include "support/headless_app.h"
 #include "tv/dialogs/dialog.h"
 #include "tv/views/window.h"
@@ -139,15 +140,7 @@ TEST_F(ScreenTest, WindowsCastAShadowOnWhatIsBehind) {
   EXPECT_EQ(screen->charAt(12, 13), TDeskTop::kDefaultPattern) << "the pattern shows through";
 }
 
-// A focused view with a cursor at (2, 1).
-class Caret : public TView {
- public:
-  explicit Caret(const TRect& r) : TView(r) {
-    options |= ofSelectable;
-    showCursor();
-    setCursor(2, 1);
-  }
-};
+using testing::Caret;
 
 TEST_F(ScreenTest, CursorFollowsTheFocusedViewAndHidesWhenCovered) {
   TWindow* w = app->insertWindow(std::make_unique<TWindow>(TRect(10, 5, 40, 15), "W", 0));
