@@ -45,7 +45,9 @@ void TFrame::draw() {
   b.putChar(w - 1, l.top_right);
   const std::uint8_t flags = window != nullptr ? window->flags : 0;
   if (window != nullptr) {
-    const std::string title = window->getTitle(w - 10);
+    // Cut here too: a window's getTitle may give more than it was asked for.
+    const int room = std::max(w - 10, 0);
+    const std::string title = window->getTitle(room).substr(0, static_cast<std::size_t>(room));
     if (!title.empty()) {
       const int len = static_cast<int>(title.size()) + 2;
       const int at = std::max(1, (w - len) / 2);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "support/headless_app.h"
@@ -229,6 +230,25 @@ TEST_F(WindowTest, ActiveWindowHasDoubleFrameAndIconsPassiveOneSingle) {
   EXPECT_EQ(screen->charAt(13, 6), 0xC4);
   EXPECT_TRUE(screen->rowText(6).find(" Front ") != std::string::npos);
   (void)front;
+}
+
+// A title longer than the frame's top line leaves room for (w - 10)
+// characters: the corners and the icons stay, also for a window whose
+// getTitle gives more than it was asked for (a long file name).
+TEST_F(WindowTest, ALongTitleIsCutToTheTopLine) {
+  class LongTitle : public TWindow {
+   public:
+    LongTitle() : TWindow(TRect(40, 5, 70, 15), "", 0) {}
+    std::string getTitle(int) override { return "/home/someone/listings/a-very-long-name.job"; }
+  };
+  app->insertWindow(std::make_unique<LongTitle>());
+  show();
+  const std::string top = screen->rowText(6).substr(40, 30);
+  EXPECT_EQ(top.substr(5, 20), "/home/someone/listin") << shown();
+  EXPECT_EQ(static_cast<std::uint8_t>(top[28]), 0xCD) << "the line goes on after the title";
+  EXPECT_EQ(static_cast<std::uint8_t>(top[29]), 0xBB) << "the corner stays";
+  EXPECT_EQ(static_cast<std::uint8_t>(top[3]), 0xFE) << "the close icon stays";
+  EXPECT_EQ(static_cast<std::uint8_t>(top[26]), 0x18) << "the zoom icon stays";
 }
 
 }  // namespace
