@@ -6,6 +6,20 @@ namespace {
 // Each shown entry takes its text and a space either side.
 int entryWidth(const TStatusItem& item) { return cstrLen(item.text) + 2; }
 
+// Calls shown(index, column) for each entry the line shows, left to right:
+// entries without a text take no room, and an entry that does not fit whole
+// is left out with all after it.
+template <typename Shown>
+void forEachShown(const std::vector<TStatusItem>& entries, int width, Shown shown) {
+  int x = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].text.empty()) continue;
+    if (x + entryWidth(entries[i]) > width) break;
+    shown(i, x);
+    x += entryWidth(entries[i]);
+  }
+}
+
 const std::vector<TStatusItem> kNoItems;
 
 }  // namespace
@@ -28,12 +42,8 @@ void TStatusLine::draw() {
   TDrawBuffer b;
   b.moveChar(0, ' ', getColor(ColorRole::statusNormal), size.x);
   const std::vector<TStatusItem>& entries = items();
-  int x = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  forEachShown(entries, size.x, [&](std::size_t i, int x) {
     const TStatusItem& item = entries[i];
-    if (item.text.empty()) continue;
-    // An entry that does not fit whole is left out.
-    if (x + entryWidth(item) > size.x) break;
     const bool enabled = commandEnabled(item.command);
     const bool selected = static_cast<int>(i) == selected_;
     TAttr normal, hot;
@@ -48,23 +58,18 @@ void TStatusLine::draw() {
     }
     b.moveChar(x, ' ', normal, entryWidth(item));
     b.moveCStr(x + 1, item.text, normal, hot);
-    x += entryWidth(item);
-  }
+  });
   writeLine(0, 0, size.x, 1, b);
 }
 
 int TStatusLine::itemAt(TPoint local) const {
   if (local.y != 0) return -1;
   const std::vector<TStatusItem>& entries = items();
-  int x = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].text.empty()) continue;
-    const int next = x + entryWidth(entries[i]);
-    if (next > size.x) break;
-    if (local.x >= x && local.x < next) return static_cast<int>(i);
-    x = next;
-  }
-  return -1;
+  int under = -1;
+  forEachShown(entries, size.x, [&](std::size_t i, int x) {
+    if (local.x >= x && local.x < x + entryWidth(entries[i])) under = static_cast<int>(i);
+  });
+  return under;
 }
 
 void TStatusLine::handleEvent(TEvent& event) {
