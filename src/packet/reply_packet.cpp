@@ -54,6 +54,13 @@ Status ReplyPacket::OpenReplyPacket(std::string_view id) {
   id_ = PacketId(id);
   msg_name_ = id_ + ".MSG";
   rep_name_ = id_ + ".REP";
+  if (Status busy = lock_.Acquire(lock_wait_, msg_name_); !busy.ok()) return busy;
+  Status s = OpenLocked();
+  if (!s.ok()) lock_.Release();
+  return s;
+}
+
+Status ReplyPacket::OpenLocked() {
   if (FileExists(rep_name_) && !LocalHoldsArchiveCopy()) {
     if (Status s = TakeArchiveCopy(); !s.ok()) return s;
   }
@@ -182,14 +189,16 @@ Status ReplyPacket::CloseReplyPacket(PackFailure on_failure) {
   file_open_ = false;
   open_ = false;
   Status packed = PackReply(config_, id_, on_failure);
-  if (packed.ok() || on_failure == PackFailure::kKeepMessages) return packed;
-  return Fail(std::move(packed));
+  if (!packed.ok() && on_failure != PackFailure::kKeepMessages) packed = Fail(std::move(packed));
+  lock_.Release();
+  return packed;
 }
 
 Status ReplyPacket::CancelReplyPacket() {
   if (!open_) return Status::Ok();
   Status s = RollBack();
   open_ = false;
+  lock_.Release();
   return s;
 }
 
@@ -210,6 +219,7 @@ Status ReplyPacket::Write(const char* data, std::size_t length, std::string_view
 Status ReplyPacket::Fail(Status failure) {
   const Status rollback = RollBack();
   open_ = false;
+  lock_.Release();
   if (!rollback.ok()) failure.text.append(" ").append(rollback.text);
   return failure;
 }

@@ -15,6 +15,7 @@
 // keeps a local file that extends the archive's copy), unless the close was
 // asked to roll the batch back then.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -22,6 +23,7 @@
 #include <string_view>
 
 #include "packet/file_io.h"
+#include "packet/folder_lock.h"
 #include "packet/message_header.h"
 #include "packet/packer_config.h"
 #include "packet/packet_archive.h"
@@ -64,6 +66,8 @@ class ReplyPacket {
   Status CancelReplyPacket();
 
   bool IsOpen() const { return open_; }
+  // How long an open waits for another send in the same folder (5 s).
+  void SetLockWait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
   // Messages in the file so far: the logical number of the last header.
   std::uint16_t MsgCounter() const { return msg_counter_; }
   // Body records of the message whose header was written last.
@@ -76,6 +80,7 @@ class ReplyPacket {
  private:
   bool LocalHoldsArchiveCopy() const;
   Status TakeArchiveCopy();
+  Status OpenLocked();
   Status OpenMsgFile();
   Status CreateMsgFile();
   Status Write(const char* data, std::size_t length, std::string_view action);
@@ -86,6 +91,8 @@ class ReplyPacket {
   const PackerConfig& config_;
   FileIoFactory make_file_;
   std::unique_ptr<FileIo> file_;
+  FolderLock lock_;  // held from the open to the close or rollback
+  std::chrono::milliseconds lock_wait_ = std::chrono::seconds(5);
   bool open_ = false;
   bool file_open_ = false;
   std::string id_;

@@ -19,6 +19,7 @@ enum class ErrorKind {
   kTooLong,          // a listing too long for one message
   kNoMemory,         // no message buffer could be had
   kBadSetting,       // a delivery setting the message cannot carry
+  kBusy,             // another send holds the packet's folder
 };
 
 struct Status {

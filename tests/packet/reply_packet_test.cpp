@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -303,6 +304,37 @@ TEST_F(ReplyPacketTest, FullDiskCutsTheFileBack) {
   EXPECT_EQ(s.kind, ErrorKind::kIo);
   EXPECT_EQ(s.text, "Cannot write DALVEX.MSG: File too large.");
   EXPECT_EQ(ReadFile("DALVEX.MSG"), before);
+}
+
+// Two sends into one folder would append at the same place and lose a
+// message: the second waits for the first and is refused when it stays.
+TEST_F(ReplyPacketTest, SecondSendInTheFolderWaitsForTheFirst) {
+  ReplyPacket first(config_);
+  ReplyPacket second(config_);
+  second.SetLockWait(std::chrono::milliseconds(50));
+  ASSERT_TRUE(first.OpenReplyPacket("DALVEX").ok());
+  ASSERT_TRUE(Append(first, 10).ok());
+
+  const Status busy = second.OpenReplyPacket("DALVEX");
+  EXPECT_EQ(busy.kind, ErrorKind::kBusy);
+  EXPECT_EQ(busy.text, "Another send is writing DALVEX.MSG right now. Nothing was written; "
+                       "try again when it is done.");
+  EXPECT_FALSE(second.IsOpen());
+
+  ASSERT_TRUE(first.CloseReplyPacket().ok());
+  ASSERT_TRUE(second.OpenReplyPacket("DALVEX").ok());
+  EXPECT_EQ(second.MsgCounter(), 1);
+  ASSERT_TRUE(Append(second, 10).ok());
+  EXPECT_EQ(second.MsgCounter(), 2);
+  ASSERT_TRUE(second.CloseReplyPacket().ok());
+  EXPECT_EQ(ReadFile("DALVEX.MSG").size(), 5u * 128);  // header block and two messages of 2 records
+
+  // A refused open, a cancel and a failed write each give the folder back.
+  WriteFile("BROKEN.MSG", std::string(128, ' ') + std::string(128, 'x'));
+  EXPECT_EQ(first.OpenReplyPacket("BROKEN").kind, ErrorKind::kDamaged);
+  ASSERT_TRUE(second.OpenReplyPacket("DALVEX").ok());
+  ASSERT_TRUE(second.CancelReplyPacket().ok());
+  EXPECT_TRUE(first.OpenReplyPacket("DALVEX").ok());
 }
 
 }  // namespace
