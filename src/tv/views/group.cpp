@@ -288,11 +288,6 @@ bool TGroup::valid(std::uint16_t command) {
   return true;
 }
 
-void TGroup::awaken() {
-  // The subviews were awakened one by one as they were inserted.
-  TView::awaken();
-}
-
 // Modal loops
 
 std::uint16_t TGroup::execView(TView* p) {

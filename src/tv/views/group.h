@@ -64,7 +64,6 @@ class TGroup : public TView {
   void changeBounds(const TRect& bounds) override;
   void setState(std::uint16_t state_flag, bool enable) override;
   bool valid(std::uint16_t command) override;  // every subview must agree
-  void awaken() override;
   void resetCursor() override;
 
   // Runs p as a modal view inside this group until it calls endModal, and
@@ -94,7 +93,6 @@ class TGroup : public TView {
 
  protected:
   std::uint16_t end_state_ = 0;
-  bool ending_ = false;
 
  private:
   friend class TView;
