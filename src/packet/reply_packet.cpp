@@ -55,8 +55,9 @@ Status ReplyPacket::OpenReplyPacket(std::string_view id) {
   msg_name_ = id_ + ".MSG";
   rep_name_ = id_ + ".REP";
   if (Status busy = lock_.Acquire(lock_wait_, msg_name_); !busy.ok()) return busy;
+  signals_.Hold();
   Status s = OpenLocked();
-  if (!s.ok()) lock_.Release();
+  if (!s.ok()) EndSend();
   return s;
 }
 
@@ -190,7 +191,7 @@ Status ReplyPacket::CloseReplyPacket(PackFailure on_failure) {
   open_ = false;
   Status packed = PackReply(config_, id_, on_failure);
   if (!packed.ok() && on_failure != PackFailure::kKeepMessages) packed = Fail(std::move(packed));
-  lock_.Release();
+  EndSend();
   return packed;
 }
 
@@ -198,7 +199,7 @@ Status ReplyPacket::CancelReplyPacket() {
   if (!open_) return Status::Ok();
   Status s = RollBack();
   open_ = false;
-  lock_.Release();
+  EndSend();
   return s;
 }
 
@@ -219,9 +220,14 @@ Status ReplyPacket::Write(const char* data, std::size_t length, std::string_view
 Status ReplyPacket::Fail(Status failure) {
   const Status rollback = RollBack();
   open_ = false;
-  lock_.Release();
+  EndSend();
   if (!rollback.ok()) failure.text.append(" ").append(rollback.text);
   return failure;
+}
+
+void ReplyPacket::EndSend() {
+  lock_.Release();
+  signals_.Release();
 }
 
 Status ReplyPacket::RollBack() {

@@ -27,6 +27,7 @@
 #include "packet/message_header.h"
 #include "packet/packer_config.h"
 #include "packet/packet_archive.h"
+#include "packet/signal_hold.h"
 #include "packet/status.h"
 
 namespace packet {
@@ -87,11 +88,15 @@ class ReplyPacket {
   // Rolls back and closes; returns failure with any rollback trouble added.
   Status Fail(Status failure);
   Status RollBack();
+  // Gives the folder back and lets held signals arrive.
+  void EndSend();
 
   const PackerConfig& config_;
   FileIoFactory make_file_;
   std::unique_ptr<FileIo> file_;
-  FolderLock lock_;  // held from the open to the close or rollback
+  // Both held from the open to the close or rollback.
+  FolderLock lock_;
+  SignalHold signals_;
   std::chrono::milliseconds lock_wait_ = std::chrono::seconds(5);
   bool open_ = false;
   bool file_open_ = false;

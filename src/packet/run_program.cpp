@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,14 +88,25 @@ RunResult RunProgram(const std::string& path, const std::vector<std::string>& ar
 
   // posix_spawn shares the parent's memory until the exec instead of copying
   // its page tables as fork would, and reports a failed exec itself.
+  // The program starts with no signal blocked, whatever a send holds back
+  // (SignalHold): an interrupt from the keyboard stops it as it would alone.
   posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
   pid_t pid = -1;
   int spawn_error = ::posix_spawn_file_actions_init(&actions);
+  if (spawn_error == 0 && (spawn_error = ::posix_spawnattr_init(&attributes)) != 0) {
+    ::posix_spawn_file_actions_destroy(&actions);
+  }
   if (spawn_error == 0) {
+    sigset_t none;
+    sigemptyset(&none);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     ::posix_spawn_file_actions_adddup2(&actions, null_fd, 0);
     ::posix_spawn_file_actions_adddup2(&actions, data_pipe[1] >= 0 ? data_pipe[1] : out_pipe[1], 1);
     ::posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 2);
-    spawn_error = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    spawn_error = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
   }
   for (int* fd : {&null_fd, &out_pipe[1], &data_pipe[1]}) CloseIfOpen(*fd);

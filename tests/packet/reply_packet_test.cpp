@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -335,6 +338,38 @@ TEST_F(ReplyPacketTest, SecondSendInTheFolderWaitsForTheFirst) {
   ASSERT_TRUE(second.OpenReplyPacket("DALVEX").ok());
   ASSERT_TRUE(second.CancelReplyPacket().ok());
   EXPECT_TRUE(first.OpenReplyPacket("DALVEX").ok());
+}
+
+// A send ended by a signal half way left a header without its body, and
+// every later send refused the file as damaged. The signal now waits for the
+// close and ends the program with the packet whole.
+TEST_F(ReplyPacketTest, SignalDuringTheSendWaitsForTheClose) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const std::string before = MessageFileImage("DALVEX", {2});
+    WriteFile("DALVEX.MSG", before);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ReplyPacket packet(config_);
+      if (!packet.OpenReplyPacket("DALVEX").ok() ||
+          !packet.WriteMessageHeader(SampleHeader(300)).ok()) {
+        ::_exit(2);
+      }
+      ::kill(::getpid(), sig);
+      if (!packet.WriteMessageBody(BodyBuffer(300)).ok() || !packet.CloseReplyPacket().ok()) {
+        ::_exit(3);
+      }
+      ::_exit(0);  // not reached: the held signal ends the child at the close
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), sig);
+    const std::string after = ReadFile("DALVEX.MSG");
+    EXPECT_EQ(after.size(), before.size() + 4 * 128);
+    EXPECT_EQ(SkipToMessage(after, "DALVEX.MSG").messages, 2u);
+    EXPECT_TRUE(SkipToMessage(after, "DALVEX.MSG").status.ok());
+  }
 }
 
 }  // namespace
