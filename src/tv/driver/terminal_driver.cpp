@@ -148,7 +148,7 @@ struct TTerminalDriver::State {
   termios raw_modes{};
 
   // The terminal's control strings.
-  std::string cup, sgr0, bold, reverse, clear, civis, cnorm, smcup, rmcup;
+  std::string cup, sgr0, bold, dim, reverse, clear, civis, cnorm, smcup, rmcup;
   std::string cursor_underline, cursor_block, cursor_default;  // Ss/Se; may be empty
   std::array<std::string, 16> fg_color, bg_color;
   ColorMode colors = ColorMode::none;
@@ -190,6 +190,7 @@ void TTerminalDriver::State::loadCapabilities() {
   cup = capability("cup");
   sgr0 = capability("sgr0");
   bold = capability("bold");
+  dim = capability("dim");
   reverse = capability("rev");
   clear = capability("clear");
   civis = capability("civis");
@@ -256,12 +257,20 @@ void TTerminalDriver::State::setAttr(TAttr a) {
       break;
     }
     case ColorMode::none: {
-      // Monochrome: a background lighter than the text is reverse video,
-      // a bright text bold.
-      const auto look = [](int v) { return (((v >> 4) & 7) > (v & 7) ? 1 : 0) | ((v & 8) ? 2 : 0); };
+      // Monochrome: a background that is not black and at least as light
+      // as the text is reverse video (white on grey too: a shortcut letter
+      // in a reverse bar), a bright text bold, a dark grey text dim (or
+      // plain where the terminal has no dim: never bold, which would make a
+      // dimmed item look like the selected one).
+      const auto look = [](int v) {
+        const int text = v & 0x0F;
+        const int back = (v >> 4) & 7;
+        return (back != 0 && back >= (text & 7) ? 1 : 0) | (text > 8 ? 2 : 0) | (text == 8 ? 4 : 0);
+      };
       if (attr >= 0 && look(attr) == look(a)) break;
       out += sgr0;
       if (look(a) & 2) out += bold;
+      if (look(a) & 4) out += dim;
       if (look(a) & 1) out += reverse;
       break;
     }

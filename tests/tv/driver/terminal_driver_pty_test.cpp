@@ -102,6 +102,40 @@ TEST_F(TerminalDriverOnPty, ATerminalThatIgnoresTheRequestKeepsItsSize) {
   EXPECT_EQ(driver.size(), (TPoint{100, 40}));
 }
 
+// Without colours the attributes become bold and reverse video; a dimmed
+// (dark grey) text must not turn bold, or it looks like a selected one.
+TEST_F(TerminalDriverOnPty, MonochromeKeepsDimmedAndBrightTextApart) {
+  setenv("TERM", "xterm-mono", 1);  // bold and reverse, no dim, no colours
+  TTerminalDriver driver(slave_, slave_);
+  ASSERT_FALSE(driver.hasColors());
+  struct Case {
+    char ch;
+    TAttr attr;
+    bool bold, reverse;
+  };
+  const Case cases[] = {
+      {'v', 0x0F, true, false},  {'w', 0x08, false, false}, {'x', 0x07, false, false},
+      {'y', 0x70, false, true},  {'z', 0x78, false, true},  {'u', 0x7F, true, true},
+  };
+  TScreenBuffer screen({80, 25});
+  int x = 0;
+  for (const Case& c : cases) screen.at(x++, 0) = {static_cast<std::uint8_t>(c.ch), c.attr};
+  driver.flush(screen);
+  ASSERT_TRUE(readUntil("u"));
+  std::size_t from = written_.find("\x1b[2J");
+  ASSERT_NE(from, std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ch);
+    const std::size_t at = written_.find(c.ch, from);
+    ASSERT_NE(at, std::string::npos);
+    // Each attribute starts afresh from sgr0, so its own text tells its look.
+    const std::string before = written_.substr(from, at - from);
+    EXPECT_EQ(before.find("\x1b[1m") != std::string::npos, c.bold);
+    EXPECT_EQ(before.find("\x1b[7m") != std::string::npos, c.reverse);
+    from = at + 1;
+  }
+}
+
 TEST_F(TerminalDriverOnPty, NoTerminalAndASecondDriverAreRefused) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
