@@ -92,10 +92,13 @@ constexpr Table monoFamily(bool dialog) {
               R::indicatorModified}) {
     t[at(r)] = bright;
   }
-  for (R r : {R::menuDisabled, R::menuSelectedDisabled, R::statusDisabled, R::statusSelectedDisabled,
-              R::buttonDisabled, R::clusterDisabled, R::shadow}) {
+  for (R r : {R::menuSelectedDisabled, R::statusSelectedDisabled, R::buttonDisabled, R::clusterDisabled,
+              R::shadow}) {
     t[at(r)] = dim;
   }
+  // Dimmed entries keep the bar's reverse look, so that the selection (not
+  // reverse) still shows on one of them where the terminal has no dim.
+  for (R r : {R::menuDisabled, R::statusDisabled}) t[at(r)] = inverse | dim;
   if (dialog) t[at(R::textNormal)] = normal;
   return t;
 }

@@ -188,5 +188,34 @@ TEST_F(ScreenTest, MonochromeSchemeWithoutColours) {
   }
 }
 
+// A terminal without colours often has bold and reverse but no dim: an
+// entry's four states (text and shortcut letter; a dimmed entry draws both
+// alike) must still look different there, or the selection vanishes on a
+// dimmed entry.
+TEST_F(ScreenTest, MonochromeEntriesStayApartWithBoldAndReverseAlone) {
+  const auto look = [](ColorRole text, ColorRole hot) {
+    const auto one = [](ColorRole role) {
+      const TAttr m = schemeColor(ColorScheme::monochrome, PaletteFamily::application, role);
+      return std::pair{(m >> 4) != 0, (m & 0x0F) > 8};  // reverse, bold
+    };
+    return std::pair{one(text), one(hot)};
+  };
+  using R = ColorRole;
+  const R roles[][6] = {
+      {R::menuNormal, R::menuShortcut, R::menuDisabled, R::menuSelected, R::menuSelectedShortcut,
+       R::menuSelectedDisabled},
+      {R::statusNormal, R::statusShortcut, R::statusDisabled, R::statusSelected, R::statusSelectedShortcut,
+       R::statusSelectedDisabled},
+  };
+  for (const auto& r : roles) {
+    SCOPED_TRACE(static_cast<int>(r[0]));
+    const decltype(look(r[0], r[1])) states[] = {look(r[0], r[1]), look(r[2], r[2]), look(r[3], r[4]),
+                                                 look(r[5], r[5])};
+    for (int i = 0; i < 4; ++i) {
+      for (int j = i + 1; j < 4; ++j) EXPECT_NE(states[i], states[j]) << i << " and " << j;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tv
