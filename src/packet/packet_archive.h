@@ -29,9 +29,9 @@ struct ArchivedMember {
   std::uint32_t crc32 = 0;  // the CRC-32 of those bytes
 };
 
-// Reads the directory entry of <ID>.MSG in <ID>.REP ("unzip -v"; nothing is
-// extracted). Errors as for UnpackReply; kDamaged when the listing holds no
-// entry of that name.
+// Reads the directory entry of <ID>.MSG in <ID>.REP ("unzip -v" of the whole
+// archive; nothing is extracted). Errors as for UnpackReply; kDamaged when the
+// archive lists and holds no entry of that name.
 Status ListReplyMember(const PackerConfig& config, std::string_view id, ArchivedMember& member);
 
 // What becomes of a closed batch in <ID>.MSG when it cannot be packed; the

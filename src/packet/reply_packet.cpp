@@ -62,7 +62,7 @@ Status ReplyPacket::OpenReplyPacket(std::string_view id) {
 }
 
 Status ReplyPacket::OpenLocked() {
-  if (FileExists(rep_name_) && !LocalHoldsArchiveCopy()) {
+  if (FileExists(rep_name_) && ArchiveCopyNeeded()) {
     if (Status s = TakeArchiveCopy(); !s.ok()) return s;
   }
   return OpenMsgFile();
@@ -71,13 +71,17 @@ Status ReplyPacket::OpenLocked() {
 // After every send that was packed, the local <ID>.MSG is the archive's copy;
 // after one whose pack failed, it begins with that copy. The archive's
 // directory (size and CRC-32 of its <ID>.MSG) tells both without unpacking.
-// When it cannot be listed, the unpack that follows says why.
-bool ReplyPacket::LocalHoldsArchiveCopy() const {
+// An archive holding other files but no <ID>.MSG has no copy to give: the
+// local file (or a new one) joins them. When it cannot be listed, the unpack
+// that follows says why.
+bool ReplyPacket::ArchiveCopyNeeded() const {
   ArchivedMember member;
+  const Status listed = ListReplyMember(config_, id_, member);
+  if (listed.kind == ErrorKind::kDamaged) return false;
   MappedFile local;
-  return FileExists(msg_name_) && ListReplyMember(config_, id_, member).ok() &&
-         local.Map(msg_name_) == 0 && local.bytes().size() >= member.size &&
-         Crc32(local.bytes().first(member.size)) == member.crc32;
+  return !(listed.ok() && FileExists(msg_name_) && local.Map(msg_name_) == 0 &&
+           local.bytes().size() >= member.size &&
+           Crc32(local.bytes().first(member.size)) == member.crc32);
 }
 
 // Unpacking over <ID>.MSG directly would lose the messages of a local file

@@ -79,7 +79,7 @@ class ReplyPacket {
   const std::string& RepName() const { return rep_name_; }
 
  private:
-  bool LocalHoldsArchiveCopy() const;
+  bool ArchiveCopyNeeded() const;
   Status TakeArchiveCopy();
   Status OpenLocked();
   Status OpenMsgFile();

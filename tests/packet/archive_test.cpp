@@ -283,7 +283,8 @@ TEST_F(ArchiveRoundTrip, ListReplyMemberGivesSizeAndCrcOfTheMember) {
 
   fs::copy_file("DALVEX.REP", "OTHER.REP");
   Status s = ListReplyMember(config_, "OTHER", member);
-  EXPECT_EQ(s.kind, ErrorKind::kArchiverFailed) << s.text;  // unzip: filename not matched
+  EXPECT_EQ(s.kind, ErrorKind::kDamaged) << s.text;
+  EXPECT_EQ(s.text, "OTHER.REP holds no OTHER.MSG.");
   PackerConfig no_unzip = config_;
   no_unzip.UnzipPath.clear();
   s = ListReplyMember(no_unzip, "DALVEX", member);
@@ -315,7 +316,7 @@ TEST_F(ArchiveRoundTrip, UnpacksOnlyWhenTheLocalFileLacksTheArchivesCopy) {
       {"local extends the copy", archived + MessageFileImage("X", {2}).substr(128), "-v\n", 3},
       {"local differs, same size", std::string(archived).replace(300, 1, "Z"), "-v\n-o\n", 2},
       {"local shorter", archived.substr(0, 256), "-v\n-o\n", 2},
-      {"no local file", "", "-o\n", 2},
+      {"no local file", "", "-v\n-o\n", 2},
   };
   const std::string rep = ReadFile("DALVEX.REP");
   for (const Case& c : cases) {
@@ -330,6 +331,34 @@ TEST_F(ArchiveRoundTrip, UnpacksOnlyWhenTheLocalFileLacksTheArchivesCopy) {
     EXPECT_EQ(MessagesIn(now), c.messages_after);
     EXPECT_EQ(now.substr(0, archived.size()), archived);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP", "standin"}));
+  }
+}
+
+// Other files in the archive (a reader's control file, say) survive every
+// send; an archive holding only such files gets the message file added
+// instead of refusing the send for the <ID>.MSG it lacks.
+TEST_F(ArchiveRoundTrip, OtherFilesInTheArchiveStayAndNeedNoMessageFile) {
+  const std::string zip = SearchPath("zip", packet_test::kSystemPath);
+  for (const bool local_file : {false, true}) {
+    SCOPED_TRACE(local_file ? "local message file" : "no local message file");
+    fs::remove("DALVEX.REP");
+    fs::remove("DALVEX.MSG");
+    WriteFile("TODOOR.CTL", "control");
+    ASSERT_TRUE(RunProgram(zip, {"-q", "DALVEX.REP", "TODOOR.CTL"}).ok());
+    fs::remove("TODOOR.CTL");
+    const std::string local = MessageFileImage("DALVEX", {2});
+    if (local_file) WriteFile("DALVEX.MSG", local);
+
+    ASSERT_TRUE(SendOne(config_, 10, 'a').ok());
+    const std::string msg = UnzipMember("DALVEX.REP", "DALVEX.MSG");
+    EXPECT_EQ(MessagesIn(msg), local_file ? 2u : 1u);
+    if (local_file) {
+      EXPECT_EQ(msg.substr(0, local.size()), local);
+    }
+    ASSERT_TRUE(SendOne(config_, 10, 'b').ok());
+    EXPECT_EQ(MessagesIn(UnzipMember("DALVEX.REP", "DALVEX.MSG")), local_file ? 3u : 2u);
+    EXPECT_EQ(UnzipMember("DALVEX.REP", "TODOOR.CTL"), "control");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP"}));
   }
 }
 
