@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -20,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "tv/core/codepage.h"
 #include "tv/driver/input_decoder.h"
@@ -88,6 +90,45 @@ void writeAll(int fd, std::string_view text) {
     // A terminal that takes no more output is gone; reading it tells.
     if (n <= 0) return;
     text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// The character set the environment names for the terminal ("ISO-8859-1"
+// of LANG=de_DE.ISO-8859-1) and the variable that names it; an empty set
+// where the ruling variable names none (C, POSIX) or none is set.
+std::pair<std::string, const char*> namedCharset() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    const std::string_view locale(value);
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return {{}, name};
+    return {std::string(locale.substr(dot + 1, locale.find('@', dot) - dot - 1)), name};
+  }
+  return {{}, nullptr};
+}
+
+bool isUtf8Name(std::string charset) {
+  std::erase(charset, '-');
+  std::transform(charset.begin(), charset.end(), charset.begin(), [](unsigned char c) { return std::tolower(c); });
+  return charset == "utf8";
+}
+
+// The screen is drawn in UTF-8. A locale without a character set (C, or
+// none set, as in many containers and ssh sessions) says nothing about the
+// terminal, which today is UTF-8; one that names another set describes a
+// terminal that would show the box lines as garbage, so it is refused.
+void chooseUtf8Locale() {
+  // A locale that is not installed leaves the one in force.
+  if (std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  const auto [charset, variable] = namedCharset();
+  if (!charset.empty() && !isUtf8Name(charset)) {
+    throw std::runtime_error("the terminal's character set is " + charset + " (" + variable +
+                             "), but the screen is drawn in UTF-8: use a UTF-8 terminal and locale, "
+                             "for example LC_ALL=C.UTF-8");
+  }
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
+    throw std::runtime_error("no UTF-8 locale is available for the terminal");
   }
 }
 
@@ -354,10 +395,7 @@ TTerminalDriver::TTerminalDriver(int in_fd, int out_fd) : state_(std::make_uniqu
   if (g_tty_fd >= 0) throw std::runtime_error("the terminal is already in use by another driver");
   if (!isatty(in_fd) || !isatty(out_fd)) throw std::runtime_error("standard input and output must be a terminal");
   // Only the character type: numbers keep the C locale's forms.
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0 && std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
-    throw std::runtime_error("no UTF-8 locale is available for the terminal");
-  }
+  chooseUtf8Locale();
   s.in_fd = in_fd;
   s.out_fd = out_fd;
   int error = 0;

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -133,6 +134,53 @@ TEST_F(TerminalDriverOnPty, MonochromeKeepsDimmedAndBrightTextApart) {
     EXPECT_EQ(before.find("\x1b[1m") != std::string::npos, c.bold);
     EXPECT_EQ(before.find("\x1b[7m") != std::string::npos, c.reverse);
     from = at + 1;
+  }
+}
+
+// The screen is UTF-8. A locale that names no character set says nothing
+// about the terminal and is taken as UTF-8; one that names another set is
+// refused with the reason, rather than drawing garbage.
+TEST_F(TerminalDriverOnPty, ALocaleOfAnotherCharacterSetIsRefusedWithTheReason) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"LC_ALL", "C", false},
+      {"LANG", "POSIX", false},
+      {"LC_ALL", "xx_XX.UTF-8", false},  // not installed: C.UTF-8 stands in
+      {"LC_CTYPE", "de_DE.utf8@euro", false},
+      {"LC_ALL", "de_DE.ISO-8859-1", true},
+      {"LANG", "ru_RU.KOI8-R", true},
+      {"LC_CTYPE", "fr_FR.ISO-8859-15@euro", true},
+  };
+  const char* const names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  std::optional<std::string> saved[3];
+  for (int i = 0; i < 3; ++i) {
+    if (const char* v = std::getenv(names[i])) saved[i] = v;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    for (const char* name : names) unsetenv(name);
+    setenv(c.variable, c.value, 1);
+    try {
+      TTerminalDriver driver(slave_, slave_);
+      EXPECT_FALSE(c.refused);
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(c.refused) << e.what();
+      const std::string value(c.value);
+      const std::string charset = value.substr(value.find('.') + 1, value.find('@') - value.find('.') - 1);
+      EXPECT_NE(std::string(e.what()).find(charset), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("UTF-8"), std::string::npos) << e.what();
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i]) {
+      setenv(names[i], saved[i]->c_str(), 1);
+    } else {
+      unsetenv(names[i]);
+    }
   }
 }
 
