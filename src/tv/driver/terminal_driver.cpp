@@ -264,7 +264,10 @@ std::string TTerminalDriver::State::enterText() const {
 }
 
 std::string TTerminalDriver::State::leaveText() const {
-  return std::string(kModesOff) + cursor_default + cnorm + sgr0 + rmcup;
+  // Without an alternate screen (the Linux console, a VT220) the picture
+  // would stay, and the shell would write into its middle where the cursor
+  // was left: clear it instead.
+  return std::string(kModesOff) + cursor_default + cnorm + sgr0 + (rmcup.empty() ? clear : rmcup);
 }
 
 void TTerminalDriver::State::moveTo(int x, int y) {

@@ -184,6 +184,30 @@ TEST_F(TerminalDriverOnPty, ALocaleOfAnotherCharacterSetIsRefusedWithTheReason) 
   }
 }
 
+// Leaving gives the shell a clean screen: the alternate one is left where
+// the terminal has one, otherwise the program's picture is cleared.
+TEST_F(TerminalDriverOnPty, LeavingClearsThePictureWhereThereIsNoAlternateScreen) {
+  struct Case {
+    const char* term;
+    const char* leave;  // the last thing written
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\x1b[?1049l\x1b[23;0;0t"},
+      {"linux", "\x1b[H\x1b[J"},
+      {"vt220", "\x1b[H\x1b[J"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    setenv("TERM", c.term, 1);
+    { TTerminalDriver driver(slave_, slave_); }
+    ASSERT_TRUE(readUntil("\x1b[?1000l"));
+    readUntil("never written");  // the rest of what leaving wrote
+    const std::string after = written_.substr(written_.rfind("\x1b[?1000l"));
+    EXPECT_TRUE(after.ends_with(c.leave)) << testing::PrintToString(after);
+    written_.clear();
+  }
+}
+
 TEST_F(TerminalDriverOnPty, NoTerminalAndASecondDriverAreRefused) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
