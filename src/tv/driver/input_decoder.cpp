@@ -217,7 +217,7 @@ void TInputDecoder::parseBuffered(Millis now, bool force) {
 }
 
 std::optional<TEvent> TInputDecoder::next(Millis now) {
-  if (events_.empty() && !pending_.empty() && !pasting_ && now - last_input_ >= kEscDelay) {
+  if (events_.empty() && !pending_.empty() && !pasting_ && now - last_input_ >= pendingDelay()) {
     parseBuffered(now, true);
   }
   if (!events_.empty()) {
@@ -241,10 +241,19 @@ std::optional<TEvent> TInputDecoder::next(Millis now) {
 int TInputDecoder::waitTime(Millis now) const {
   if (!events_.empty()) return 0;
   Millis due = -1;
-  if (!pending_.empty() && !pasting_) due = last_input_ + kEscDelay;
+  if (!pending_.empty() && !pasting_) due = last_input_ + pendingDelay();
   if (held_ != 0 && (due < 0 || next_auto_ < due)) due = next_auto_;
   if (due < 0) return -1;
   return static_cast<int>(std::max<Millis>(due - now, 0));
+}
+
+TInputDecoder::Millis TInputDecoder::pendingDelay() const {
+  // The pending bytes start with the one incomplete item; rxvt puts an
+  // extra Esc (Alt) before a sequence.
+  const std::size_t at = pending_.size() > 1 && pending_[0] == kEscChar && pending_[1] == kEscChar ? 1 : 0;
+  const bool sequence = pending_.size() > at + 2 && pending_[at] == kEscChar &&
+                        (pending_[at + 1] == '[' || pending_[at + 1] == 'O');
+  return sequence ? kSequenceDelay : kEscDelay;
 }
 
 void TInputDecoder::reset() {

@@ -30,6 +30,10 @@ class TInputDecoder {
   // An Esc (or the start of a sequence) followed by nothing for this long is
   // taken as the key alone: Esc, Alt+[ or Alt+O.
   static constexpr Millis kEscDelay = 30;
+  // Past "Esc [" or "Esc O" the bytes are a sequence that a slow link (ssh)
+  // cut in two, never keys typed: they wait this long for the rest, so that
+  // the rest is not taken as typed text.
+  static constexpr Millis kSequenceDelay = 500;
   // A second press of the same button in the same cell within this time is a
   // double click.
   static constexpr Millis kDoubleClickTime = 500;
@@ -43,7 +47,8 @@ class TInputDecoder {
   void feed(std::string_view bytes, Millis now);
 
   // The next event at time now, or nothing. Incomplete bytes older than the
-  // Esc delay are decoded as they stand; a held button gives evMouseAuto.
+  // Esc delay (the sequence delay once they are surely a sequence) are
+  // decoded as they stand; a held button gives evMouseAuto.
   std::optional<TEvent> next(Millis now);
 
   // After next() gave nothing: milliseconds from now until it may give an
@@ -55,6 +60,9 @@ class TInputDecoder {
   void reset();
 
  private:
+  // How long the pending bytes may wait for more: kEscDelay or kSequenceDelay.
+  Millis pendingDelay() const;
+
   // Each parser gets the unparsed bytes and returns how many it used, 0 when
   // they end inside a sequence (more bytes must come). With force, an
   // incomplete start is decoded as it stands instead.

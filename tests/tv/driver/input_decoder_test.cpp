@@ -227,6 +227,42 @@ TEST_F(InputDecoderTest, SequencesSplitAcrossReadsAndRunsOfKeys) {
   EXPECT_EQ(keyCodes(feedAndTake("\xe1" "b", 50)), (std::vector<KeyCode>{kbAltA, 'b'}));
 }
 
+// A slow link may cut a sequence with a pause longer than the Esc delay;
+// past "Esc [" it waits longer, so that its rest is not typed into the text.
+TEST_F(InputDecoderTest, ASequenceCutByASlowLinkWaitsForItsRest) {
+  struct Case {
+    const char* name;
+    std::string head, tail;
+    std::uint16_t what;
+    KeyCode code;
+  };
+  const Case cases[] = {
+      {"Ctrl+Left", "\x1b[1", ";5D", evKeyDown, kbCtrlLeft},
+      {"Shift+F6", "\x1b[17;", "2~", evKeyDown, kbShiftF6},
+      {"Alt+F1 (rxvt)", "\x1b\x1b[1", "1~", evKeyDown, kbAltF1},
+      {"mouse wheel", "\x1b[<64;10;", "5M", evMouseWheel, 0},
+  };
+  Millis t = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    decoder_.feed(c.head, t);
+    EXPECT_EQ(decoder_.waitTime(t), TInputDecoder::kSequenceDelay);
+    EXPECT_TRUE(take(t + TInputDecoder::kEscDelay + 100).empty());
+    const std::vector<TEvent> events = feedAndTake(c.tail, t + TInputDecoder::kSequenceDelay - 1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].what, c.what);
+    if (c.what == evKeyDown) {
+      EXPECT_EQ(events[0].keyDown.keyCode, c.code);
+    }
+    t += 10000;
+  }
+  // A fragment whose rest never comes is dropped in the end; keys go on.
+  decoder_.feed("\x1b[1;5", t);
+  EXPECT_TRUE(take(t + TInputDecoder::kSequenceDelay - 1).empty());
+  EXPECT_TRUE(take(t + TInputDecoder::kSequenceDelay).empty());
+  EXPECT_EQ(keyCodes(feedAndTake("x", t + TInputDecoder::kSequenceDelay + 1)), std::vector<KeyCode>{'x'});
+}
+
 TEST_F(InputDecoderTest, LoneEscReactsAfterTheShortDelay) {
   decoder_.feed("\x1b", 100);
   EXPECT_TRUE(take(100).empty());
