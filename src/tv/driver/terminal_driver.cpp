@@ -238,7 +238,9 @@ void TTerminalDriver::State::loadCapabilities() {
   cnorm = capability("cnorm");
   smcup = capability("smcup");
   rmcup = capability("rmcup");
-  if (cup.empty()) throw std::runtime_error("the terminal cannot position its cursor (TERM)");
+  if (cup.empty()) {
+    throw std::runtime_error("the terminal type \"" + std::string(std::getenv("TERM")) + "\" (TERM) cannot position the cursor");
+  }
   const std::string set_shape = capability("Ss");
   if (!set_shape.empty()) {
     cursor_underline = withParameter(set_shape, 4);  // steady underline
@@ -402,7 +404,12 @@ TTerminalDriver::TTerminalDriver(int in_fd, int out_fd) : state_(std::make_uniqu
   s.in_fd = in_fd;
   s.out_fd = out_fd;
   int error = 0;
-  if (setupterm(nullptr, out_fd, &error) != 0) throw std::runtime_error("unknown terminal type (TERM)");
+  if (setupterm(nullptr, out_fd, &error) != 0) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(term == nullptr || *term == '\0'
+                                 ? std::string("TERM is not set, so the terminal type is unknown")
+                                 : "unknown terminal type \"" + std::string(term) + "\" (TERM): no terminfo entry");
+  }
   s.terminfo = cur_term;
   try {
     s.loadCapabilities();

@@ -208,6 +208,29 @@ TEST_F(TerminalDriverOnPty, LeavingClearsThePictureWhereThereIsNoAlternateScreen
   }
 }
 
+TEST_F(TerminalDriverOnPty, AnUnusableTerminalTypeIsRefusedByName) {
+  struct Case {
+    const char* term;  // nullptr: not set
+    const char* told;
+  };
+  const Case cases[] = {{nullptr, "TERM is not set"}, {"no-such-terminal", "\"no-such-terminal\""},
+                        {"dumb", "\"dumb\""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    if (c.term == nullptr) {
+      unsetenv("TERM");
+    } else {
+      setenv("TERM", c.term, 1);
+    }
+    try {
+      TTerminalDriver driver(slave_, slave_);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.told), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST_F(TerminalDriverOnPty, NoTerminalAndASecondDriverAreRefused) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
