@@ -8,6 +8,10 @@ namespace {
 
 // A counted repetition beyond this could not be typed into any input line.
 constexpr int kMaxRepeatCount = 255;
+// Counts multiply when repetitions nest; a picture whose automaton would grow
+// beyond this many nodes (some 16 MiB) is refused as malformed rather than
+// built. The longest count nested once ("*255{*255#}") takes about 131,000.
+constexpr std::size_t kMaxNodes = std::size_t{1} << 18;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -23,7 +27,7 @@ PicturePattern::PicturePattern(std::string_view picture) : picture_(picture) {
     start_ = whole.start;
     accept_ = whole.end;
   } else {
-    nodes_.clear();
+    nodes_ = std::vector<Node>();  // gives back what a refused picture took
   }
 }
 
@@ -66,6 +70,7 @@ bool PicturePattern::parseSequence(std::size_t& pos, char close, Fragment& out) 
 }
 
 bool PicturePattern::parseItem(std::size_t& pos, Fragment& out) {
+  if (nodes_.size() > kMaxNodes) return false;
   const char c = picture_[pos++];
   switch (c) {
     case '}':

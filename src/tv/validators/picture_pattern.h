@@ -21,7 +21,7 @@ enum class PicResult {
   complete,    // the text is a whole match
   incomplete,  // the text is the start of a match
   error,       // no match begins with the text
-  syntax,      // the picture is malformed
+  syntax,      // the picture is malformed, or its repetitions too large to hold
 };
 
 class PicturePattern {

@@ -174,5 +174,17 @@ TEST(PicturePattern, LongCountedRepetitionsStayWithinBounds) {
   EXPECT_EQ(pattern.match(text, false), PicResult::incomplete);
 }
 
+TEST(PicturePattern, NestedCountsTooLargeToHoldAreMalformed) {
+  // Counts multiply when nested: each of these would need gigabytes.
+  for (const char* picture : {"**680*7**60*7**680x", "*255{*255{*255#}}", "*99*99*99*99#"}) {
+    SCOPED_TRACE(picture);
+    TPXPictureValidator validator(picture, true);
+    EXPECT_EQ(validator.status, vsSyntax);  // "Error in picture format"
+    std::string text = "7";
+    EXPECT_EQ(validator.Picture(text, true), PicResult::syntax);
+    EXPECT_FALSE(validator.IsValid("7"));
+  }
+}
+
 }  // namespace
 }  // namespace tv
