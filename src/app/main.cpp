@@ -1,15 +1,28 @@
 // Tarvik: a command given on the command line runs without the screen;
 // without one the full-screen program starts.
 
-#include <iostream>
+#include <unistd.h>
+
+#include <cstring>
+#include <optional>
 #include <span>
 
 #include "app/cli/command_line.h"
 #include "app/screen_program.h"
+#include "tv/core/output.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = cli::RunCommandLine(std::span(argv, static_cast<std::size_t>(argc)), std::cout, std::cerr)) {
-    return *status;
+  std::optional<int> status;
+  {
+    tv::Output out(STDOUT_FILENO, tv::Output::Flushing::WhenFull);
+    tv::Output err(STDERR_FILENO, tv::Output::Flushing::EachLine);
+    err.Tie(&out);
+    status = cli::RunCommandLine(std::span(argv, static_cast<std::size_t>(argc)), out, err);
+    // Output that did not arrive (a full disk, a closed descriptor) is a failure.
+    if (status && !out.flush()) {
+      err << "tarvik: cannot write the output: " << std::strerror(out.error()) << '\n';
+      if (*status == 0) status = 1;
+    }
   }
-  return app::RunScreenProgram();
+  return status ? *status : app::RunScreenProgram();
 }

@@ -1,10 +1,12 @@
 #include "app/screen_program.h"
 
-#include <iostream>
+#include <unistd.h>
+
 #include <memory>
 #include <stdexcept>
 
 #include "app/listing_app.h"
+#include "tv/core/output.h"
 #include "tv/driver/terminal_driver.h"
 
 namespace app {
@@ -14,7 +16,8 @@ int RunScreenProgram() {
   try {
     driver = std::make_unique<tv::TTerminalDriver>();
   } catch (const std::runtime_error& e) {
-    std::cerr << "tarvik: " << e.what() << '\n';
+    tv::Output err(STDERR_FILENO, tv::Output::Flushing::EachLine);
+    err << "tarvik: " << e.what() << '\n';
     return 1;
   }
   TListingApp application(std::move(driver));

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "app/cli/command_line.h"
 #include "packet/packer_config.h"
 #include "packet_test_support.h"
 #include "tv/core/codepage.h"
+#include "tv/core/output.h"
 
 namespace cli_test {
 
@@ -16,11 +15,11 @@ CliRun RunCli(const std::vector<std::string>& words) {
   storage.insert(storage.end(), words.begin(), words.end());
   std::vector<char*> argv;
   for (std::string& w : storage) argv.push_back(w.data());
-  std::ostringstream out, err;
+  tv::Output out, err;
   CliRun run;
   run.status = cli::RunCommandLine(argv, out, err, packet_test::FixedTime);
-  run.out = out.str();
-  run.err = err.str();
+  run.out = out.text();
+  run.err = err.text();
   return run;
 }
 

@@ -36,5 +36,14 @@ TEST(Program, RunsTheCommandLineAndReturnsItsStatus) {
   EXPECT_EQ(packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG").size(), 4u * 128u);
 }
 
+TEST(Program, OutputThatCannotBeWrittenIsAFailure) {
+  const std::string program = TARVIK_PROGRAM;
+  // The shell sends standard output to a full device; the message arrives on
+  // standard error, which the run captures.
+  const packet::RunResult run = packet::RunProgram("/bin/sh", {"-c", "exec \"$0\" --help > /dev/full", program});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.output, "tarvik: cannot write the output: No space left on device\n");
+}
+
 }  // namespace
 }  // namespace cli

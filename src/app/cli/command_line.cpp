@@ -38,14 +38,14 @@ std::string UsageText() {
          "Exit status: 0 done, 1 refused or failed, 2 wrong usage. See tarvik(1).\n";
 }
 
-int UsageError(std::ostream& err, const std::string& what) {
+int UsageError(tv::Output& err, const std::string& what) {
   err << "tarvik: " << what << "; try \"tarvik --help\".\n";
   return 2;
 }
 
 }  // namespace
 
-std::optional<int> RunCommandLine(std::span<char*> args, std::ostream& out, std::ostream& err,
+std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Output& err,
                                   const mailer::TListingMailer::Clock& clock) {
   if (args.size() <= 1) return std::nullopt;
   const std::string_view command = args[1];

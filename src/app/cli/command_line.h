@@ -13,17 +13,17 @@
 // status 2.
 
 #include <optional>
-#include <ostream>
 #include <span>
 
 #include "mailer/listing_mailer.h"
 #include "packet/text_helpers.h"
+#include "tv/core/output.h"
 
 namespace cli {
 
 // args is the program's argument vector, args[0] its name. clock gives the
 // time stamps of the messages a send writes.
-std::optional<int> RunCommandLine(std::span<char*> args, std::ostream& out, std::ostream& err,
+std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Output& err,
                                   const mailer::TListingMailer::Clock& clock = packet::LocalNow);
 
 }  // namespace cli

@@ -25,7 +25,7 @@ std::string Right(const std::string& text, std::size_t width) {
 
 std::string Count(std::size_t n) { return std::to_string(n) + (n == 1 ? " message" : " messages"); }
 
-void PrintLines(const std::string& packet, const PacketContents& contents, std::ostream& out) {
+void PrintLines(const std::string& packet, const PacketContents& contents, tv::Output& out) {
   out << Right("#", 4) << "  " << Column("Date", 8) << ' ' << Column("Time", 5) << "  "
       << Column("From", 25) << "  " << Column("To", 25) << "  " << Right("Conf", 4) << "  "
       << Column("Kind", 7) << "  " << Right("Bytes", 5) << "  First line\n";
@@ -39,7 +39,7 @@ void PrintLines(const std::string& packet, const PacketContents& contents, std::
   if (contents.status.ok()) out << Count(contents.messages.size()) << " in " << packet << '\n';
 }
 
-void PrintJson(const std::string& packet, const PacketContents& contents, std::ostream& out) {
+void PrintJson(const std::string& packet, const PacketContents& contents, tv::Output& out) {
   out << "{\n  \"packet\": " << JsonString(packet) << ",\n  \"messages\": [";
   const char* separator = "\n";
   for (const MessageSummary& m : contents.messages) {
@@ -59,7 +59,7 @@ void PrintJson(const std::string& packet, const PacketContents& contents, std::o
 
 }  // namespace
 
-int RunList(const ParsedArguments& args, std::ostream& out, std::ostream& err) {
+int RunList(const ParsedArguments& args, tv::Output& out, tv::Output& err) {
   const std::string packet = args.operands.empty()
                                  ? mailer::TDeliverySettings{}.QwkName.str() + ".REP"
                                  : args.operands.front();

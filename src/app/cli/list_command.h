@@ -4,9 +4,9 @@
 // the same as one JSON document.
 
 #include <array>
-#include <ostream>
 
 #include "app/cli/arguments.h"
+#include "tv/core/output.h"
 
 namespace cli {
 
@@ -16,6 +16,6 @@ inline constexpr std::array<OptionSpec, 1> kListOptions = {{{"--json", false}}};
 // archive, DALVEX.REP, when there is none). Returns the exit status: 0, or 1
 // when the packet cannot be read or is damaged (the messages before the damage
 // are still shown, and the walk's message goes to err).
-int RunList(const ParsedArguments& args, std::ostream& out, std::ostream& err);
+int RunList(const ParsedArguments& args, tv::Output& out, tv::Output& err);
 
 }  // namespace cli

@@ -37,12 +37,12 @@ std::string ReadListing(const std::string& file, std::string& text) {
   return {};
 }
 
-int Refuse(std::ostream& err, const std::vector<std::string>& problems) {
+int Refuse(tv::Output& err, const std::vector<std::string>& problems) {
   for (const std::string& p : problems) err << "tarvik: " << p << '\n';
   return 1;
 }
 
-int Fail(std::ostream& err, const packet::Status& status) {
+int Fail(tv::Output& err, const packet::Status& status) {
   err << "tarvik: " << status.text << '\n';
   return 1;
 }
@@ -61,7 +61,7 @@ std::string ListingText(std::string_view bytes) {
   return text;
 }
 
-int RunSend(const ParsedArguments& args, std::ostream& out, std::ostream& err,
+int RunSend(const ParsedArguments& args, tv::Output& out, tv::Output& err,
             const mailer::TListingMailer::Clock& clock) {
   std::vector<packet::Status> missing;
   mailer::TListingMailer mailer([&missing](const packet::Status& s) { missing.push_back(s); });

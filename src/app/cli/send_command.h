@@ -6,12 +6,12 @@
 // before anything is written, and a failure while writing or packing leaves
 // the packet as it was.
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "app/cli/arguments.h"
 #include "mailer/listing_mailer.h"
+#include "tv/core/output.h"
 
 namespace cli {
 
@@ -19,7 +19,7 @@ namespace cli {
 // options among args' options. Prints one line per message and the packet's
 // name on out, one line per problem on err. Returns the exit status: 0 when
 // every file was sent, 1 when nothing was.
-int RunSend(const ParsedArguments& args, std::ostream& out, std::ostream& err,
+int RunSend(const ParsedArguments& args, tv::Output& out, tv::Output& err,
             const mailer::TListingMailer::Clock& clock);
 
 // A file's bytes as the editor holds the listing: every LF that does not
