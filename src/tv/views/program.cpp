@@ -18,13 +18,6 @@
 extern char** environ;
 
 namespace tv {
-namespace {
-
-// How long the program waits for input before it calls idle().
-constexpr int kIdleTimeoutMs = 100;
-
-}  // namespace
-
 TProgram* TProgram::application = nullptr;
 TDeskTop* TProgram::deskTop = nullptr;
 TMenuBar* TProgram::menuBar = nullptr;
@@ -105,11 +98,14 @@ bool TProgram::nextEvent(TEvent& event, int timeout_ms) {
   return true;
 }
 
+// With no event at hand the program calls idle() and then waits for input
+// without a time limit: the driver wakes it only for input or for something
+// timed that is due (an Esc delay, a held button's repeat), so an idle
+// program makes no system call at all.
 void TProgram::getEvent(TEvent& event) {
-  if (!nextEvent(event, kIdleTimeoutMs)) {
-    event = TEvent{};
-    idle();
-  }
+  if (nextEvent(event, 0)) return;
+  idle();
+  if (!nextEvent(event, -1)) event = TEvent{};
 }
 
 bool TProgram::pollEvent() {

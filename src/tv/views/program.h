@@ -71,6 +71,8 @@ class TProgram : public TGroup {
   void getEvent(TEvent& event) override;
   void putEvent(const TEvent& event) override;
   void handleEvent(TEvent& event) override;
+  // Called whenever no event is at hand, before the program waits for the
+  // next one (without a time limit: it is not called again until then).
   virtual void idle();
 
   // Re-establishes the screen in mode (smFont8x8 chooses the dense screen),
