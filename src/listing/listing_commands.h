@@ -9,4 +9,8 @@ namespace listing {
 // of the reply packet: "Write ~Q~wk", F9.
 inline constexpr tv::Command cmWriteQwk = 101;
 
+// Broadcast to the desktop after the reply packet changed (a send, a
+// withdrawal), so that what shows the packet shows it as it now is.
+inline constexpr tv::Command cmPacketChanged = 120;
+
 }  // namespace listing

@@ -1,6 +1,7 @@
 #include "listing/listing_editor.h"
 
 #include "listing/listing_commands.h"
+#include "listing/send_confirmation.h"
 #include "mailer/listing_format.h"
 #include "mailer/program_mailer.h"
 #include "tv/dialogs/message_box.h"
@@ -8,6 +9,43 @@
 #include "tv/views/program.h"
 
 namespace listing {
+
+namespace {
+
+// The standard box holds four lines of its text; a longer confirmation gets
+// a wider and taller box.
+void ShowInformation(const std::string& text) {
+  constexpr std::size_t kStandardBoxText = 4 * 34;
+  const std::uint16_t options = tv::mfInformation | tv::mfOKButton;
+  if (text.size() <= kStandardBoxText || tv::TProgram::deskTop == nullptr) {
+    tv::messageBox(text, options);
+    return;
+  }
+  const tv::TPoint d = tv::TProgram::deskTop->size;
+  tv::TRect r(0, 0, 56, 11);
+  r.move((d.x - 56) / 2, (d.y - 11) / 2);
+  tv::messageBoxRect(r, text, options);
+}
+
+// Sends the listing, asking first when the packet holds it already, and
+// tells the user how it went.
+void SendListing(mailer::TListingMailer& mailer, const ListingText& text, bool marked) {
+  packet::Status sent = mailer.Deliver(text.Text1, text.Len1, text.Text2, text.Len2, mailer::Repeat::kRefuse);
+  if (sent.kind == packet::ErrorKind::kDuplicate) {
+    const std::uint16_t answer =
+        tv::messageBox(sent.text + " Send it again?", tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton);
+    if (answer != tv::cmYes) return;
+    sent = mailer.Deliver(text.Text1, text.Len1, text.Text2, text.Len2, mailer::Repeat::kSendAgain);
+  }
+  if (!sent.ok()) {
+    mailer.Report(sent);
+    return;
+  }
+  if (tv::TProgram::deskTop != nullptr) message(tv::TProgram::deskTop, tv::evBroadcast, cmPacketChanged, nullptr);
+  ShowInformation(SentConfirmation(mailer.Packet().RepName(), mailer.LastQueued(), marked, text.length(), 0));
+}
+
+}  // namespace
 
 void TListingEditor::handleEvent(tv::TEvent& event) {
   tv::TFileEditor::handleEvent(event);
@@ -41,7 +79,7 @@ void TListingEditor::WriteQwk() {
   desk->hideCursor();
   // The pieces stay valid throughout: the dialog is modal and Send runs to its
   // end (archivers included) before any event reaches this editor again.
-  if (mailer->ExecDeliveryDialog()) mailer->Send(text.Text1, text.Len1, text.Text2, text.Len2);
+  if (mailer->ExecDeliveryDialog()) SendListing(*mailer, text, hasSelection());
   desk->redraw();
   desk->showCursor();
 }

@@ -34,8 +34,11 @@ class TListingEditor : public tv::TFileEditor {
 
   // The packet command: refuses a listing of 10 characters or fewer in an
   // error box; otherwise runs the mailer's delivery dialog and, when it was
-  // confirmed, sends the listing. Text, cursor, block and modified flag stay
-  // as they were.
+  // confirmed, sends the listing. A listing the packet already holds is sent
+  // only after Yes to "DALVEX.REP already holds this listing as message 2.
+  // Send it again?". A send that succeeded is confirmed in an information
+  // box and broadcast (cmPacketChanged); a failure is the mailer's error box.
+  // Text, cursor, block and modified flag stay as they were.
   void WriteQwk();
 
   // The marked block as one piece (on whichever side of the gap it lies), or,

@@ -112,11 +112,11 @@ void TListingMailer::Send(const char* Text1, std::uint16_t Len1, const char* Tex
 }
 
 packet::Status TListingMailer::Deliver(const char* Text1, std::uint16_t Len1, const char* Text2,
-                                       std::uint16_t Len2) {
+                                       std::uint16_t Len2, Repeat repeat) {
   const std::size_t length = std::size_t{Len1} + Len2;
   if (packet::Status s = CheckListingLength(length); !s.ok()) return s;
   if (!OpenPacket()) return packet_status_;
-  if (packet::Status s = AppendListing(Text1, Len1, Text2, Len2); !s.ok()) {
+  if (packet::Status s = AppendListing(Text1, Len1, Text2, Len2, repeat); !s.ok()) {
     CancelPacket();
     return s;
   }
@@ -125,7 +125,7 @@ packet::Status TListingMailer::Deliver(const char* Text1, std::uint16_t Len1, co
 }
 
 packet::Status TListingMailer::AppendListing(const char* Text1, std::uint16_t Len1,
-                                             const char* Text2, std::uint16_t Len2) {
+                                             const char* Text2, std::uint16_t Len2, Repeat repeat) {
   const std::size_t length = std::size_t{Len1} + Len2;
   if (packet::Status s = CheckListingLength(length); !s.ok()) return s;
   std::uint16_t conference = 0;
@@ -155,8 +155,21 @@ packet::Status TListingMailer::AppendListing(const char* Text1, std::uint16_t Le
                                      .ref_number = 0,
                                      .killed = false,
                                      .network_tag = false};
+  const std::span<const char> body(buffer.data(), body_length);
+  if (repeat == Repeat::kRefuse) {
+    std::optional<std::uint32_t> held;
+    if (packet::Status s = packet_.FindHeldMessage(header, body, held); !s.ok()) return s;
+    if (held) {
+      held_as_ = *held;
+      const std::string& rep = packet_.RepName();
+      return packet::Status::Error(packet::ErrorKind::kDuplicate, rep, std::to_string(*held),
+                                   rep + " already holds this listing as message " +
+                                       std::to_string(*held) + ".");
+    }
+  }
   if (packet::Status s = packet_.WriteMessageHeader(header); !s.ok()) return s;
   last_body_length_ = body_length;
+  last_queued_ = {packet_.MsgCounter(), conference, *status == '*'};
   return packet_.WriteMessageBody(
       std::span<const char>(buffer.data(), std::size_t{body_length} + kBodyPadding));
 }

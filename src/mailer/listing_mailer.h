@@ -31,6 +31,17 @@ namespace mailer {
 // (more than kMaxListingLength).
 packet::Status CheckListingLength(std::size_t length);
 
+// Whether a listing that the packet already holds (the same From, the same
+// conference, the same body) is queued once more.
+enum class Repeat { kRefuse, kSendAgain };
+
+// The message a send queued last.
+struct QueuedListing {
+  std::uint32_t number = 0;  // its logical number in the packet
+  std::uint16_t conference = 0;
+  bool is_private = false;
+};
+
 class TListingMailer {
  public:
   using Clock = std::function<std::tm()>;
@@ -67,13 +78,20 @@ class TListingMailer {
   virtual std::uint16_t ComposeBody(const char* Text1, std::uint16_t Len1, const char* Text2,
                                     std::uint16_t Len2, char* Buffer);
 
-  // What Send does, returning the failure instead of reporting it.
+  // What Send does, returning the failure instead of reporting it. With
+  // Repeat::kRefuse a listing the packet already holds is refused with
+  // kDuplicate ("DALVEX.REP already holds this listing as message 2.") and
+  // nothing is written.
   packet::Status Deliver(const char* Text1, std::uint16_t Len1, const char* Text2,
-                         std::uint16_t Len2);
-  // Composes one listing and appends it to the open packet. A failure leaves
-  // the batch open for CancelPacket (file errors have rolled it back already).
+                         std::uint16_t Len2, Repeat repeat = Repeat::kSendAgain);
+  // Composes one listing and appends it to the open packet; a listing that
+  // the packet (or the batch so far) already holds is refused as Deliver
+  // says. A failure leaves the batch open for CancelPacket (file errors have
+  // rolled it back already).
   packet::Status AppendListing(const char* Text1, std::uint16_t Len1, const char* Text2,
-                               std::uint16_t Len2);
+                               std::uint16_t Len2, Repeat repeat = Repeat::kRefuse);
+  // Tells the user of a failure the way every failure of the mailer is told.
+  void Report(const packet::Status& status) const { report_(status); }
   // Rolls the open batch back without packing.
   void CancelPacket();
   // Closes the packet and packs it like ClosePacket, but a batch that cannot
@@ -84,6 +102,11 @@ class TListingMailer {
   const packet::Status& PacketStatus() const { return packet_status_; }
   // The BodyLength of the listing that AppendListing appended last.
   std::uint16_t LastBodyLength() const { return last_body_length_; }
+  // The message that AppendListing appended last.
+  const QueuedListing& LastQueued() const { return last_queued_; }
+  // After a kDuplicate refusal: the logical number of the message that holds
+  // the listing already.
+  std::uint32_t HeldAs() const { return held_as_; }
   // The archivers as found by Init.
   const packet::PackerConfig& PackerConfig() const { return packer_config_; }
   const packet::ReplyPacket& Packet() const { return packet_; }
@@ -100,6 +123,8 @@ class TListingMailer {
   packet::ReplyPacket packet_;
   packet::Status packet_status_;
   std::uint16_t last_body_length_ = 0;
+  QueuedListing last_queued_;
+  std::uint32_t held_as_ = 0;
   Clock clock_;
 };
 

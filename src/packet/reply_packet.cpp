@@ -9,6 +9,7 @@
 #include "packet/crc32.h"
 #include "packet/file_probe.h"
 #include "packet/mapped_file.h"
+#include "packet/message_match.h"
 #include "packet/message_walker.h"
 #include "packet/packet_archive.h"
 #include "packet/packet_name.h"
@@ -183,6 +184,18 @@ Status ReplyPacket::WriteMessageBody(std::span<const char> body) {
   std::string padded(body.begin(), body.end());
   padded.resize(length, ' ');
   return Write(padded.data(), padded.size(), "write");
+}
+
+Status ReplyPacket::FindHeldMessage(const MessageHeader& header, std::span<const char> body,
+                                    std::optional<std::uint32_t>& held) const {
+  held.reset();
+  if (!open_) return IoError("read", msg_name_, EBADF);
+  // The batch's messages went into the file already, so a fresh mapping
+  // holds them too.
+  MappedFile mapped;
+  if (const int e = mapped.Map(msg_name_); e != 0) return IoError("read", msg_name_, e);
+  held = FindSameMessage(mapped.bytes(), BuildHeaderRecord(header, 0), body);
+  return Status::Ok();
 }
 
 Status ReplyPacket::CloseReplyPacket(PackFailure on_failure) {

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,6 +59,13 @@ class ReplyPacket {
   // Writes BodyBlocks() records of the header just written, taken from body;
   // where body holds fewer bytes, spaces follow.
   Status WriteMessageBody(std::span<const char> body);
+
+  // The logical number of the first message of the open packet (those
+  // before the open and the batch's so far) that header and body (encoded,
+  // without its padding) would repeat: the same From, conference and body.
+  // held is left empty when there is none.
+  Status FindHeldMessage(const MessageHeader& header, std::span<const char> body,
+                         std::optional<std::uint32_t>& held) const;
 
   // Closes <ID>.MSG and packs it into <ID>.REP. When the pack fails, the
   // batch stays in <ID>.MSG or is rolled back, as on_failure says.

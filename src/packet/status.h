@@ -20,6 +20,8 @@ enum class ErrorKind {
   kNoMemory,         // no message buffer could be had
   kBadSetting,       // a delivery setting the message cannot carry
   kBusy,             // another send holds the packet's folder
+  kDuplicate,        // the packet already holds the message a send would add
+  kBadNumber,        // a message number the packet does not hold, or named twice
 };
 
 struct Status {

@@ -108,7 +108,9 @@ TEST_F(SendTest, ThreeFilesAreWhatTheMailerWritesWithOneArchiverRoundPerBatch) {
     Runs();  // the screen program's own rounds are not counted
 
     fs::current_path(dir_.path() + "/cli");
-    const CliRun run = RunCli(words);
+    std::vector<std::string> batch_words = words;
+    if (batch == 2) batch_words.insert(batch_words.begin() + 1, "--again");  // the same listings once more
+    const CliRun run = RunCli(batch_words);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const unsigned first = batch == 1 ? 1 : 4;
@@ -186,7 +188,7 @@ TEST_F(SendTest, FailingZipLeavesThePacketAsBefore) {
   packet_test::WriteScript(bin_, "zip", "echo zip >> '" + log_ + "'\necho 'zip error: simulated'\nexit 1");
   Runs();
 
-  CliRun run = RunCli({"send", "--user", "U", "a.job", "a.job"});
+  CliRun run = RunCli({"send", "--again", "--user", "U", "a.job", "a.job"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "tarvik: Cannot update DALVEX.REP: zip ended with exit status 1: zip error: simulated. "
@@ -203,6 +205,47 @@ TEST_F(SendTest, FailingZipLeavesThePacketAsBefore) {
   run = RunCli({"send", "--user", "U", "../a.job"});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(fs::is_empty("."));
+}
+
+TEST_F(SendTest, AListingAlreadyQueuedIsRefusedUnlessAgainIsGiven) {
+  WriteFile("a.job", "Bookkeeper needed.\r\nPart-time.\r\n");
+  WriteFile("copy.job", "Bookkeeper needed.\nPart-time.\n");  // the same listing, LF line ends
+  WriteFile("b.job", "Welder wanted, nights.\r\n");
+  WriteFile("c.job", "Gardener, weekends.\r\n");
+  ASSERT_EQ(RunCli({"send", "--user", "U", "b.job", "a.job"}).status, 0);
+  const std::string msg_before = ReadFile("DALVEX.MSG"), rep_before = ReadFile("DALVEX.REP");
+  Runs();
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    const char* err;
+  } refused[] = {
+      {"held by the packet", {"send", "--user", "U", "a.job"},
+       "tarvik: a.job: DALVEX.REP already holds this listing as message 2. "
+       "Nothing was sent; give --again to queue it once more.\n"},
+      {"held by the packet, after a new one", {"send", "--user", "U", "c.job", "copy.job"},
+       "tarvik: copy.job: DALVEX.REP already holds this listing as message 2. "
+       "Nothing was sent; give --again to queue it once more.\n"},
+      {"twice in one batch", {"send", "--user", "U", "--conf", "7", "a.job", "b.job", "copy.job"},
+       "tarvik: copy.job: the same listing as a.job. Nothing was sent; give --again to queue it once more.\n"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCli(c.words);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadFile("DALVEX.MSG"), msg_before);
+    EXPECT_EQ(ReadFile("DALVEX.REP"), rep_before);
+    EXPECT_EQ(Runs(), "unzip\n") << "nothing packed";
+  }
+  // Another sender or conference is another listing; --again queues a copy.
+  CliRun run = RunCli({"send", "--user", "V", "a.job"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  run = RunCli({"send", "--again", "--user", "U", "a.job", "copy.job"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("Message 4: a.job (")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("DALVEX.REP holds 5 messages.\n")) << run.out;
 }
 
 TEST_F(SendTest, MissingZipIsRefusedBeforeAnythingIsWritten) {
@@ -235,7 +278,7 @@ TEST_F(SendTest, WriteFailureInTheBatchLeavesThePacketAsBefore) {
   const unsigned long limit = msg_before.size() + 10 * 128 + 5 * 128;
   const packet::Status s = packet_test::RunInChild(
       [] {
-        const CliRun run = RunCli({"send", "--user", "U", "a.job", "a.job", "a.job"});
+        const CliRun run = RunCli({"send", "--again", "--user", "U", "a.job", "a.job", "a.job"});
         return run.status == 0 ? packet::Status::Ok()
                                : packet::Status::Error(packet::ErrorKind::kIo, {}, {}, run.err);
       },

@@ -77,8 +77,12 @@ class SendListingInTerminal : public ::testing::Test {
     session.Keys({"Enter"});
     if (zip_missing) {
       ASSERT_TRUE(session.WaitFor("Cannot update DALVEX.REP")) << session.ScreenText();
-      session.Keys({"Enter"});
+    } else {
+      // The send is confirmed.
+      ASSERT_TRUE(session.WaitFor("Information")) << session.ScreenText();
+      EXPECT_TRUE(session.WaitFor("of DALVEX.REP:")) << session.ScreenText();
     }
+    session.Keys({"Enter"});
     // The dialog goes once the send (and its archiver runs) is over.
     ASSERT_TRUE(session.WaitFor("Where to send Message", std::chrono::seconds(10), false))
         << session.ScreenText();

@@ -149,12 +149,14 @@ class PacketCommandTest : public mailer_test::HeadlessMailer {
     EXPECT_NE(window, nullptr);
     return window != nullptr ? static_cast<TListingEditor*>(window->editor) : nullptr;
   }
-  // F9, and in the dialog (the first of the run) a user ID and OK.
-  void SendWithFirstDialog() {
+  // F9, and in the dialog (the first of the run) a user ID and OK; then the
+  // confirmation of the send, closed with Enter.
+  void SendWithFirstDialog(const std::string& confirmation) {
     screen->pushKey(tv::kbF9);
     screen->pushKey(tv::kbAltU);
     retype("SAMPLE USER");
     screen->pushKey(tv::kbEnter);
+    expectBoxText("Information", confirmation);
   }
   std::vector<std::string> ArchivedMessages() {
     return Messages(packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG"));
@@ -212,6 +214,7 @@ TEST_F(PacketCommandTest, F9SendsTheWholeTextOrTheBlockAndChangesNothing) {
     const char* name;
     std::function<void()> mark;  // keys that place the cursor and mark
     std::string sent;
+    std::string what = "the whole text";
   };
   const std::string first_line = "Bookkeeper needed.";
   const std::vector<Case> cases = {
@@ -220,13 +223,13 @@ TEST_F(PacketCommandTest, F9SendsTheWholeTextOrTheBlockAndChangesNothing) {
       {"nothing marked, cursor at the end", [&] { screen->pushKey(tv::kbCtrlPgDn); }, kListing},
       {"first line marked forwards",
        [&] { screen->pushKey(tv::kbEnd, tv::kbLeftShift); },
-       first_line},
+       first_line, "the marked block"},
       {"first line marked backwards",
        [&] {
          screen->pushKey(tv::kbEnd);
          screen->pushKey(tv::kbHome, tv::kbLeftShift);
        },
-       first_line},
+       first_line, "the marked block"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,6 +248,8 @@ TEST_F(PacketCommandTest, F9SendsTheWholeTextOrTheBlockAndChangesNothing) {
     screen->pushKey(tv::kbAltU);
     retype("SAMPLE USER");
     screen->pushKey(tv::kbEnter);
+    expectBoxText("Information", "Message 1 of DALVEX.REP: conference 3, public, " + c.what + " (" +
+                                     std::to_string(c.sent.size()) + " characters).");
     app->processPendingEvents();
     ASSERT_TRUE(reports.empty()) << reports[0];
     const std::vector<std::string> messages = ArchivedMessages();
@@ -278,20 +283,61 @@ TEST_F(PacketCommandTest, CancelledDialogSendsNothing) {
   EXPECT_TRUE(tv::TProgram::deskTop->getState(tv::sfCursorVis));
 }
 
-TEST_F(PacketCommandTest, F9TwiceSendsTheListingTwice) {
+TEST_F(PacketCommandTest, AListingAlreadyQueuedIsSentAgainOnlyAfterYes) {
+  struct Case {
+    const char* name;
+    tv::KeyCode answer;
+    std::size_t messages;
+  } cases[] = {{"Yes", tv::kbAltY, 2}, {"No", tv::kbAltN, 1}, {"Esc", tv::kbEsc, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("DALVEX.REP");
+    fs::remove("DALVEX.MSG");
+    TListingEditor* editor = Open(kListing);
+    ASSERT_NE(editor, nullptr);
+    SendWithFirstDialog("Message 1 of DALVEX.REP: conference 3, public, the whole text (" +
+                        std::to_string(kListing.size()) + " characters).");
+    app->processPendingEvents();
+    const std::string rep_before = packet_test::ReadFile("DALVEX.REP");
+    screen->pushKey(tv::kbF9);
+    expectFocus(Control::kSendWhere, "the second dialog");
+    expectFieldText(Control::kUserId, "SAMPLE USER");
+    screen->pushKey(tv::kbEnter);  // the confirmed values again
+    expectBoxText("Confirm", "DALVEX.REP already holds this listing as message 1. Send it again?", c.answer);
+    if (c.messages == 2) {
+      expectBoxText("Information", "Message 2 of DALVEX.REP: conference 3, public, the whole text (" +
+                                       std::to_string(kListing.size()) + " characters).");
+    }
+    then([] { EXPECT_EQ(openDialog(), nullptr); });
+    app->processPendingEvents();
+    EXPECT_TRUE(tv::HeadlessDriver::modalViews().empty());
+    ASSERT_TRUE(reports.empty()) << reports[0];
+    const std::vector<std::string> messages = ArchivedMessages();
+    ASSERT_EQ(messages.size(), c.messages);
+    EXPECT_EQ(ListingIn(messages.back()), Carried(kListing));
+    if (c.messages == 1) {
+      EXPECT_EQ(packet_test::ReadFile("DALVEX.REP"), rep_before);
+    }
+    static_cast<tv::TWindow*>(editor->owner())->close();
+    app->processPendingEvents();
+  }
+}
+
+TEST_F(PacketCommandTest, AnotherConferenceOrSenderIsAnotherListing) {
   TListingEditor* editor = Open(kListing);
   ASSERT_NE(editor, nullptr);
-  SendWithFirstDialog();
+  SendWithFirstDialog("Message 1 of DALVEX.REP: conference 3, public, the whole text (" +
+                      std::to_string(kListing.size()) + " characters).");
   screen->pushKey(tv::kbF9);
-  expectFocus(Control::kSendWhere, "the second dialog");
-  expectFieldText(Control::kUserId, "SAMPLE USER");
-  screen->pushKey(tv::kbEnter);  // the confirmed values again
+  screen->pushKey(tv::kbAltN);
+  retype("12");
+  screen->pushKey(tv::kbAltP);  // private
+  screen->pushKey(tv::kbEnter);
+  expectBoxText("Information", "Message 2 of DALVEX.REP: conference 12, private, the whole text (" +
+                                   std::to_string(kListing.size()) + " characters).");
   app->processPendingEvents();
   ASSERT_TRUE(reports.empty()) << reports[0];
-  const std::vector<std::string> messages = ArchivedMessages();
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(ListingIn(messages[0]), Carried(kListing));
-  EXPECT_EQ(ListingIn(messages[1]), Carried(kListing));
+  EXPECT_EQ(ArchivedMessages().size(), 2u);
 }
 
 TEST_F(PacketCommandTest, EachSendWhereChoiceGivesTheSameMessage) {
@@ -311,6 +357,8 @@ TEST_F(PacketCommandTest, EachSendWhereChoiceGivesTheSameMessage) {
     screen->pushKey(tv::kbAltU);
     retype("SAMPLE USER");
     screen->pushKey(tv::kbEnter);
+    expectBoxText("Information", "Message 1 of DALVEX.REP: conference 3, public, the whole text (" +
+                                     std::to_string(kListing.size()) + " characters).");
     app->processPendingEvents();
     ASSERT_TRUE(reports.empty()) << reports[0];
     EXPECT_EQ(+mailer->Settings.SendWhere, c.value);
@@ -333,7 +381,7 @@ TEST_F(PacketCommandTest, ShownClipboardSendsItsText) {
   clip_window->select();
   app->processPendingEvents();
   ASSERT_EQ(tv::TProgram::deskTop->current, clip_window);
-  SendWithFirstDialog();
+  SendWithFirstDialog("Message 1 of DALVEX.REP: conference 3, public, the marked block (27 characters).");
   app->processPendingEvents();
   tv::TEditor::clipboard = nullptr;
   ASSERT_TRUE(reports.empty()) << reports[0];

@@ -5,6 +5,7 @@
 #include "tv/controls/input_line.h"
 #include "tv/core/keys.h"
 #include "tv/core/memory_budget.h"
+#include "tv/dialogs/static_text.h"
 #include "tv/views/frame.h"
 
 namespace mailer_test {
@@ -36,6 +37,26 @@ void HeadlessMailer::expectBox(const std::string& title, const std::vector<std::
     }
   });
   screen->pushKey(tv::kbEnter);
+}
+
+void HeadlessMailer::expectBoxText(const std::string& title, const std::string& text, tv::KeyCode key) {
+  then([title, text] {
+    const std::vector<std::string> titles = tv::HeadlessDriver::modalTitles();
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), title);
+    EXPECT_EQ(boxText(), text);
+  });
+  screen->pushKey(key);
+}
+
+std::string HeadlessMailer::boxText() {
+  const std::vector<tv::TView*> modal = tv::HeadlessDriver::modalViews();
+  auto* box = modal.empty() ? nullptr : dynamic_cast<tv::TGroup*>(modal.back());
+  if (box == nullptr) return {};
+  for (tv::TView* v : box->insertionOrder()) {
+    if (auto* text = dynamic_cast<tv::TStaticText*>(v)) return text->getText();
+  }
+  return {};
 }
 
 void HeadlessMailer::expectFocus(Control which, const std::string& what) {

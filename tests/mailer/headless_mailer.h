@@ -15,6 +15,7 @@
 
 #include "mailer/listing_mailer.h"
 #include "packet_test_support.h"
+#include "tv/core/keys.h"
 #include "tv/dialogs/dialog.h"
 #include "tv/driver/headless_driver.h"
 #include "tv/views/program.h"
@@ -53,6 +54,11 @@ class HeadlessMailer : public ::testing::Test {
   // Expects the innermost modal view to be a box titled title showing each
   // of texts, and closes it with Enter.
   void expectBox(const std::string& title, const std::vector<std::string>& texts);
+  // Expects the innermost modal view to be a box titled title whose whole
+  // text is text, and closes it with key.
+  void expectBoxText(const std::string& title, const std::string& text, tv::KeyCode key = tv::kbEnter);
+  // The text of the innermost modal box ("" when it has none).
+  static std::string boxText();
   // Expects which to have the focus in the open delivery dialog.
   void expectFocus(Control which, const std::string& what);
   // Expects the input line which of the open delivery dialog to hold text.

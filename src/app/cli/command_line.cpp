@@ -30,6 +30,8 @@ std::string UsageText() {
          "  --id QWKNAME     the BBS's QWK name, naming the packet (default DALVEX)\n"
          "  --conf N         the conference number, 1 to 9000 (default 3)\n"
          "  --private        send private messages (default public)\n"
+         "  --again          queue a listing that the packet already holds once more\n"
+         "                   (without it such a listing refuses the whole send)\n"
          "\n"
          "list: the messages of PACKET (default DALVEX.REP, or an <ID>.MSG file),\n"
          "read without changing it.\n"

@@ -13,13 +13,16 @@
 
 namespace cli {
 
-inline constexpr std::array<OptionSpec, 6> kDeliveryOptions = {{
+// The options of a send: the delivery settings, and --again, which lets a
+// listing that the packet already holds be queued once more.
+inline constexpr std::array<OptionSpec, 7> kDeliveryOptions = {{
     {"--user", true},
     {"--home", true},
     {"--phone", true},
     {"--id", true},
     {"--conf", true},
     {"--private", false},
+    {"--again", false},
 }};
 
 // Sets the fields named by the options in settings, then tests every field as

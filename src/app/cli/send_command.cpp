@@ -85,10 +85,21 @@ int RunSend(const ParsedArguments& args, tv::Output& out, tv::Output& err,
   if (!problems.empty()) return Refuse(err, problems);
 
   if (!mailer.OpenPacket()) return Fail(err, mailer.PacketStatus());
+  const mailer::Repeat repeat = args.Has("--again") ? mailer::Repeat::kSendAgain : mailer::Repeat::kRefuse;
+  const std::uint32_t held_before = mailer.Packet().MsgCounter();
   std::vector<std::string> lines;
   for (const Listing& listing : listings) {
     const packet::Status s = mailer.AppendListing(
-        listing.text.data(), static_cast<std::uint16_t>(listing.text.size()), nullptr, 0);
+        listing.text.data(), static_cast<std::uint16_t>(listing.text.size()), nullptr, 0, repeat);
+    if (s.kind == packet::ErrorKind::kDuplicate) {
+      mailer.CancelPacket();
+      const std::uint32_t held = mailer.HeldAs();
+      const std::string what = held > held_before
+                                   ? "the same listing as " + listings[held - held_before - 1].file + "."
+                                   : s.text;
+      return Refuse(err, {listing.file + ": " + what +
+                          " Nothing was sent; give --again to queue it once more."});
+    }
     if (!s.ok()) {
       mailer.CancelPacket();
       return Fail(err, s);

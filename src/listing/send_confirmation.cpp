@@ -1,0 +1,21 @@
+#include "listing/send_confirmation.h"
+
+namespace listing {
+
+std::string SentConfirmation(std::string_view rep_name, const mailer::QueuedListing& queued, bool marked,
+                             std::size_t characters, std::uint32_t earlier_packed) {
+  std::string text = "Message " + std::to_string(queued.number) + " of " + std::string(rep_name) +
+                     ": conference " + std::to_string(queued.conference) + ", " +
+                     (queued.is_private ? "private, " : "public, ") +
+                     (marked ? "the marked block (" : "the whole text (") + std::to_string(characters) +
+                     " characters).";
+  if (earlier_packed == 1) {
+    text += " It also packs 1 earlier message that a failed pack had left.";
+  } else if (earlier_packed > 1) {
+    text += " It also packs " + std::to_string(earlier_packed) +
+            " earlier messages that a failed pack had left.";
+  }
+  return text;
+}
+
+}  // namespace listing
