@@ -28,9 +28,12 @@ namespace app {
 
 // The memory budget the program runs in, in 16-byte paragraphs: the object
 // heap (windows, dialogs, the mailer's message buffer) and, apart from it,
-// the pool for the editors' text buffers.
-inline constexpr std::uint32_t kMaxHeapSize = 2048;
-inline constexpr std::uint32_t kTextPoolSize = 2036;
+// the pool for the editors' text buffers. Sized so that the editor's own
+// limits are what a user meets: the pool holds 20 buffers of the editor's
+// largest size (16 full listings and the clipboard with room to spare), and
+// the heap holds hundreds of windows (a listing window takes under 1 KB).
+inline constexpr std::uint32_t kMaxHeapSize = 65536;   // 1 MiB
+inline constexpr std::uint32_t kTextPoolSize = 81920;  // 1.25 MiB
 
 class TListingApp : public tv::TApplication {
  public:

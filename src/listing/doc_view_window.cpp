@@ -38,16 +38,23 @@ std::string InstalledDocFile() {
   return std::string(build_settings::kInstalledDocDir) + "/" + std::string(kDocFileName);
 }
 
-std::string DocFileName(std::string_view installed_copy) {
+std::string ProgramDocFile() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || program.empty()) return {};
+  return (program.parent_path() / kDocFileName).string();
+}
+
+std::string DocFileName(std::string_view installed_copy, std::string_view beside_program) {
   std::error_code ignored;
-  if (!std::filesystem::exists(kDocFileName, ignored) && std::filesystem::exists(installed_copy, ignored)) {
-    return std::string(installed_copy);
+  for (const std::string_view candidate : {kDocFileName, installed_copy, beside_program}) {
+    if (!candidate.empty() && std::filesystem::exists(candidate, ignored)) return std::string(candidate);
   }
   return std::string(kDocFileName);
 }
 
-void BrowseDocs(std::string_view installed_copy) {
-  const std::string name = DocFileName(installed_copy);
+void BrowseDocs(std::string_view installed_copy, std::string_view beside_program) {
+  const std::string name = DocFileName(installed_copy, beside_program);
   InsertNewWindow([&] {
     return std::make_unique<TDocViewWindow>(tv::TProgram::deskTop->getExtent(), name, tv::wnNoNumber);
   });

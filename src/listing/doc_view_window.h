@@ -29,15 +29,22 @@ class TDocViewWindow : public tv::TEditWindow {
 // TARVIK.HLP.
 std::string InstalledDocFile();
 
-// The guide to show: TARVIK.HLP of the current directory when there is one
-// there, else installed_copy when that exists, else TARVIK.HLP again (so that
-// the failure names the current directory).
-std::string DocFileName(std::string_view installed_copy);
+// The copy beside the program: TARVIK.HLP in the folder of the running
+// executable (found through /proc/self/exe, not the current directory); the
+// build puts one beside the program in the build tree. Empty when the
+// program's location cannot be read.
+std::string ProgramDocFile();
 
-// Browse docs: a viewer covering the desktop on DocFileName(installed_copy),
-// through the application's guarded insertion; when the guide cannot be
-// read the editor says so and no viewer opens. Every call opens a further
-// viewer.
-void BrowseDocs(std::string_view installed_copy = InstalledDocFile());
+// The guide to show: TARVIK.HLP of the current directory when there is one
+// there, else installed_copy, else beside_program, whichever exists first;
+// when none does, TARVIK.HLP again (so that the failure names the current
+// directory).
+std::string DocFileName(std::string_view installed_copy, std::string_view beside_program);
+
+// Browse docs: a viewer covering the desktop on DocFileName(...), through
+// the application's guarded insertion; when the guide cannot be read the
+// editor says so and no viewer opens. Every call opens a further viewer.
+void BrowseDocs(std::string_view installed_copy = InstalledDocFile(),
+                std::string_view beside_program = ProgramDocFile());
 
 }  // namespace listing

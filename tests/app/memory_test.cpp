@@ -6,6 +6,7 @@
 
 #include "app_fixture.h"
 #include "listing/listing_commands.h"
+#include "tv/editor/edit_window.h"
 #include "tv/core/memory_budget.h"
 
 namespace app::test {
@@ -62,8 +63,10 @@ TEST_F(MemoryTest, CommandsThatWantAViewAreRefusedWhenTheHeapIsLow) {
 TEST_F(MemoryTest, ListingsShareWhatTheTextPoolHasLeft) {
   start();
   captureBoxes();
-  // The clipboard holds 4,096 of the pool's 32,576 bytes; each new listing
-  // takes 4,096 more until no buffer can be had.
+  // A small pool injected: beside the clipboard's 4,096 bytes, room for six
+  // first buffers of 4,096 bytes and no more.
+  MemoryBudget& budget = MemoryBudget::instance();
+  budget.setTextPoolSize(static_cast<std::uint32_t>((budget.textBytesInUse() + 6 * 4096) / kParagraph));
   int opened = 0;
   while (boxes.empty() && opened < 10) {
     keys({kbAltF, 'n'});
@@ -74,6 +77,63 @@ TEST_F(MemoryTest, ListingsShareWhatTheTextPoolHasLeft) {
   EXPECT_EQ(boxes, std::vector<std::string>{kNoMemory});
   EXPECT_EQ(visibleWindows().size(), 6u);
   EXPECT_TRUE(TView::commandEnabled(listing::cmWriteQwk));
+}
+
+// The program's own budget: the editor's limits are what a user meets.
+TEST_F(MemoryTest, SixteenFullSizeListingsOpenAndTakeTypingAtOnce) {
+  constexpr int kListings = 16;
+  for (int i = 0; i < kListings; ++i) writeFile("full" + std::to_string(i) + ".job", std::string(65520, 'x'));
+  writeFile("over.job", std::string(65521, 'x'));
+  start();
+  captureBoxes();
+  for (int i = 0; i < kListings; ++i) {
+    screen->pushKey(kbF3);
+    screen->typeText("full" + std::to_string(i) + ".job");
+    screen->pushKey(kbEnter);
+    // A full text takes a character once one is deleted.
+    keys({kbDel});
+    screen->typeText("y");
+  }
+  run();
+  EXPECT_TRUE(boxes.empty()) << boxes.size() << " boxes, the first: " << boxes.front();
+  ASSERT_EQ(visibleWindows().size(), static_cast<std::size_t>(kListings));
+  for (TWindow* w : visibleWindows()) {
+    const std::string text = dynamic_cast<TEditWindow*>(w)->editor->text();
+    EXPECT_TRUE(text == "y" + std::string(65519, 'x')) << "starts with " << text.substr(0, 3);
+  }
+  // The clipboard still works beside them.
+  screen->pushKey(kbLeft, kbLeftShift);
+  keys({kbCtrlIns});
+  run();
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(TEditor::clipboard->text(), "y");
+
+  // The editor's own limit stays: one byte more is refused, as is typing
+  // into a full text.
+  screen->pushKey(kbF3);
+  screen->typeText("over.job");
+  screen->pushKey(kbEnter);
+  run();
+  EXPECT_EQ(boxes, std::vector<std::string>{kNoMemory});
+  EXPECT_EQ(visibleWindows().size(), static_cast<std::size_t>(kListings));
+  boxes.clear();
+  keys({kbRight});  // nothing marked
+  screen->typeText("z");
+  run();
+  EXPECT_EQ(boxes, std::vector<std::string>{kNoMemory});
+}
+
+TEST_F(MemoryTest, AHundredWindowsOpenAtOnce) {
+  start();
+  captureBoxes();
+  for (int i = 0; i < 100; ++i) {
+    keys({kbAltF, 'n'});
+    screen->typeText("w");
+  }
+  run();
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(visibleWindows().size(), 100u);
+  EXPECT_FALSE(MemoryBudget::instance().lowMemory());
 }
 
 TEST_F(MemoryTest, WithoutRoomForTheClipboardTheProgramRunsWithoutOne) {

@@ -70,8 +70,8 @@ TEST_F(ListingAppTest, WelcomeComesFirstAndTheMissingArchiversFollowIt) {
 TEST_F(ListingAppTest, TheEventLoopStartsWithTheProgramsBudgetCommandsAndHiddenClipboard) {
   start();
   const tv::MemoryBudget& budget = tv::MemoryBudget::instance();
-  EXPECT_EQ(budget.maxHeapSize(), 2048u);
-  EXPECT_EQ(budget.textPoolSize(), 2036u);
+  EXPECT_EQ(budget.maxHeapSize(), app::kMaxHeapSize);
+  EXPECT_EQ(budget.textPoolSize(), app::kTextPoolSize);
 
   // The clipboard: a hidden listing window whose editor keeps no undo.
   ASSERT_NE(app->ClipWindow, nullptr);

@@ -80,6 +80,9 @@ TEST_F(ListingAppTest, OpenRefusesWhatTheEditorCannotHold) {
   };
   start();
   captureBoxes();
+  // A small pool: 24,576 bytes left beside the clipboard's buffer.
+  MemoryBudget& budget = MemoryBudget::instance();
+  budget.setTextPoolSize(static_cast<std::uint32_t>((budget.textBytesInUse() + 24576) / kParagraph));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.size > 0) writeFile(c.file, std::string(c.size, 'x'));

@@ -392,7 +392,7 @@ TEST_F(PacketCommandTest, ShownClipboardSendsItsText) {
 
 TEST_F(PacketCommandTest, F9InTheDocumentationViewerDoesNothing) {
   packet_test::WriteFile(std::string(kDocFileName), kListing);
-  BrowseDocs("/nonexistent/TARVIK.HLP");
+  BrowseDocs("/nonexistent/TARVIK.HLP", "");
   app->processPendingEvents();
   ASSERT_NE(dynamic_cast<TDocViewWindow*>(tv::TProgram::deskTop->current), nullptr);
   screen->pushKey(tv::kbF9);

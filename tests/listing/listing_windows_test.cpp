@@ -138,34 +138,37 @@ TEST_F(ListingWindowsTest, OpenListingWindowEnablesThePacketCommandWhateverComes
   }
 }
 
-TEST_F(ListingWindowsTest, BrowseDocsTakesTheCurrentDirectoryFirstThenTheInstalledGuide) {
+TEST_F(ListingWindowsTest, BrowseDocsTakesTheCurrentDirectoryThenTheInstalledThenTheProgramsGuide) {
   const std::string installed = dir + "share/TARVIK.HLP";
-  fs::create_directories(dir + "share");
-  fs::create_directories(dir + "work");
+  const std::string beside = dir + "bin/TARVIK.HLP";
+  for (const char* folder : {"share", "bin", "work"}) fs::create_directories(dir + folder);
   struct Case {
     const char* name;
     bool here;       // a guide in the current directory (dir + "work/")
     bool installed;  // the installed copy exists
+    bool beside;     // the copy beside the program exists
     std::string shown;  // the viewer's file, or "" when none opens
   };
   const std::vector<Case> cases = {
-      {"both: the current directory's", true, true, dir + "work/TARVIK.HLP"},
-      {"only the installed one", false, true, installed},
-      {"only here", true, false, dir + "work/TARVIK.HLP"},
-      {"none: the failure names the current directory", false, false, ""},
+      {"all three: the current directory's", true, true, true, dir + "work/TARVIK.HLP"},
+      {"the installed one before the program's", false, true, true, installed},
+      {"only the installed one", false, true, false, installed},
+      {"only the program's", false, false, true, beside},
+      {"only here", true, false, false, dir + "work/TARVIK.HLP"},
+      {"none: the failure names the current directory", false, false, false, ""},
   };
   fs::current_path(dir + "work");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(dir + "work/TARVIK.HLP");
-    fs::remove(installed);
+    for (const std::string& f : {dir + "work/TARVIK.HLP", installed, beside}) fs::remove(f);
     if (c.here) writeFile(dir + "work/TARVIK.HLP", "here");
     if (c.installed) writeFile(installed, "installed");
+    if (c.beside) writeFile(beside, "beside");
     requests.clear();
     TView::disableCommand(cmWriteQwk);
     const std::size_t before = windows().size();
 
-    BrowseDocs(installed);
+    BrowseDocs(installed, beside);
 
     EXPECT_FALSE(TView::commandEnabled(cmWriteQwk));  // left as it was
     if (c.shown.empty()) {
@@ -183,8 +186,12 @@ TEST_F(ListingWindowsTest, BrowseDocsTakesTheCurrentDirectoryFirstThenTheInstall
     EXPECT_EQ(viewer->getBounds(), TProgram::deskTop->getExtent());
     EXPECT_EQ(viewer->number, wnNoNumber);
   }
-  EXPECT_EQ(DocFileName(installed), "TARVIK.HLP");
+  EXPECT_EQ(DocFileName(installed, beside), "TARVIK.HLP");
+  EXPECT_EQ(DocFileName(installed, ""), "TARVIK.HLP");  // the program's location unknown
   EXPECT_EQ(InstalledDocFile().substr(InstalledDocFile().size() - 18), "/tarvik/TARVIK.HLP");
+  // The program's copy is found by the running executable, wherever it was started.
+  const std::string program = fs::read_symlink("/proc/self/exe").parent_path().string();
+  EXPECT_EQ(ProgramDocFile(), program + "/TARVIK.HLP");
 }
 
 }  // namespace

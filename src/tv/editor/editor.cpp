@@ -241,6 +241,9 @@ void TEditor::updateCommands() {
 
 void TEditor::changeBounds(const TRect& bounds) {
   TView::changeBounds(bounds);
+  // A new size shows the cursor's line from its start wherever the cursor
+  // fits there, not the sideways offset a narrower view needed.
+  delta.x = std::max(curPos.x - size.x + 1, 0);
   update();
 }
 

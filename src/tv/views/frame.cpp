@@ -1,6 +1,7 @@
 #include "tv/views/frame.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "tv/views/window.h"
@@ -22,7 +23,22 @@ constexpr std::uint8_t kUnzoomIcon = 0x12;
 constexpr int kCloseLeft = 2;
 int zoomLeft(int width) { return width - 5; }
 
+constexpr std::string_view kEllipsis = "...";  // the code page has no one-cell ellipsis
+
 }  // namespace
+
+std::string fitTitle(std::string_view title, int room) {
+  if (room <= 0) return {};
+  const auto width = static_cast<std::size_t>(room);
+  if (title.size() <= width) return std::string(title);
+  if (width <= kEllipsis.size()) return std::string(title.substr(title.size() - width));
+  const std::size_t keep = width - kEllipsis.size();
+  // The longest tail that starts at a "/" and fits beside the ellipsis.
+  std::size_t from = title.size() - keep;
+  const std::size_t slash = title.find('/', from);
+  if (slash != std::string_view::npos) from = slash;
+  return std::string(kEllipsis) + std::string(title.substr(from));
+}
 
 TFrame::TFrame(const TRect& bounds) : TView(bounds) {
   growMode = gfGrowHiX | gfGrowHiY;
@@ -45,9 +61,9 @@ void TFrame::draw() {
   b.putChar(w - 1, l.top_right);
   const std::uint8_t flags = window != nullptr ? window->flags : 0;
   if (window != nullptr) {
-    // Cut here too: a window's getTitle may give more than it was asked for.
+    // The whole title is asked for: it is cut here, from the left.
     const int room = std::max(w - 10, 0);
-    const std::string title = window->getTitle(room).substr(0, static_cast<std::size_t>(room));
+    const std::string title = fitTitle(window->getTitle(std::numeric_limits<int>::max()), room);
     if (!title.empty()) {
       const int len = static_cast<int>(title.size()) + 2;
       const int at = std::max(1, (w - len) / 2);

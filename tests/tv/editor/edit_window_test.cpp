@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tv/core/memory_budget.h"
 #include "tv/driver/headless_driver.h"
@@ -246,6 +248,42 @@ TEST_F(EditWindowTest, TheMouseMovesMarksAndScrolls) {
   // The scroll bar moves the text too.
   e->vScrollBar->setValue(5);
   EXPECT_EQ(e->delta.y, 5);
+}
+
+// A view made narrow scrolls sideways to follow the cursor; once it is wide
+// again the line shows from its start, without a key pressed.
+TEST_F(EditWindowTest, AfterAnyResizeTheCursorShowsWithoutASidewaysOffsetWhereItFits) {
+  std::string line;
+  for (int i = 0; i < 6; ++i) line += "abcdefghi" + std::to_string(i);
+  struct Case {
+    const char* name;
+    TRect start;                         // the window's bounds at first
+    std::function<void()> make_narrow;   // empty: it starts narrow
+    std::function<void()> make_wide;
+  };
+  const std::vector<Case> cases = {
+      {"the terminal shrinks and grows", TRect(),
+       [&] { screen->pushResize({40, 25}); run(); },
+       [&] { screen->pushResize({80, 25}); run(); }},
+      {"tile", TRect(0, 0, 30, 10), {}, [&] { app->tile(); run(); }},
+      {"zoom", TRect(0, 0, 30, 10), {}, [&] { TProgram::deskTop->current->putEvent(TEvent::command(cmZoom)); run(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();  // a fresh application for each
+    SetUp();
+    TEditWindow* w = open("", c.start);
+    TFileEditor* e = w->editor;
+    setMarked(*e, line + "|\r\nnext");
+    e->update();
+    if (c.make_narrow) c.make_narrow();
+    run();
+    ASSERT_GT(e->delta.x, 0) << screen->screenText();
+    c.make_wide();
+    EXPECT_EQ(e->delta.x, 0) << screen->screenText();
+    EXPECT_EQ(e->cursor, (TPoint{60, 0}));
+    EXPECT_TRUE(screen->contains("\xBA" + line)) << screen->screenText();
+  }
 }
 
 TEST_F(EditWindowTest, TheTextShowsAsCodePageCellsWithTheBlockInItsColour) {

@@ -9,6 +9,7 @@
 
 #include "support/headless_app.h"
 #include "tv/views/background.h"
+#include "tv/views/frame.h"
 #include "tv/views/window.h"
 
 namespace tv {
@@ -232,9 +233,31 @@ TEST_F(WindowTest, ActiveWindowHasDoubleFrameAndIconsPassiveOneSingle) {
   (void)front;
 }
 
+TEST(FitTitle, ALongTitleKeepsItsEndAndWholePartsOfAPath) {
+  struct Case {
+    const char* title;
+    int room;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"/srv/listings/new.job", 21, "/srv/listings/new.job"},  // fits as it is
+      {"/srv/listings/new.job", 20, ".../listings/new.job"},
+      {"/srv/listings/new.job", 19, ".../new.job"},           // a part is never shown cut
+      {"/srv/listings/new.job", 11, ".../new.job"},
+      {"/srv/listings/new.job", 10, "...new.job"},            // the file name alone is too long
+      {"/srv/listings/new.job", 3, "job"},
+      {"/srv/listings/new.job", 0, ""},
+      {"Where to send Message", 12, "...d Message"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + " in " + std::to_string(c.room));
+    EXPECT_EQ(fitTitle(c.title, c.room), c.shown);
+  }
+}
+
 // A title longer than the frame's top line leaves room for (w - 10)
-// characters: the corners and the icons stay, also for a window whose
-// getTitle gives more than it was asked for (a long file name).
+// characters: the corners and the icons stay, and the end of the title is
+// what shows.
 TEST_F(WindowTest, ALongTitleIsCutToTheTopLine) {
   class LongTitle : public TWindow {
    public:
@@ -244,7 +267,7 @@ TEST_F(WindowTest, ALongTitleIsCutToTheTopLine) {
   app->insertWindow(std::make_unique<LongTitle>());
   show();
   const std::string top = screen->rowText(6).substr(40, 30);
-  EXPECT_EQ(top.substr(5, 20), "/home/someone/listin") << shown();
+  EXPECT_EQ(top.substr(5, 20), "...ery-long-name.job") << shown();
   EXPECT_EQ(static_cast<std::uint8_t>(top[28]), 0xCD) << "the line goes on after the title";
   EXPECT_EQ(static_cast<std::uint8_t>(top[29]), 0xBB) << "the corner stays";
   EXPECT_EQ(static_cast<std::uint8_t>(top[3]), 0xFE) << "the close icon stays";
