@@ -14,9 +14,13 @@ Status BadNumber(std::string text) {
   return Status::Error(ErrorKind::kBadNumber, {}, {}, std::move(text));
 }
 
-std::string Messages(std::size_t n) { return std::to_string(n) + (n == 1 ? " message" : " messages"); }
-
 }  // namespace
+
+Status NoSuchMessage(std::string_view packet_name, std::size_t held, std::uint32_t number) {
+  return BadNumber(std::string(packet_name) + " holds " + std::to_string(held) +
+                   (held == 1 ? " message" : " messages") + "; there is no message " + std::to_string(number) +
+                   ".");
+}
 
 Status WithoutMessages(std::span<const char> file, std::string_view packet_name,
                        std::span<const std::uint32_t> numbers, std::string& result) {
@@ -34,10 +38,7 @@ Status WithoutMessages(std::span<const char> file, std::string_view packet_name,
 
   std::vector<bool> removed(messages.size(), false);
   for (const std::uint32_t n : numbers) {
-    if (n == 0 || n > messages.size()) {
-      return BadNumber(std::string(packet_name) + " holds " + Messages(messages.size()) +
-                       "; there is no message " + std::to_string(n) + ".");
-    }
+    if (n == 0 || n > messages.size()) return NoSuchMessage(packet_name, messages.size(), n);
     if (removed[n - 1]) return BadNumber("Message " + std::to_string(n) + " is named twice.");
     removed[n - 1] = true;
   }

@@ -13,6 +13,9 @@
 
 namespace packet {
 
+// kBadNumber: "DALVEX.REP holds 5 messages; there is no message 7."
+Status NoSuchMessage(std::string_view packet_name, std::size_t held, std::uint32_t number);
+
 // Fills result with file (a whole <ID>.MSG; packet_name names the packet in
 // messages) without the messages whose logical numbers (1 for the first) are
 // in numbers, in any order. A trailing partial record is not a message and is

@@ -36,12 +36,13 @@ TEST(CommandLine, NoArgumentsStartTheScreen) {
 
 TEST(CommandLine, HelpAndVersion) {
   for (const std::vector<std::string>& words :
-       {std::vector<std::string>{"--help"}, {"-h"}, {"send", "--help"}, {"list", "-h"}}) {
+       {std::vector<std::string>{"--help"}, {"-h"}, {"send", "--help"}, {"list", "-h"}, {"show", "--help"}}) {
     SCOPED_TRACE(words.back());
     const CliRun run = RunCli(words);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.starts_with("Usage: tarvik ")) << run.out;
-    for (const char* option : {"--user", "--home", "--phone", "--id", "--conf", "--private", "--json"}) {
+    for (const char* option : {"--user", "--home", "--phone", "--id", "--conf", "--private", "--again", "--json",
+                               "tarvik show N"}) {
       EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(run.err, "");

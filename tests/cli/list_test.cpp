@@ -132,6 +132,98 @@ TEST_F(ListTest, DamageIsToldWithTheWalksMessageAfterTheMessagesBeforeIt) {
             "the file.\n");
 }
 
+// Message 2 of the fixture's packet as show prints it: each line ending as
+// the board ends it (a CR LF line end leaves a space before it).
+constexpr char kSecondBody[] =
+    "#DBMAIL#TARVIK# Upload to QUORVEN Jobs Database#DBC#1.0#APC# \n#TEXT# \n \n    \n"
+    "Welder wanted, nights.#DBEND# \nPosted QUORVEN@(555) 555-0142#DBPOST# \n";
+
+TEST_F(ListTest, ShowPrintsOneBodyOrItsHeaderFieldsAndBodyAsJson) {
+  const auto before = Snapshot();
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"show", "2"}, {"show", "2", "DALVEX.REP"}, {"show", "2", "DALVEX.MSG"}}) {
+    SCOPED_TRACE(words.size());
+    const CliRun run = RunCli(words);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, kSecondBody);
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_EQ(Snapshot(), before);
+
+  const CliRun run = RunCli({"show", "--json", "2"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::optional<cli_test::JsonValue> doc = ParseJson(run.out);
+  ASSERT_TRUE(doc) << run.out;
+  EXPECT_EQ((*doc)["packet"].str(), "DALVEX.REP");
+  EXPECT_EQ((*doc)["number"].num(), 2);
+  EXPECT_EQ((*doc)["status"].str(), "*");
+  EXPECT_FALSE((*doc)["public"].boolean());
+  EXPECT_EQ((*doc)["conference"].num(), 12);
+  EXPECT_EQ((*doc)["date"].str(), "06-15-24");
+  EXPECT_EQ((*doc)["time"].str(), "14:05");
+  EXPECT_EQ((*doc)["to"].str(), "QUORVEN@(555) 555-0142");
+  EXPECT_EQ((*doc)["from"].str(), "SAMPLE USER");
+  EXPECT_EQ((*doc)["subject"].str(), "##Position/Contract Avail");
+  EXPECT_EQ((*doc)["reference"].num(), 0);
+  EXPECT_EQ((*doc)["blocks"].num(), 3);
+  EXPECT_FALSE((*doc)["killed"].boolean());
+  EXPECT_FALSE((*doc)["network_tag"].boolean());
+  EXPECT_EQ((*doc)["body_bytes"].num(), 147);
+  EXPECT_EQ((*doc)["body"].str(), kSecondBody);
+}
+
+TEST_F(ListTest, ShowRefusesWhatItCannotShow) {
+  std::string damaged = ReadFile("DALVEX.MSG");
+  damaged.append(damaged.substr(128, 128));  // a third header whose body is missing
+  WriteFile("DAMAGED.MSG", damaged);
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"show", "3"}, 1, "tarvik: DALVEX.REP holds 2 messages; there is no message 3.\n"},
+      {{"show", "3", "DAMAGED.MSG"}, 1,
+       "tarvik: DAMAGED.MSG is damaged: the message at record 7 runs past the end of the file.\n"},
+      {{"show", "1", "NONE.REP"}, 1, "tarvik: Cannot read NONE.REP: No such file or directory.\n"},
+      {{"show"}, 2, "tarvik: show: missing N; try \"tarvik --help\".\n"},
+      {{"show", "0"}, 2, "tarvik: show: \"0\" is not a message number; try \"tarvik --help\".\n"},
+      {{"show", "+1"}, 2, "tarvik: show: \"+1\" is not a message number; try \"tarvik --help\".\n"},
+      {{"show", "DALVEX.REP"}, 2,
+       "tarvik: show: \"DALVEX.REP\" is not a message number; try \"tarvik --help\".\n"},
+      {{"show", "1", "A.REP", "B.REP"}, 2, "tarvik: show: unexpected argument \"B.REP\"; try \"tarvik --help\".\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.back());
+    const CliRun run = RunCli(c.words);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+  // Damage after the message does not keep it from being shown.
+  EXPECT_EQ(RunCli({"show", "2", "DAMAGED.MSG"}).out, kSecondBody);
+}
+
+TEST_F(ListTest, WithoutAPacketNamedTheOtherPacketsHereAreNamed) {
+  fs::remove("DALVEX.MSG");
+  fs::rename("DALVEX.REP", "HARBOR.REP");
+  fs::copy_file("HARBOR.REP", "ALPHA.REP");
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"list"}, {"list", "--json"}, {"show", "1"}}) {
+    SCOPED_TRACE(words[0]);
+    const CliRun run = RunCli(words);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tarvik: No DALVEX.REP here; found ALPHA.REP, HARBOR.REP.\n");
+  }
+  // Named, another packet is read as ever; with no packet at all here the
+  // missing one is named alone.
+  EXPECT_EQ(RunCli({"list", "HARBOR.REP"}).err,
+            "tarvik: Cannot read HARBOR.REP: unzip ended with exit status 11: caution: filename not matched:  "
+            "HARBOR.MSG.\n");
+  fs::remove("HARBOR.REP");
+  fs::remove("ALPHA.REP");
+  EXPECT_EQ(RunCli({"list"}).err, "tarvik: Cannot read DALVEX.REP: No such file or directory.\n");
+}
+
 TEST(List, PacketsThatCannotBeReadPrintNothing) {
   packet_test::ScratchDir dir;
   WriteFile("NOTZIP.REP", "not an archive");
@@ -142,8 +234,8 @@ TEST(List, PacketsThatCannotBeReadPrintNothing) {
     std::vector<std::string> words;
     std::string err;
   } cases[] = {
-      {{"list"}, "Cannot read DALVEX.REP: No such file or directory."},
-      {{"list", "--json"}, "Cannot read DALVEX.REP: No such file or directory."},
+      {{"list"}, "No DALVEX.REP here; found NOTZIP.REP."},
+      {{"list", "--json"}, "No DALVEX.REP here; found NOTZIP.REP."},
       {{"list", "OTHER.MSG"}, "Cannot read OTHER.MSG: No such file or directory."},
       {{"list", "PIPE.MSG"}, "Cannot read PIPE.MSG: it is not a regular file."},
       {{"list", "ZERO.MSG"}, "Cannot read ZERO.MSG: it is not a regular file."},

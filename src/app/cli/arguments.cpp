@@ -1,6 +1,7 @@
 #include "app/cli/arguments.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace cli {
 
@@ -14,6 +15,16 @@ const std::string* ParsedArguments::Last(std::string_view name) const {
   const auto found = std::find_if(options.rbegin(), options.rend(),
                                   [name](const ParsedOption& o) { return o.name == name; });
   return found == options.rend() ? nullptr : &found->value;
+}
+
+std::optional<std::uint32_t> MessageNumber(std::string_view word) {
+  std::uint32_t n = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), n);
+  if (word.empty() || word.front() < '0' || word.front() > '9' || error != std::errc() ||
+      end != word.data() + word.size() || n == 0) {
+    return std::nullopt;
+  }
+  return n;
 }
 
 ParsedArguments ParseArguments(std::span<char* const> words, std::span<const OptionSpec> known) {

@@ -3,6 +3,8 @@
 // "--name=VALUE", or a flag "--name") and operands, in any order. "--" ends
 // the options; a lone "-" is an operand.
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +32,10 @@ struct ParsedArguments {
   const std::string* Last(std::string_view name) const;
   bool Has(std::string_view name) const { return Last(name) != nullptr; }
 };
+
+// A message number as a command takes it: decimal digits only, from 1 on;
+// nothing otherwise (also past 32 bits).
+std::optional<std::uint32_t> MessageNumber(std::string_view word);
 
 // Reads words against the options the command knows ("--help" and "-h" are
 // known to every command).

@@ -7,6 +7,7 @@
 #include "app/cli/delivery_options.h"
 #include "app/cli/list_command.h"
 #include "app/cli/send_command.h"
+#include "app/cli/show_command.h"
 #include "mailer/program_version.h"
 #include "packet/phone_number.h"
 #include "tv/core/codepage.h"
@@ -19,6 +20,7 @@ std::string UsageText() {
   return "Usage: tarvik                        start the full-screen program\n"
          "       tarvik send [options] FILE...  send listings\n"
          "       tarvik list [PACKET] [--json]  show what a packet holds\n"
+         "       tarvik show N [PACKET] [--json]  show message N of a packet\n"
          "       tarvik --help | -h | --version\n"
          "\n"
          "send: each listing FILE (plain text) becomes one message of the packet\n"
@@ -36,6 +38,10 @@ std::string UsageText() {
          "list: the messages of PACKET (default DALVEX.REP, or an <ID>.MSG file),\n"
          "read without changing it.\n"
          "  --json           print them as one JSON document\n"
+         "\n"
+         "show: the body of message N of PACKET (as for list) as text, each line\n"
+         "ending as the board ends it.\n"
+         "  --json           print its header fields and body as one JSON document\n"
          "\n"
          "Exit status: 0 done, 1 refused or failed, 2 wrong usage. See tarvik(1).\n";
 }
@@ -77,6 +83,21 @@ std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Ou
       return UsageError(err, "list: unexpected argument \"" + parsed.operands[1] + "\"");
     }
     return send ? RunSend(parsed, out, err, clock) : RunList(parsed, out, err);
+  }
+  if (command == "show") {
+    const ParsedArguments parsed = ParseArguments(rest, kShowOptions);
+    if (!parsed.error.empty()) return UsageError(err, parsed.error);
+    if (parsed.help) {
+      out << UsageText();
+      return 0;
+    }
+    if (parsed.operands.empty()) return UsageError(err, "show: missing N");
+    const std::optional<std::uint32_t> number = MessageNumber(parsed.operands[0]);
+    if (!number) return UsageError(err, "show: \"" + parsed.operands[0] + "\" is not a message number");
+    if (parsed.operands.size() > 2) {
+      return UsageError(err, "show: unexpected argument \"" + parsed.operands[2] + "\"");
+    }
+    return RunShow(*number, parsed, out, err);
   }
   if (command.starts_with("-")) return UsageError(err, "unknown option \"" + std::string(command) + "\"");
   return UsageError(err, "unknown command \"" + std::string(command) + "\"");

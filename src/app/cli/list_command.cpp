@@ -4,7 +4,6 @@
 
 #include "app/cli/json_text.h"
 #include "app/cli/packet_contents.h"
-#include "mailer/delivery_settings.h"
 #include "packet/packer_config.h"
 #include "tv/core/codepage.h"
 
@@ -60,9 +59,11 @@ void PrintJson(const std::string& packet, const PacketContents& contents, tv::Ou
 }  // namespace
 
 int RunList(const ParsedArguments& args, tv::Output& out, tv::Output& err) {
-  const std::string packet = args.operands.empty()
-                                 ? mailer::TDeliverySettings{}.QwkName.str() + ".REP"
-                                 : args.operands.front();
+  std::string packet;
+  if (const packet::Status chosen = ChoosePacket(args.operands, 0, packet); !chosen.ok()) {
+    err << "tarvik: " << chosen.text << '\n';
+    return 1;
+  }
   packet::PackerConfig config;
   packet::InitPackerConfig(config);  // a missing unzip is told when the archive is read
   const PacketContents contents = ReadPacketContents(packet, config);

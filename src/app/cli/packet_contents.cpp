@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string_view>
 
 #include "app/cli/regular_file.h"
+#include "mailer/delivery_settings.h"
 #include "mailer/listing_format.h"
 #include "packet/message_header.h"
+#include "packet/message_removal.h"
 #include "packet/packet_archive.h"
 #include "packet/packet_name.h"
 #include "packet/qwk_text.h"
@@ -82,24 +85,52 @@ MessageSummary Summarize(const packet::MessageEntry& entry, std::span<const char
   return m;
 }
 
+namespace {
+
+// The message file of packet into bytes; label names it in messages.
+packet::Status ReadMessageFile(const std::string& packet, const packet::PackerConfig& config,
+                               std::string& label, std::string& bytes) {
+  if (EndsWithMsg(packet)) {
+    label = packet;
+    return ReadRegularFile(packet, bytes);
+  }
+  const std::string member = MemberName(packet);
+  label = member + " in " + packet;
+  if (packet::Status named = packet::CheckPacketName(member.substr(0, member.size() - 4)); !named.ok()) {
+    return named;
+  }
+  return packet::ReadReplyMember(config, packet, member, bytes);
+}
+
+}  // namespace
+
+std::string DefaultPacket() { return mailer::TDeliverySettings{}.QwkName.str() + ".REP"; }
+
+packet::Status ChoosePacket(const std::vector<std::string>& operands, std::size_t at, std::string& packet) {
+  if (at < operands.size()) {
+    packet = operands[at];
+    return packet::Status::Ok();
+  }
+  const std::string wanted = packet = DefaultPacket();
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(wanted, error))) return packet::Status::Ok();
+  std::vector<std::string> found;
+  for (std::filesystem::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > 4 && name.ends_with(".REP")) found.push_back(name);
+  }
+  if (found.empty()) return packet::Status::Ok();
+  std::sort(found.begin(), found.end());
+  std::string text = "No " + wanted + " here; found ";
+  for (std::size_t i = 0; i < found.size(); ++i) text.append(i == 0 ? "" : ", ").append(found[i]);
+  return packet::Status::Error(packet::ErrorKind::kIo, wanted, "not found", text + ".");
+}
+
 PacketContents ReadPacketContents(const std::string& packet, const packet::PackerConfig& config) {
   PacketContents contents;
   std::string bytes;
-  if (EndsWithMsg(packet)) {
-    contents.label = packet;
-    contents.status = ReadRegularFile(packet, bytes);
-    if (!contents.status.ok()) return contents;
-  } else {
-    const std::string member = MemberName(packet);
-    contents.label = member + " in " + packet;
-    if (packet::Status named = packet::CheckPacketName(member.substr(0, member.size() - 4));
-        !named.ok()) {
-      contents.status = std::move(named);
-      return contents;
-    }
-    contents.status = packet::ReadReplyMember(config, packet, member, bytes);
-    if (!contents.status.ok()) return contents;
-  }
+  contents.status = ReadMessageFile(packet, config, contents.label, bytes);
+  if (!contents.status.ok()) return contents;
   contents.read = true;
   const packet::WalkResult walk =
       packet::SkipToMessage(bytes, contents.label, [&](const packet::MessageEntry& entry) {
@@ -107,6 +138,31 @@ PacketContents ReadPacketContents(const std::string& packet, const packet::Packe
       });
   contents.status = walk.status;
   return contents;
+}
+
+packet::Status ReadMessage(const std::string& packet, const packet::PackerConfig& config,
+                           std::uint32_t number, MessageDetail& detail) {
+  using packet::HeaderField;
+  detail = {};
+  std::string label, bytes;
+  if (packet::Status s = ReadMessageFile(packet, config, label, bytes); !s.ok()) return s;
+  std::uint32_t seen = 0;
+  bool found = false;
+  const packet::WalkResult walk = packet::SkipToMessage(bytes, label, [&](const packet::MessageEntry& entry) {
+    if (++seen != number) return;
+    found = true;
+    detail.summary = Summarize(entry, bytes);
+    detail.subject = Text(entry.header, HeaderField::kSubject);
+    detail.status = packet::FieldText(entry.header, HeaderField::kStatus).front();
+    detail.reference = packet::NumberField(entry.header, HeaderField::kRefNumber).value_or(0);
+    detail.records = entry.records;
+    detail.killed = packet::FieldText(entry.header, HeaderField::kActive).front() == packet::kKilledFlag;
+    detail.network_tag = packet::FieldText(entry.header, HeaderField::kNetworkTag).front() == '*';
+    detail.body = bytes.substr((std::size_t{entry.record} + 1) * packet::kRecordSize, detail.summary.body_bytes);
+  });
+  if (found) return packet::Status::Ok();
+  if (!walk.status.ok()) return walk.status;
+  return packet::NoSuchMessage(packet, seen, number);
 }
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 // is read directly, and its messages are walked with the send's own walk.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,9 +35,39 @@ struct PacketContents {
   packet::Status status;   // why the file could not be read or walked to its end
 };
 
+// The packet a command reads when none is named: the archive of the initial
+// QWK name, DALVEX.REP.
+std::string DefaultPacket();
+
+// The packet a reading command works on: operands[at] when given, else
+// DefaultPacket(). Refuses (kIo) the default when it is not here but other
+// *.REP files are: "No DALVEX.REP here; found HARBOR.REP." (the others
+// sorted, joined by commas).
+packet::Status ChoosePacket(const std::vector<std::string>& operands, std::size_t at, std::string& packet);
+
 // packet names a message file when it ends in ".MSG" (in any case), and
 // otherwise an archive holding <name without extension>.MSG.
 PacketContents ReadPacketContents(const std::string& packet, const packet::PackerConfig& config);
+
+// One message whole, as show prints it and the packet window opens it.
+struct MessageDetail {
+  MessageSummary summary;
+  std::string subject;     // trailing spaces dropped
+  char status = ' ';       // the header's status flag
+  unsigned reference = 0;  // the reference number (0 when it does not read as one)
+  unsigned records = 0;    // the block count: header and body records
+  bool killed = false;
+  bool network_tag = false;
+  std::string body;        // the encoded body without the spaces that fill its last
+                           // record: code page 437, 0xE3 ending each line
+};
+
+// Message number (1 for the first) of packet, read as ReadPacketContents
+// reads it. kBadNumber when the packet holds no such message ("DALVEX.REP
+// holds 2 messages; there is no message 5."); damage before it as the walk
+// tells it.
+packet::Status ReadMessage(const std::string& packet, const packet::PackerConfig& config,
+                           std::uint32_t number, MessageDetail& detail);
 
 // The summary of the message the walk found in file.
 MessageSummary Summarize(const packet::MessageEntry& entry, std::span<const char> file);
