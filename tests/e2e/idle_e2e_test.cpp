@@ -16,7 +16,8 @@
 namespace {
 
 long Wakeups(const e2e::PtyProgram& program) {
-  return program.StatusField("voluntary_ctxt_switches") + program.StatusField("nonvoluntary_ctxt_switches");
+  return program.ProcField("status", "voluntary_ctxt_switches") +
+         program.ProcField("status", "nonvoluntary_ctxt_switches");
 }
 
 TEST(IdleProgram, IsNeverWokenWhileNothingHappens) {

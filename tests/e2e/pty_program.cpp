@@ -103,12 +103,12 @@ std::string PtyProgram::ReadUntilQuiet(std::chrono::milliseconds quiet, std::chr
   return text;
 }
 
-long PtyProgram::StatusField(std::string_view field) const {
-  const std::string status = ReadFile("/proc/" + std::to_string(pid_) + "/status");
+long PtyProgram::ProcField(std::string_view file, std::string_view field) const {
+  const std::string text = ReadFile("/proc/" + std::to_string(pid_) + "/" + std::string(file));
   const std::string key = "\n" + std::string(field) + ":";
-  const std::size_t at = ("\n" + status).find(key);
+  const std::size_t at = ("\n" + text).find(key);
   if (at == std::string::npos) return -1;
-  return std::strtol(status.c_str() + at + key.size() - 1, nullptr, 10);
+  return std::strtol(text.c_str() + at + key.size() - 1, nullptr, 10);
 }
 
 }  // namespace e2e

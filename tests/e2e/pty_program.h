@@ -34,9 +34,10 @@ class PtyProgram {
   std::string ReadUntilQuiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(200),
                              std::chrono::milliseconds limit = std::chrono::seconds(10));
 
-  // A field of /proc/PID/status ("VmHWM", "voluntary_ctxt_switches") as a
-  // number (kB for sizes); -1 when there is none.
-  long StatusField(std::string_view field) const;
+  // A field of /proc/PID/<file> as a number (kB for sizes): "VmHWM" or
+  // "voluntary_ctxt_switches" of "status", "Rss" or "Pss" of
+  // "smaps_rollup"; -1 when there is none.
+  long ProcField(std::string_view file, std::string_view field) const;
 
  private:
   pid_t pid_ = -1;

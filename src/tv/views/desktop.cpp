@@ -1,7 +1,6 @@
 #include "tv/views/desktop.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "tv/views/background.h"
@@ -42,7 +41,8 @@ void TDeskTop::tile(const TRect& r) {
   if (n == 0) return;
   // As many columns as the square root asks, the extra windows going to the
   // rightmost columns, each column split into equal rows.
-  const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  int cols = 1;
+  while (cols * cols < n) ++cols;
   const int base = n / cols;
   const int extra = n % cols;
   int next = 0;

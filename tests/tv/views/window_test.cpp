@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,9 @@ TEST_F(WindowTest, FirstClickOnAnInactiveWindowOnlyActivatesIt) {
 TEST_F(WindowTest, TileCoversTheDesktopWithoutOverlap) {
   TProgram::deskTop->destroy(window);
   const TRect desk = TProgram::deskTop->getExtent();
-  for (int n = 1; n <= 7; ++n) {
+  // The columns: the square root of the count, rounded up.
+  const int columns[] = {0, 1, 2, 2, 2, 3, 3, 3, 3, 3, 4};
+  for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE(n);
     std::vector<TWindow*> windows;
     for (int i = 0; i < n; ++i) windows.push_back(addWindow(TRect(i, i, 30 + i, 10 + i), "T"));
@@ -166,6 +169,9 @@ TEST_F(WindowTest, TileCoversTheDesktopWithoutOverlap) {
       }
     }
     EXPECT_EQ(area, desk.width() * desk.height());
+    std::set<int> lefts;
+    for (TWindow* w : windows) lefts.insert(w->origin.x);
+    EXPECT_EQ(static_cast<int>(lefts.size()), columns[n]);
     EXPECT_EQ(windows.back()->origin, (TPoint{0, 0})) << "the front window goes top left";
     EXPECT_EQ(fixed->getBounds(), TRect(3, 3, 33, 13)) << "not tileable";
     for (TView* v : std::vector<TView*>(TProgram::deskTop->subviews())) {

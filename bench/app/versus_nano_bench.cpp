@@ -1,0 +1,172 @@
+// The built program beside nano on the same 80 x 25 pseudo-terminal
+// (TERM=xterm-256color), both started and driven by the benchmark itself.
+//
+// BM_MemoryVsNano: resident memory once the first screen stands (Tarvik's
+// welcome dialog, nano's empty buffer): Rss and Pss of smaps_rollup and the
+// peak (VmHWM), and the ratio of the peaks.
+// BM_TerminalBytesVsNano: the bytes each writes to the terminal for its first
+// frame and for the same edits of the same 24 KB file: a character typed and
+// a Backspace at a line's start and at its end, PgDn, a search and a
+// replace-all (each the whole key sequence, dialogs included).
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pty_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr char kNano[] = "/usr/bin/nano";
+
+// A folder of its own, also HOME, so that no settings of the user's count.
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "tarvik-versus-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    path_ = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// 400 lines of 60 characters: about 24 KB, with "needle" on every eighth line.
+void WriteListing(const std::string& file) {
+  std::string text;
+  for (int line = 0; line < 400; ++line) {
+    std::string words = "Line " + std::to_string(line) + (line % 8 == 7 ? " needle" : " of a job offer") +
+                        " with words to fill it";
+    words.resize(60, '.');
+    text += words + "\n";
+  }
+  FILE* out = std::fopen(file.c_str(), "wb");
+  if (out == nullptr) throw std::runtime_error("cannot write " + file);
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fclose(out);
+}
+
+std::vector<std::string> Environment(const Folder& folder) {
+  return {"HOME=" + folder.path(), "PATH=/usr/local/bin:/usr/bin:/bin"};
+}
+
+// Everything a key (or a burst of keys) makes the program write.
+std::size_t Answer(e2e::PtyProgram& program, const std::string& keys) {
+  program.Send(keys);
+  return program.ReadUntilQuiet(milliseconds(150)).size();
+}
+
+// The sum of the answers to keys sent one after the other.
+std::size_t Answers(e2e::PtyProgram& program, const std::vector<std::string>& keys) {
+  std::size_t bytes = 0;
+  for (const std::string& k : keys) bytes += Answer(program, k);
+  return bytes;
+}
+
+void BM_MemoryVsNano(benchmark::State& state) {
+  if (!fs::exists(kNano)) {
+    state.SkipWithError("nano is not installed");
+    return;
+  }
+  for (auto _ : state) {
+    Folder folder;
+    struct Figures {
+      long rss, pss, peak;
+    };
+    auto measure = [&](const std::vector<std::string>& argv) {
+      e2e::PtyProgram program(argv, folder.path(), Environment(folder));
+      program.ReadUntilQuiet(milliseconds(300));
+      return Figures{program.ProcField("smaps_rollup", "Rss"), program.ProcField("smaps_rollup", "Pss"),
+                     program.ProcField("status", "VmHWM")};
+    };
+    const Figures tarvik = measure({TARVIK_BINARY});
+    const Figures nano = measure({kNano});
+    state.counters["tarvik_rss_KiB"] = static_cast<double>(tarvik.rss);
+    state.counters["tarvik_pss_KiB"] = static_cast<double>(tarvik.pss);
+    state.counters["tarvik_peak_KiB"] = static_cast<double>(tarvik.peak);
+    state.counters["nano_rss_KiB"] = static_cast<double>(nano.rss);
+    state.counters["nano_pss_KiB"] = static_cast<double>(nano.pss);
+    state.counters["nano_peak_KiB"] = static_cast<double>(nano.peak);
+    state.counters["peak_ratio"] = static_cast<double>(tarvik.peak) / static_cast<double>(nano.peak);
+  }
+}
+BENCHMARK(BM_MemoryVsNano)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One editor's keys for the edits, in the order of kEdits.
+struct EditorKeys {
+  std::vector<std::string> open;  // from the start until the file shows
+  std::vector<std::string> line_start, type, backspace, line_end, page_down, search, replace_all;
+};
+
+const char* const kEdits[] = {"type_at_start", "backspace_at_start", "type_at_end", "backspace_at_end",
+                              "page_down", "search", "replace_all"};
+
+const std::string kDown = "\x1bOB", kHome = "\x1bOH", kEnd = "\x1bOF", kPgDn = "\x1b[6~";
+
+// The bytes of the first frame and of every edit.
+std::vector<std::size_t> Drive(const std::vector<std::string>& argv, const EditorKeys& keys,
+                               const Folder& folder) {
+  e2e::PtyProgram program(argv, folder.path(), Environment(folder));
+  std::vector<std::size_t> bytes;
+  bytes.push_back(program.ReadUntilQuiet(milliseconds(300)).size());
+  Answers(program, keys.open);
+  // At a line's start (the third line, after a Down), then at its end.
+  Answers(program, {kDown, kDown});
+  bytes.push_back(Answer(program, "x"));
+  bytes.push_back(Answers(program, {"\x7f", "\x7f"}) / 2);  // the typed character, then the line join
+  Answer(program, kEnd);
+  bytes.push_back(Answer(program, "x"));
+  bytes.push_back(Answer(program, "\x7f"));
+  bytes.push_back(Answer(program, kPgDn));
+  bytes.push_back(Answers(program, keys.search));
+  bytes.push_back(Answers(program, keys.replace_all));
+  return bytes;
+}
+
+void BM_TerminalBytesVsNano(benchmark::State& state) {
+  if (!fs::exists(kNano)) {
+    state.SkipWithError("nano is not installed");
+    return;
+  }
+  for (auto _ : state) {
+    Folder folder;
+    WriteListing(folder.path() + "/a.job");
+    EditorKeys tarvik;
+    tarvik.open = {"\r", "\x1bOR", "a.job", "\r"};
+    tarvik.search = {"\x11", "f", "needle", "\r"};
+    // Replace all without prompting: the dialog's Prompt and Replace all boxes.
+    tarvik.replace_all = {"\x11", "a", "needle", "\t", "pin", "\x1bp", "\x1br", "\r"};
+    EditorKeys nano;
+    nano.search = {"\x17", "needle", "\r"};
+    nano.replace_all = {"\x1c", "needle", "\r", "pin", "\r", "a"};
+    const std::vector<std::size_t> ours = Drive({TARVIK_BINARY}, tarvik, folder);
+    WriteListing(folder.path() + "/a.job");
+    const std::vector<std::size_t> theirs = Drive({kNano, "a.job"}, nano, folder);
+    state.counters["first_frame_tarvik"] = static_cast<double>(ours[0]);
+    state.counters["first_frame_nano"] = static_cast<double>(theirs[0]);
+    for (std::size_t i = 0; i < std::size(kEdits); ++i) {
+      state.counters[std::string(kEdits[i]) + "_tarvik"] = static_cast<double>(ours[i + 1]);
+      state.counters[std::string(kEdits[i]) + "_nano"] = static_cast<double>(theirs[i + 1]);
+    }
+  }
+}
+BENCHMARK(BM_TerminalBytesVsNano)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
