@@ -6,8 +6,9 @@
 // peak (VmHWM), and the ratio of the peaks.
 // BM_TerminalBytesVsNano: the bytes each writes to the terminal for its first
 // frame and for the same edits of the same 24 KB file: a character typed and
-// a Backspace at a line's start and at its end, PgDn, a search and a
-// replace-all (each the whole key sequence, dialogs included).
+// a Backspace at a line's start (joining it to the line before) and at its
+// end, PgDn, a search and a replace-all (each the whole key sequence,
+// dialogs included).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -125,11 +126,14 @@ std::vector<std::size_t> Drive(const std::vector<std::string>& argv, const Edito
   std::vector<std::size_t> bytes;
   bytes.push_back(program.ReadUntilQuiet(milliseconds(300)).size());
   Answers(program, keys.open);
-  // At a line's start (the third line, after a Down), then at its end.
+  // At the third line's start (after two Downs): a character typed, then
+  // (after the Backspace that takes it back) a Backspace that joins the line
+  // to the one before. Then the same at the end of the line below.
   Answers(program, {kDown, kDown});
   bytes.push_back(Answer(program, "x"));
-  bytes.push_back(Answers(program, {"\x7f", "\x7f"}) / 2);  // the typed character, then the line join
-  Answer(program, kEnd);
+  Answer(program, "\x7f");
+  bytes.push_back(Answer(program, "\x7f"));
+  Answers(program, {kDown, kEnd});
   bytes.push_back(Answer(program, "x"));
   bytes.push_back(Answer(program, "\x7f"));
   bytes.push_back(Answer(program, kPgDn));

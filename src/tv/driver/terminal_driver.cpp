@@ -190,6 +190,7 @@ struct TTerminalDriver::State {
 
   // The terminal's control strings.
   std::string cup, sgr0, bold, dim, reverse, clear, civis, cnorm, smcup, rmcup;
+  std::string rep;  // repeat the character before; empty when the terminal has none we can use
   std::string cursor_underline, cursor_block, cursor_default;  // Ss/Se; may be empty
   std::array<std::string, 16> fg_color, bg_color;
   ColorMode colors = ColorMode::none;
@@ -217,8 +218,12 @@ struct TTerminalDriver::State {
   std::string enterText() const;
   std::string leaveText() const;
   void moveTo(int x, int y);
+  std::size_t moveLength(int x, int y) const;
   void setAttr(TAttr a);
   void putCell(int x, int y, const TCell& cell);
+  void putRow(int y, const TCell* row, const TCell* old, int width);
+  bool skipsGap(int x, int y, const TCell* row);
+  std::string repeatText(int times) const;
   void placeCursor();
   void send();
   bool readTerminalSize();
@@ -238,6 +243,12 @@ void TTerminalDriver::State::loadCapabilities() {
   cnorm = capability("cnorm");
   smcup = capability("smcup");
   rmcup = capability("rmcup");
+  // rep gives the character and then the repeat: only a form that puts the
+  // character first and alone lets a UTF-8 character come before it.
+  if (const std::string format = capability("rep"); !format.empty()) {
+    const std::string sample = withoutPadding(tiparm(format.c_str(), 'A', 3));
+    if (sample.size() > 1 && sample[0] == 'A' && sample.find('A', 1) == std::string::npos) rep = format;
+  }
   if (cup.empty()) {
     throw std::runtime_error("the terminal type \"" + std::string(std::getenv("TERM")) + "\" (TERM) cannot position the cursor");
   }
@@ -276,6 +287,68 @@ void TTerminalDriver::State::moveTo(int x, int y) {
   if (at.x == x && at.y == y) return;
   out += tiparm(cup.c_str(), y, x);  // cup lost its delays when loaded
   at = {x, y};
+}
+
+std::size_t TTerminalDriver::State::moveLength(int x, int y) const {
+  return std::strlen(tiparm(cup.c_str(), y, x));
+}
+
+// The text that makes the terminal show the character just written times
+// more; empty without rep.
+std::string TTerminalDriver::State::repeatText(int times) const {
+  if (rep.empty()) return {};
+  return withoutPadding(tiparm(rep.c_str(), 'A', times + 1)).substr(1);
+}
+
+// Writes the unchanged cells between the cursor and x on row y when that is
+// shorter than moving over them (they then show what they show already);
+// true when it did.
+bool TTerminalDriver::State::skipsGap(int x, int y, const TCell* row) {
+  if (at.y != y || at.x < 0 || at.x >= x) return false;
+  std::string text;
+  for (int g = at.x; g < x; ++g) {
+    if (row[g].attr != attr) return false;  // a colour change would cost more
+    appendUtf8(text, cp437ToUnicode(row[g].ch));
+  }
+  if (text.size() > moveLength(x, y)) return false;
+  out += text;
+  at.x = x;
+  return true;
+}
+
+// The cells of row y that differ from old (all of them without old): runs
+// of one cell go out as the cell and a repeat where the terminal has one and
+// that is shorter; short stretches of unchanged cells are written over
+// rather than moved past.
+void TTerminalDriver::State::putRow(int y, const TCell* row, const TCell* old, int width) {
+  // The bottom-right cell is never written where writing it would scroll.
+  const int end = skip_last_cell && y == screen_size.y - 1 && width == screen_size.x ? width - 1 : width;
+  for (int x = 0; x < end;) {
+    if (old != nullptr && row[x] == old[x]) {
+      ++x;
+      continue;
+    }
+    // The run of equal cells from x, up to its last changed one.
+    int run_end = x + 1;
+    for (int r = x + 1; r < end && row[r] == row[x]; ++r) {
+      if (old == nullptr || row[r] != old[r]) run_end = r + 1;
+    }
+    skipsGap(x, y, row);
+    putCell(x, y, row[x]);
+    const int times = run_end - x - 1;
+    if (times > 0) {
+      std::string one;
+      appendUtf8(one, cp437ToUnicode(row[x].ch));
+      const std::string repeat = repeatText(times);
+      if (!repeat.empty() && repeat.size() < one.size() * static_cast<std::size_t>(times)) {
+        out += repeat;
+        at = run_end < screen_size.x ? TPoint{run_end, y} : TPoint{-1, -1};
+        x = run_end;
+        continue;
+      }
+    }
+    ++x;
+  }
 }
 
 // Only what differs from the attribute in force goes out.
@@ -457,13 +530,7 @@ void TTerminalDriver::flush(const TScreenBuffer& screen) {
   }
   const int width = std::min(screen.size().x, s.screen_size.x);
   const int height = std::min(screen.size().y, s.screen_size.y);
-  for (int y = 0; y < height; ++y) {
-    const TCell* row = screen.row(y);
-    const TCell* old = all ? nullptr : s.shown.row(y);
-    for (int x = 0; x < width; ++x) {
-      if (old == nullptr || row[x] != old[x]) s.putCell(x, y, row[x]);
-    }
-  }
+  for (int y = 0; y < height; ++y) s.putRow(y, screen.row(y), all ? nullptr : s.shown.row(y), width);
   s.shown = screen;
   s.shown_valid = true;
   s.placeCursor();
@@ -486,8 +553,9 @@ void TTerminalDriver::setCursor(TPoint where, CursorShape shape) {
   }
   s.cursor = where;
   s.shape = shape;
-  s.placeCursor();
-  s.send();
+  // The cursor goes to its place with the next flush, after the cells it
+  // writes: moving it now would only be a move that the flush's first one
+  // replaces.
 }
 
 std::optional<TEvent> TTerminalDriver::getEvent(int timeout_ms) {
