@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "packet/file_probe.h"
+#include "packet/regular_file.h"
 #include "packet/packet_archive.h"
 #include "packet/run_program.h"
 
@@ -30,7 +30,8 @@ Scratch::~Scratch() {
 
 std::string ReadAll(const std::string& name) {
   std::string bytes;
-  if (packet::ReadWholeFile(name, bytes) != 0) std::abort();
+  std::uint64_t size = 0;
+  if (!packet::ReadRegularFile(name, name, UINT64_MAX, bytes, size).ok()) std::abort();
   return bytes;
 }
 

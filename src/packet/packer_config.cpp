@@ -64,7 +64,6 @@ std::vector<Status> InitPackerConfig(PackerConfig& config) {
   std::vector<Status> missing;
   config.PackCmd = " %s.REP  %s.MSG";
   config.UnpackCmd = " -o %s.REP  %s.MSG";
-  config.ListCmd = " -v %s.REP";
   config.ZipPath = Locate(build_settings::kZipProgram, missing);
   config.UnzipPath = Locate(build_settings::kUnzipProgram, missing);
   return missing;

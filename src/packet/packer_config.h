@@ -15,8 +15,6 @@ struct PackerConfig {
   // packet identifier in each word.
   std::string PackCmd;
   std::string UnpackCmd;
-  // The archive's directory entry of <ID>.MSG (its size and CRC-32).
-  std::string ListCmd;
   // Absolute paths of the archivers, empty when not found. Kept whole.
   std::string ZipPath;
   std::string UnzipPath;

@@ -1,9 +1,8 @@
 #pragma once
 // The archiver runs of a reply packet: unzip takes <ID>.MSG out of <ID>.REP,
-// zip stores it back. Both run with an argument vector built from the
+// zip stores it back, both inside a private folder (packet_transaction.h). Both run with an argument vector built from the
 // templates of PackerConfig; their output is captured.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,27 +22,19 @@ std::vector<std::string> CommandArguments(std::string_view command_template, std
 // last line it printed.
 Status UnpackReply(const PackerConfig& config, std::string_view id, const std::string& into_dir);
 
-// What the archive's directory says of a member.
-struct ArchivedMember {
-  std::uint64_t size = 0;   // uncompressed bytes
-  std::uint32_t crc32 = 0;  // the CRC-32 of those bytes
-};
-
-// Reads the directory entry of <ID>.MSG in <ID>.REP ("unzip -v" of the whole
-// archive; nothing is extracted). Errors as for UnpackReply; kDamaged when the
-// archive lists and holds no entry of that name.
-Status ListReplyMember(const PackerConfig& config, std::string_view id, ArchivedMember& member);
-
-// What becomes of a closed batch in <ID>.MSG when it cannot be packed; the
-// failure's text says which.
+// What becomes of a new message file that cannot be packed; the failure's
+// text says which.
 enum class PackFailure {
-  kKeepMessages,  // <ID>.MSG keeps it, and the next open carries it into <ID>.REP
-  kRollBack,      // <ID>.MSG goes back to what it was when the batch began
+  kKeepMessages,  // it becomes <ID>.MSG, and the next send carries it into <ID>.REP
+  kRollBack,      // it is dropped: <ID>.MSG stays what it was
 };
 
-// Stores <ID>.MSG into <ID>.REP; <ID>.MSG stays. Errors as for UnpackReply.
-Status PackReply(const PackerConfig& config, std::string_view id,
-                 PackFailure on_failure = PackFailure::kKeepMessages);
+// Stores folder/<ID>.MSG as the member <ID>.MSG into folder/<ID>.REP: a copy
+// of <ID>.REP with it added or replaced when archive_exists, else a new
+// archive. zip keeps its temporary files in folder; nothing outside folder
+// changes. Errors as for UnpackReply ("Cannot update <ID>.REP: ...").
+Status PackReply(const PackerConfig& config, std::string_view id, const std::string& folder,
+                 bool archive_exists);
 
 // Reads member of archive (a path) into bytes with "unzip -p": nothing is
 // written to disk and the archive is not changed. kBadName when either name

@@ -1,19 +1,18 @@
 #pragma once
-// The QWK reply packet being written: <ID>.MSG in the current directory,
-// stored in the archive <ID>.REP. One open appends a batch of messages:
+// The QWK reply packet being written: <ID>.MSG stored in the archive <ID>.REP
+// in the current directory. One open appends a batch of messages:
 //
-//   OpenReplyPacket(id)                      at most one unpack of an existing <ID>.REP
+//   OpenReplyPacket(id)                      the packet's message file, in a
+//                                            private folder (packet_transaction.h)
 //   { WriteMessageHeader; WriteMessageBody }  once per message
 //   CloseReplyPacket()                       one pack into <ID>.REP
 //
-// A batch is all or nothing for <ID>.MSG: when a file operation fails, the
-// file is cut back to where the batch's first message began and gets back the
-// bytes it had from there (a trailing partial record, or the short file that a
-// new one replaced; a file the open made from nothing is removed), it is
-// closed, nothing is packed, and the failing call returns the error. A failed
-// pack leaves <ID>.MSG as written, and the next open keeps those messages (it
-// keeps a local file that extends the archive's copy), unless the close was
-// asked to roll the batch back then.
+// A batch is all or nothing: the messages go into the private folder's copy
+// of the message file, and the packet's own files change only when the whole
+// batch was packed and checked; then no <ID>.MSG stays beside <ID>.REP. When
+// a file operation fails, the batch is dropped, nothing is packed, and the
+// failing call returns the error. A failed pack leaves the whole batch in
+// <ID>.MSG for the next open to pack, unless the close was asked to drop it.
 
 #include <chrono>
 #include <cstdint>
@@ -24,11 +23,10 @@
 #include <string_view>
 
 #include "packet/file_io.h"
-#include "packet/folder_lock.h"
 #include "packet/message_header.h"
 #include "packet/packer_config.h"
 #include "packet/packet_archive.h"
-#include "packet/signal_hold.h"
+#include "packet/packet_transaction.h"
 #include "packet/status.h"
 
 namespace packet {
@@ -43,12 +41,10 @@ class ReplyPacket {
   // An open batch is cancelled.
   ~ReplyPacket();
 
-  // Refuses a bad name before any file is touched. When <ID>.REP exists and
-  // the local <ID>.MSG does not begin with the archive's copy (as the
-  // archive's directory tells by size and CRC-32), unpacks that copy into a
-  // temporary folder beside the packet and takes it, unless the local file
-  // begins with it and holds more. Then creates <ID>.MSG with its header
-  // block (when it has fewer than 128 bytes) or opens it and walks its
+  // Begins the packet's transaction (PacketTransaction::Begin: refusals of a
+  // bad name, of files that are not regular files and of unusable archives
+  // come before any file is touched), then creates the message file with its
+  // header block (when the packet has none of 128 bytes or more) or walks its
   // messages to the end. Nothing is written when the archive cannot be
   // unpacked or the file is damaged.
   Status OpenReplyPacket(std::string_view id);
@@ -67,8 +63,8 @@ class ReplyPacket {
   Status FindHeldMessage(const MessageHeader& header, std::span<const char> body,
                          std::optional<std::uint32_t>& held) const;
 
-  // Closes <ID>.MSG and packs it into <ID>.REP. When the pack fails, the
-  // batch stays in <ID>.MSG or is rolled back, as on_failure says.
+  // Closes the message file and packs it into <ID>.REP. When the pack fails,
+  // the batch goes to <ID>.MSG or is dropped, as on_failure says.
   Status CloseReplyPacket(PackFailure on_failure = PackFailure::kKeepMessages);
   // Rolls the batch back and closes the file without packing. Does nothing
   // when no packet is open.
@@ -87,39 +83,25 @@ class ReplyPacket {
   const std::string& RepName() const { return rep_name_; }
 
  private:
-  bool ArchiveCopyNeeded() const;
-  Status TakeArchiveCopy();
-  Status OpenLocked();
-  Status OpenMsgFile();
-  Status CreateMsgFile();
-  Status Write(const char* data, std::size_t length, std::string_view action);
-  // Rolls back and closes; returns failure with any rollback trouble added.
+  Status OpenMessageFile();
+  Status CreateMessageFile();
+  Status Write(const char* data, std::size_t length);
+  // Drops the batch; returns failure.
   Status Fail(Status failure);
-  Status RollBack();
-  // Gives the folder back and lets held signals arrive.
-  void EndSend();
+  void CloseFile();
 
-  const PackerConfig& config_;
   FileIoFactory make_file_;
   std::unique_ptr<FileIo> file_;
-  // Both held from the open to the close or rollback.
-  FolderLock lock_;
-  SignalHold signals_;
+  PacketTransaction transaction_;
   std::chrono::milliseconds lock_wait_ = std::chrono::seconds(5);
   bool open_ = false;
   bool file_open_ = false;
-  std::string id_;
   std::string msg_name_;
   std::string rep_name_;
   std::uint16_t msg_counter_ = 0;
   std::uint16_t body_blocks_ = 0;
   std::uint32_t batch_messages_ = 0;
-  std::uint64_t pos_ = 0;          // byte offset of the next write
-  std::uint64_t batch_start_ = 0;  // byte offset where the batch's first message goes
-  bool written_ = false;           // whether any write of the batch was tried
-  bool created_ = false;           // whether the open made a new file
-  bool existed_ = false;           // whether a file of that name was there before
-  std::string tail_;               // the bytes from batch_start_ on, as they were
+  std::uint64_t pos_ = 0;  // byte offset of the next write
 };
 
 }  // namespace packet

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,33 +86,56 @@ RunResult RunProgram(const std::string& path, const std::vector<std::string>& ar
     return result;
   }
 
-  // posix_spawn shares the parent's memory until the exec instead of copying
-  // its page tables as fork would, and reports a failed exec itself.
-  // The program starts with no signal blocked, whatever a send holds back
-  // (SignalHold): an interrupt from the keyboard stops it as it would alone.
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  pid_t pid = -1;
-  int spawn_error = ::posix_spawn_file_actions_init(&actions);
-  if (spawn_error == 0 && (spawn_error = ::posix_spawnattr_init(&attributes)) != 0) {
-    ::posix_spawn_file_actions_destroy(&actions);
+  // The program runs in a session of its own, without a controlling terminal,
+  // so that it can ask nothing (an archiver reads a password from the
+  // terminal, not from its standard input) and no key press meant for the
+  // program reaches it; it starts with no signal blocked, whatever a send
+  // holds back (SignalHold). It ends when this process ends, even when this
+  // one is killed outright, so no archiver works on in a folder that nobody
+  // holds. A failed exec reports its errno through a close-on-exec pipe.
+  int exec_pipe[2] = {-1, -1};
+  if (::pipe2(exec_pipe, O_CLOEXEC) != 0) {
+    result.start_error = errno;
+    for (int* fd : all_fds) CloseIfOpen(*fd);
+    return result;
   }
-  if (spawn_error == 0) {
+  const pid_t parent = ::getpid();
+  const int output_fd = data_pipe[1] >= 0 ? data_pipe[1] : out_pipe[1];
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);  // the parent ended before the line above
     sigset_t none;
     sigemptyset(&none);
-    ::posix_spawnattr_setsigmask(&attributes, &none);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    ::posix_spawn_file_actions_adddup2(&actions, null_fd, 0);
-    ::posix_spawn_file_actions_adddup2(&actions, data_pipe[1] >= 0 ? data_pipe[1] : out_pipe[1], 1);
-    ::posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 2);
-    spawn_error = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
-    ::posix_spawnattr_destroy(&attributes);
-    ::posix_spawn_file_actions_destroy(&actions);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::dup2(null_fd, 0);
+    ::dup2(output_fd, 1);
+    ::dup2(out_pipe[1], 2);
+    ::execv(path.c_str(), argv.data());
+    const int e = errno;
+    [[maybe_unused]] const ssize_t told = ::write(exec_pipe[1], &e, sizeof e);
+    ::_exit(127);
   }
-  for (int* fd : {&null_fd, &out_pipe[1], &data_pipe[1]}) CloseIfOpen(*fd);
+  const int fork_error = pid < 0 ? errno : 0;
+  for (int* fd : {&null_fd, &out_pipe[1], &data_pipe[1], &exec_pipe[1]}) CloseIfOpen(*fd);
+  int spawn_error = fork_error;
+  if (pid > 0) {
+    int e = 0;
+    ssize_t got;
+    do {
+      got = ::read(exec_pipe[0], &e, sizeof e);
+    } while (got < 0 && errno == EINTR);
+    if (got == static_cast<ssize_t>(sizeof e)) spawn_error = e;
+  }
+  CloseIfOpen(exec_pipe[0]);
   if (spawn_error != 0) {
     result.start_error = spawn_error;
     for (int* fd : all_fds) CloseIfOpen(*fd);
+    if (pid > 0) {
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
     return result;
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs an outside program with an argument vector (never through a shell),
-// its standard input from /dev/null and its output captured.
+// its standard input from /dev/null, its output captured, in a session of its
+// own without a controlling terminal, and ended when this process ends.
 
 #include <string>
 #include <vector>

@@ -1,12 +1,14 @@
 #pragma once
 // Holds back the signals that end a program (hangup, interrupt, quit,
-// terminate) while a send writes <ID>.MSG and packs it: ended half way, the
-// send left a message without its body (every later send then refused the
-// file as damaged) or a batch in the file that the next send packed. A
-// signal that arrives meanwhile stays pending and takes effect on release,
-// once the packet is whole again. Programs started meanwhile get the signals
-// as usual (RunProgram gives them an empty mask), so an interrupt from the
-// keyboard still stops the archiver and the send fails cleanly.
+// terminate) while a send changes the packet: ended half way, the send would
+// leave its work to chance. A signal that arrives meanwhile stays pending; the
+// holder asks for it (Pending) once the outcome is settled, and either takes
+// it (Take, so the program can end with a status of its own) or lets it
+// arrive on release. A file-size limit (SIGXFSZ) is ignored meanwhile, so
+// that a write past it fails and the send rolls back instead of the program
+// being killed. Programs started meanwhile get the signals as usual
+// (RunProgram gives them an empty mask). Holds nest: an inner release keeps
+// what an outer hold holds.
 
 #include <signal.h>
 
@@ -20,12 +22,19 @@ class SignalHold {
   ~SignalHold() { Release(); }
 
   void Hold();
-  // Restores the signal mask from before Hold; pending signals arrive now.
+  // Restores the signal mask and the file-size signal's action from before
+  // Hold; pending signals arrive now.
   void Release();
   bool held() const { return held_; }
 
+  // The first held signal that arrived and waits, or 0.
+  static int Pending();
+  // Takes a waiting held signal so that it never arrives; returns it, or 0.
+  static int Take();
+
  private:
   sigset_t before_{};
+  struct sigaction file_size_before_ {};
   bool held_ = false;
 };
 

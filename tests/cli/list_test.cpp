@@ -52,6 +52,8 @@ class ListTest : public ::testing::Test {
     WriteFile("b.job", "\r\n   \r\nWelder wanted, nights.");  // blank lines first, no last line end
     ASSERT_EQ(RunCli({"send", "--user", "SAMPLE USER", "--conf", "12", "a.job"}).status, 0);
     ASSERT_EQ(RunCli({"send", "--user", "SAMPLE USER", "--conf", "12", "--private", "b.job"}).status, 0);
+    // A bare message file too, as a failed pack leaves one.
+    WriteFile("DALVEX.MSG", packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG"));
   }
 
   packet_test::ScratchDir dir_;
@@ -237,8 +239,8 @@ TEST(List, PacketsThatCannotBeReadPrintNothing) {
       {{"list"}, "No DALVEX.REP here; found NOTZIP.REP."},
       {{"list", "--json"}, "No DALVEX.REP here; found NOTZIP.REP."},
       {{"list", "OTHER.MSG"}, "Cannot read OTHER.MSG: No such file or directory."},
-      {{"list", "PIPE.MSG"}, "Cannot read PIPE.MSG: it is not a regular file."},
-      {{"list", "ZERO.MSG"}, "Cannot read ZERO.MSG: it is not a regular file."},
+      {{"list", "PIPE.MSG"}, "Cannot use PIPE.MSG: it is not a regular file."},
+      {{"list", "ZERO.MSG"}, "Cannot use ZERO.MSG: it is not a regular file."},
       {{"list", "D*.REP"}, "The packet name \"D*\" cannot be used: it holds a wildcard character (* ? [ ] \\)."},
   };
   for (const Case& c : cases) {

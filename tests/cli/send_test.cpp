@@ -124,9 +124,8 @@ TEST_F(SendTest, ThreeFilesAreWhatTheMailerWritesWithOneArchiverRoundPerBatch) {
     // One unpack (only when the archive exists) and one pack for three files.
     EXPECT_EQ(Runs(), batch == 1 ? "zip\n" : "unzip\nzip\n");
 
-    EXPECT_EQ(ReadFile("DALVEX.MSG"), ReadFile("../screen/DALVEX.MSG"));
     EXPECT_EQ(UnzipMember("DALVEX.REP", "DALVEX.MSG"), UnzipMember("../screen/DALVEX.REP", "DALVEX.MSG"));
-    EXPECT_EQ(PacketFiles(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP"}));
+    EXPECT_EQ(PacketFiles(), (std::vector<std::string>{"DALVEX.REP"}));
   }
 }
 
@@ -148,8 +147,8 @@ TEST_F(SendTest, OneBadFileRefusesTheWholeBatchBeforeAnythingIsWritten) {
       {"zero.job",
        "zero.job: The listing holds a zero byte, which a listing text cannot carry. Nothing was sent."},
       {"missing.job", "Cannot read missing.job: No such file or directory."},
-      {"folder", "Cannot read folder: Is a directory."},
-      {"/dev/null", "Cannot read /dev/null: it is not a regular file."},
+      {"folder", "Cannot use folder: it is not a regular file."},
+      {"/dev/null", "Cannot use /dev/null: it is not a regular file."},
   };
   for (bool existing : {false, true}) {
     if (existing) {
@@ -157,7 +156,6 @@ TEST_F(SendTest, OneBadFileRefusesTheWholeBatchBeforeAnythingIsWritten) {
     }
     Runs();
     const std::vector<std::string> files_before = PacketFiles();
-    const std::string msg_before = existing ? ReadFile("DALVEX.MSG") : "";
     const std::string rep_before = existing ? ReadFile("DALVEX.REP") : "";
     for (const Case& c : cases) {
       SCOPED_TRACE(c.file + (existing ? " into an existing packet" : " into nothing"));
@@ -168,7 +166,6 @@ TEST_F(SendTest, OneBadFileRefusesTheWholeBatchBeforeAnythingIsWritten) {
       EXPECT_EQ(Runs(), "");
       EXPECT_EQ(PacketFiles(), files_before);
       if (existing) {
-        EXPECT_EQ(ReadFile("DALVEX.MSG"), msg_before);
         EXPECT_EQ(ReadFile("DALVEX.REP"), rep_before);
       }
     }
@@ -184,7 +181,7 @@ TEST_F(SendTest, OneBadFileRefusesTheWholeBatchBeforeAnythingIsWritten) {
 TEST_F(SendTest, FailingZipLeavesThePacketAsBefore) {
   WriteFile("a.job", "Bookkeeper needed.\r\n");
   ASSERT_EQ(RunCli({"send", "--user", "U", "a.job"}).status, 0);
-  const std::string msg_before = ReadFile("DALVEX.MSG"), rep_before = ReadFile("DALVEX.REP");
+  const std::string rep_before = ReadFile("DALVEX.REP");
   packet_test::WriteScript(bin_, "zip", "echo zip >> '" + log_ + "'\necho 'zip error: simulated'\nexit 1");
   Runs();
 
@@ -195,9 +192,8 @@ TEST_F(SendTest, FailingZipLeavesThePacketAsBefore) {
             "Nothing was added to DALVEX.MSG.\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(Runs(), "unzip\nzip\n");
-  EXPECT_EQ(ReadFile("DALVEX.MSG"), msg_before);
   EXPECT_EQ(ReadFile("DALVEX.REP"), rep_before);
-  EXPECT_EQ(PacketFiles(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP"}));
+  EXPECT_EQ(PacketFiles(), (std::vector<std::string>{"DALVEX.REP"}));
 
   // Into nothing: nothing is left behind.
   fs::create_directory("fresh");
@@ -273,9 +269,10 @@ TEST_F(SendTest, DamagedMessageFileIsRefusedAndLeftAlone) {
 TEST_F(SendTest, WriteFailureInTheBatchLeavesThePacketAsBefore) {
   WriteFile("a.job", std::string(1000, 'a') + "\r\n");
   ASSERT_EQ(RunCli({"send", "--user", "U", "a.job"}).status, 0);
-  const std::string msg_before = ReadFile("DALVEX.MSG"), rep_before = ReadFile("DALVEX.REP");
+  const std::string packed_before = UnzipMember("DALVEX.REP", "DALVEX.MSG");
+  const std::string rep_before = ReadFile("DALVEX.REP");
   // Each message is ten records: room for one more and half of the next.
-  const unsigned long limit = msg_before.size() + 10 * 128 + 5 * 128;
+  const unsigned long limit = packed_before.size() + 10 * 128 + 5 * 128;
   const packet::Status s = packet_test::RunInChild(
       [] {
         const CliRun run = RunCli({"send", "--again", "--user", "U", "a.job", "a.job", "a.job"});
@@ -284,8 +281,8 @@ TEST_F(SendTest, WriteFailureInTheBatchLeavesThePacketAsBefore) {
       },
       limit);
   EXPECT_EQ(s.text, "tarvik: Cannot write DALVEX.MSG: File too large.\n");
-  EXPECT_EQ(ReadFile("DALVEX.MSG"), msg_before);
   EXPECT_EQ(ReadFile("DALVEX.REP"), rep_before);
+  EXPECT_EQ(PacketFiles(), (std::vector<std::string>{"DALVEX.REP"}));
 }
 
 }  // namespace

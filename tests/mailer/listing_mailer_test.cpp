@@ -89,8 +89,9 @@ TEST_F(ListingMailerTest, SendsOneMessageIntoTheArchive) {
   EXPECT_EQ(Field(h, HeaderField::kNetworkTag), " ");
   // The default home BBS and telephone: 47 + 50 + 49 + 7 + 14 body bytes.
   EXPECT_EQ(Field(h, HeaderField::kBlockCount), "3     ");
-  const std::string file = ReadFile("DALVEX.MSG");
+  const std::string file = UnzipMember("DALVEX.REP", "DALVEX.MSG");
   EXPECT_EQ(file.size(), 4u * 128u);
+  EXPECT_FALSE(fs::exists("DALVEX.MSG"));  // packed, so not left to be sent again
   EXPECT_EQ(file.substr(256 + 167), std::string(256 - 167, ' '));
 }
 
@@ -117,12 +118,11 @@ TEST_F(ListingMailerTest, SettingsReachTheHeader) {
 
 TEST_F(ListingMailerTest, SendWhereChangesNothingInTheMessage) {
   Send(kListing);
-  const std::string first = ReadFile("DALVEX.MSG");
-  fs::remove("DALVEX.MSG");
+  const std::string first = UnzipMember("DALVEX.REP", "DALVEX.MSG");
   fs::remove("DALVEX.REP");
   mailer_.Settings.SendWhere = 1;
   Send(kListing);
-  EXPECT_EQ(ReadFile("DALVEX.MSG"), first);
+  EXPECT_EQ(UnzipMember("DALVEX.REP", "DALVEX.MSG"), first);
 }
 
 TEST_F(ListingMailerTest, RefusalsWriteNothing) {
@@ -163,14 +163,14 @@ TEST_F(ListingMailerTest, RefusalsWriteNothing) {
 
 TEST_F(ListingMailerTest, NoBufferLeavesAnExistingPacketAsItWas) {
   Send(kListing);
-  const std::string msg = ReadFile("DALVEX.MSG");
+  const std::string msg = UnzipMember("DALVEX.REP", "DALVEX.MSG");
   const std::string rep = ReadFile("DALVEX.REP");
   tv::MemoryBudget::instance().setMaxHeapSize(16);
   Send(kListing);
   tv::MemoryBudget::instance().reset();
   EXPECT_EQ(reports_, std::vector<std::string>{"Unable to allocate memory"});
   EXPECT_FALSE(mailer_.Packet().IsOpen());
-  EXPECT_EQ(ReadFile("DALVEX.MSG"), msg);
+  EXPECT_EQ(UnzipMember("DALVEX.REP", "DALVEX.MSG"), msg);
   EXPECT_EQ(ReadFile("DALVEX.REP"), rep);
 }
 
@@ -178,7 +178,7 @@ TEST_F(ListingMailerTest, NoBufferLeavesAnExistingPacketAsItWas) {
 // user is told, and the text handed over is untouched.
 TEST_F(ListingMailerTest, FullDiskIsReportedAndRolledBack) {
   Send(kListing);
-  const std::string msg = ReadFile("DALVEX.MSG");
+  const std::string msg = UnzipMember("DALVEX.REP", "DALVEX.MSG");
   const std::string listing(5000, 'j');
   const packet::Status s = packet_test::RunInChild(
       [&] {
@@ -186,7 +186,7 @@ TEST_F(ListingMailerTest, FullDiskIsReportedAndRolledBack) {
       },
       msg.size() + 1000);
   EXPECT_EQ(s.text, "Cannot write DALVEX.MSG: File too large.");
-  EXPECT_EQ(ReadFile("DALVEX.MSG"), msg);
+  EXPECT_EQ(UnzipMember("DALVEX.REP", "DALVEX.MSG"), msg);
   EXPECT_EQ(listing, std::string(5000, 'j'));
   EXPECT_EQ(ArchivedHeaders().size(), 1u);
 }
@@ -202,13 +202,13 @@ TEST_F(ListingMailerTest, BatchOfListingsInOneArchiverRound) {
   EXPECT_EQ(ArchivedHeaders().size(), 4u);
 
   // A batch that fails part-way is rolled back whole.
-  const std::string msg = ReadFile("DALVEX.MSG");
+  const std::string msg = UnzipMember("DALVEX.REP", "DALVEX.MSG");
   ASSERT_TRUE(mailer_.OpenPacket());
   ASSERT_TRUE(mailer_.AppendListing("fourth\r\n", 8, nullptr, 0).ok());
   mailer_.Settings.ConfNumber = "0";
   EXPECT_FALSE(mailer_.AppendListing("fifth\r\n", 7, nullptr, 0).ok());
   mailer_.CancelPacket();
-  EXPECT_EQ(ReadFile("DALVEX.MSG"), msg);
+  EXPECT_EQ(UnzipMember("DALVEX.REP", "DALVEX.MSG"), msg);
 }
 
 TEST(ListingMailerInit, ReportsEachMissingArchiver) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "packet/archive_directory.h"
 #include "packet/crc32.h"
 #include "packet/mapped_file.h"
 #include "packet/message_walker.h"
@@ -75,6 +76,8 @@ TEST(Crc32, KnownValuesAndEveryAlignment) {
       for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
     }
     EXPECT_EQ(Crc32(piece), c ^ 0xFFFFFFFFu);
+    // Piece by piece gives the CRC-32 of the whole.
+    EXPECT_EQ(Crc32(piece.substr(3), Crc32(piece.substr(0, 3))), c ^ 0xFFFFFFFFu);
   }
 }
 
@@ -140,7 +143,7 @@ TEST(InitPackerConfig, LongPathsAreKeptWholeAndMissingOnesReported) {
   EXPECT_EQ(config.UnpackCmd, " -o %s.REP  %s.MSG");
   // The long path runs.
   WriteFile("DALVEX.MSG", MessageFileImage("DALVEX", {2}));
-  EXPECT_TRUE(PackReply(config, "DALVEX").ok());
+  EXPECT_TRUE(PackReply(config, "DALVEX", ".", false).ok());
   EXPECT_EQ(UnzipMember("DALVEX.REP", "DALVEX.MSG"), ReadFile("DALVEX.MSG"));
 
   ::unsetenv("PATH");
@@ -158,8 +161,10 @@ TEST(InitPackerConfig, CurrentDirectoryFindSurvivesAChangeOfDirectory) {
   EXPECT_EQ(config.ZipPath, dir.path() + "/zip");
   fs::create_directory("elsewhere");
   fs::current_path("elsewhere");
-  EXPECT_TRUE(PackReply(config, "DALVEX").ok());
-  EXPECT_EQ(ReadFile(dir.path() + "/ran"), "DALVEX.REP DALVEX.MSG\n");
+  EXPECT_TRUE(PackReply(config, "DALVEX", "P", false).ok());
+  EXPECT_EQ(ReadFile(dir.path() + "/ran"), "-j -b P P/DALVEX.REP P/DALVEX.MSG\n");
+  EXPECT_TRUE(PackReply(config, "DALVEX", "P", true).ok());
+  EXPECT_EQ(ReadFile(dir.path() + "/ran"), "-j -b P -O P/DALVEX.REP DALVEX.REP P/DALVEX.MSG\n");
 }
 
 TEST(RunProgram, ArgumentsReachTheProgramUnchangedAndOutputIsCaptured) {
@@ -193,25 +198,27 @@ class ArchiveRoundTrip : public ::testing::Test {
   PackerConfig config_ = RealArchivers();
 };
 
-TEST_F(ArchiveRoundTrip, FreshThenContinuedFromTheArchiveThenWithoutIt) {
+// A packed message file does not stay beside the archive: once the archive
+// is uploaded and moved away, the next send begins a fresh packet instead of
+// sending the uploaded listings again.
+TEST_F(ArchiveRoundTrip, FreshThenContinuedFromTheArchiveThenAFreshOneWithoutIt) {
   ASSERT_TRUE(SendOne(config_, 300, 'a').ok());
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP"}));
-  std::string archived = UnzipMember("DALVEX.REP", "DALVEX.MSG");
-  EXPECT_EQ(archived.size(), 640u);
-  EXPECT_EQ(archived, ReadFile("DALVEX.MSG"));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.REP"}));
+  const std::string first = UnzipMember("DALVEX.REP", "DALVEX.MSG");
+  EXPECT_EQ(first.size(), 640u);
 
-  // The local file is replaced by the archive's copy when it does not extend it.
+  // A local file that does not extend the archive's copy gives way to it.
   WriteFile("DALVEX.MSG", MessageFileImage("OTHER", {5}));
   ASSERT_TRUE(SendOne(config_, 10, 'b').ok());
-  archived = UnzipMember("DALVEX.REP", "DALVEX.MSG");
-  EXPECT_EQ(archived.substr(0, 640), ReadFile("DALVEX.MSG").substr(0, 640));
+  const std::string archived = UnzipMember("DALVEX.REP", "DALVEX.MSG");
+  EXPECT_EQ(archived.substr(0, 640), first);
   EXPECT_EQ(MessagesIn(archived), 2u);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.REP"}));
 
-  // Archive uploaded and removed: the message file goes on.
-  fs::remove("DALVEX.REP");
+  fs::rename("DALVEX.REP", "uploaded.REP");
   ASSERT_TRUE(SendOne(config_, 10, 'c').ok());
-  EXPECT_EQ(MessagesIn(UnzipMember("DALVEX.REP", "DALVEX.MSG")), 3u);
+  EXPECT_EQ(MessagesIn(UnzipMember("DALVEX.REP", "DALVEX.MSG")), 1u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.REP", "uploaded.REP"}));
 }
 
 TEST_F(ArchiveRoundTrip, FailedPackKeepsTheMessageForTheNextArchive) {
@@ -228,6 +235,7 @@ TEST_F(ArchiveRoundTrip, FailedPackKeepsTheMessageForTheNextArchive) {
             "The messages are kept in DALVEX.MSG.");
   EXPECT_EQ(MessagesIn(ReadFile("DALVEX.MSG")), 2u);
   EXPECT_EQ(ReadFile("DALVEX.REP"), rep_before);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP", "standin"}));
 
   PackerConfig no_zip = config_;
   no_zip.ZipPath.clear();
@@ -236,9 +244,8 @@ TEST_F(ArchiveRoundTrip, FailedPackKeepsTheMessageForTheNextArchive) {
             "The messages are kept in DALVEX.MSG.");
 
   ASSERT_TRUE(SendOne(config_, 10, 'd').ok());
-  const std::string archived = UnzipMember("DALVEX.REP", "DALVEX.MSG");
-  EXPECT_EQ(MessagesIn(archived), 4u);
-  EXPECT_EQ(archived, ReadFile("DALVEX.MSG"));
+  EXPECT_EQ(MessagesIn(UnzipMember("DALVEX.REP", "DALVEX.MSG")), 4u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.REP", "standin"}));
 }
 
 TEST_F(ArchiveRoundTrip, FailedPackRollsTheBatchBackWhenAsked) {
@@ -252,8 +259,10 @@ TEST_F(ArchiveRoundTrip, FailedPackRollsTheBatchBackWhenAsked) {
             "Nothing was added to DALVEX.MSG.");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"standin"}));
 
-  // Into an existing packet: both files as they were.
+  // Into an existing packet, with a local file a failed pack left: both
+  // files as they were.
   ASSERT_TRUE(SendOne(config_, 10, 'a').ok());
+  ASSERT_FALSE(SendOne(failing, 10, 'k').ok());
   const std::string msg_before = ReadFile("DALVEX.MSG"), rep_before = ReadFile("DALVEX.REP");
   s = SendOne(failing, 200, 'b', PackFailure::kRollBack);
   EXPECT_EQ(s.kind, ErrorKind::kArchiverFailed);
@@ -264,31 +273,28 @@ TEST_F(ArchiveRoundTrip, FailedPackRollsTheBatchBackWhenAsked) {
   EXPECT_EQ(SendOne(no_zip, 10, 'c', PackFailure::kRollBack).text,
             "Required utility zip not found. Cannot update DALVEX.REP. Nothing was added to DALVEX.MSG.");
   EXPECT_EQ(ReadFile("DALVEX.MSG"), msg_before);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP", "standin"}));
 }
 
-TEST_F(ArchiveRoundTrip, ListReplyMemberGivesSizeAndCrcOfTheMember) {
-  ASSERT_TRUE(SendOne(config_, 300, 'a').ok());
+TEST_F(ArchiveRoundTrip, ReadArchivedMemberGivesSizeAndCrcOfTheMember) {
+  WriteFile("DALVEX.MSG", MessageFileImage("DALVEX", {4}));
+  const std::string zip = SearchPath("zip", packet_test::kSystemPath);
+  ASSERT_TRUE(RunProgram(zip, {"-q", "DALVEX.REP", "DALVEX.MSG"}).ok());
   ArchivedMember member;
-  ASSERT_TRUE(ListReplyMember(config_, "DALVEX", member).ok());
+  ASSERT_TRUE(ReadArchivedMember("DALVEX.REP", "DALVEX.REP", "DALVEX.MSG", member).ok());
+  EXPECT_TRUE(member.present);
   EXPECT_EQ(member.size, 640u);
   EXPECT_EQ(member.crc32, Crc32(ReadFile("DALVEX.MSG")));
 
   // A name with a space, as a packet name may have.
   WriteFile("A B.MSG", "message file");
-  const std::string zip = SearchPath("zip", packet_test::kSystemPath);
   ASSERT_TRUE(RunProgram(zip, {"-q", "A B.REP", "A B.MSG"}).ok());
-  ASSERT_TRUE(ListReplyMember(config_, "A B", member).ok());
+  ASSERT_TRUE(ReadArchivedMember("A B.REP", "A B.REP", "A B.MSG", member).ok());
   EXPECT_EQ(member.size, 12u);
   EXPECT_EQ(member.crc32, Crc32(std::string_view("message file")));
 
-  fs::copy_file("DALVEX.REP", "OTHER.REP");
-  Status s = ListReplyMember(config_, "OTHER", member);
-  EXPECT_EQ(s.kind, ErrorKind::kDamaged) << s.text;
-  EXPECT_EQ(s.text, "OTHER.REP holds no OTHER.MSG.");
-  PackerConfig no_unzip = config_;
-  no_unzip.UnzipPath.clear();
-  s = ListReplyMember(no_unzip, "DALVEX", member);
-  EXPECT_EQ(s.text, "Required utility unzip not found. Cannot list DALVEX.REP.");
+  ASSERT_TRUE(ReadArchivedMember("DALVEX.REP", "DALVEX.REP", "OTHER.MSG", member).ok());
+  EXPECT_FALSE(member.present);
 }
 
 // The archive is unpacked only when the local message file does not already
@@ -305,18 +311,18 @@ TEST_F(ArchiveRoundTrip, UnpacksOnlyWhenTheLocalFileLacksTheArchivesCopy) {
     return r;
   };
   ASSERT_TRUE(SendOne(config_, 10, 'a').ok());
-  const std::string archived = ReadFile("DALVEX.MSG");
+  const std::string archived = UnzipMember("DALVEX.REP", "DALVEX.MSG");
   struct Case {
     const char* name;
     std::string local;  // empty: no local file
     std::string runs;
     std::uint32_t messages_after;
   } cases[] = {
-      {"local is the copy", archived, "-v\n", 2},
-      {"local extends the copy", archived + MessageFileImage("X", {2}).substr(128), "-v\n", 3},
-      {"local differs, same size", std::string(archived).replace(300, 1, "Z"), "-v\n-o\n", 2},
-      {"local shorter", archived.substr(0, 256), "-v\n-o\n", 2},
-      {"no local file", "", "-v\n-o\n", 2},
+      {"local is the copy", archived, "", 2},
+      {"local extends the copy", archived + MessageFileImage("X", {2}).substr(128), "", 3},
+      {"local differs, same size", std::string(archived).replace(300, 1, "Z"), "-o\n", 2},
+      {"local shorter", archived.substr(0, 256), "-o\n", 2},
+      {"no local file", "", "-o\n", 2},
   };
   const std::string rep = ReadFile("DALVEX.REP");
   for (const Case& c : cases) {
@@ -327,10 +333,10 @@ TEST_F(ArchiveRoundTrip, UnpacksOnlyWhenTheLocalFileLacksTheArchivesCopy) {
     runs();
     ASSERT_TRUE(SendOne(logged, 10, 'b').ok());
     EXPECT_EQ(runs(), c.runs);
-    const std::string now = ReadFile("DALVEX.MSG");
+    const std::string now = UnzipMember("DALVEX.REP", "DALVEX.MSG");
     EXPECT_EQ(MessagesIn(now), c.messages_after);
     EXPECT_EQ(now.substr(0, archived.size()), archived);
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP", "standin"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.REP", "standin"}));
   }
 }
 
@@ -358,7 +364,7 @@ TEST_F(ArchiveRoundTrip, OtherFilesInTheArchiveStayAndNeedNoMessageFile) {
     ASSERT_TRUE(SendOne(config_, 10, 'b').ok());
     EXPECT_EQ(MessagesIn(UnzipMember("DALVEX.REP", "DALVEX.MSG")), local_file ? 3u : 2u);
     EXPECT_EQ(UnzipMember("DALVEX.REP", "TODOOR.CTL"), "control");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.REP"}));
   }
 }
 
@@ -427,10 +433,10 @@ TEST_F(ArchiveRoundTrip, AnArchiveThatCannotBeUnpackedStopsTheSend) {
     EXPECT_EQ(ReadFile("DALVEX.MSG"), "local");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP", "standin"}));
   }
-  // A directory in place of the archive cannot be unpacked either.
+  // A directory in place of the archive is refused unread.
   fs::remove("DALVEX.REP");
   fs::create_directory("DALVEX.REP");
-  EXPECT_EQ(SendOne(config_, 10, 'b').kind, ErrorKind::kArchiverFailed);
+  EXPECT_EQ(SendOne(config_, 10, 'b').text, "Cannot use DALVEX.REP: it is not a regular file.");
   EXPECT_EQ(ReadFile("DALVEX.MSG"), "local");
 }
 

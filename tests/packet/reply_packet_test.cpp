@@ -1,5 +1,5 @@
-// The reply message file written through ReplyPacket, without real archivers
-// (packing runs a stand-in that does nothing).
+// The reply message file written through ReplyPacket and packed by the real
+// archivers; what a send made is read back from the archive.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -45,11 +45,13 @@ Status Append(ReplyPacket& packet, std::uint16_t body_length) {
   return packet.WriteMessageBody(BodyBuffer(body_length));
 }
 
+// The message file a send packed.
+std::string Packed() { return packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG"); }
+
 class ReplyPacketTest : public ::testing::Test {
  protected:
-  ReplyPacketTest() { config_.ZipPath = SearchPath("true", packet_test::kSystemPath); }
   packet_test::ScratchDir dir_;
-  PackerConfig config_;
+  PackerConfig config_ = packet_test::RealArchivers();
 };
 
 TEST_F(ReplyPacketTest, WorkedExampleFileOf640Bytes) {
@@ -70,7 +72,8 @@ TEST_F(ReplyPacketTest, WorkedExampleFileOf640Bytes) {
   ASSERT_EQ(header.size(), 128u);
   const std::string expected =
       "DALVEX" + std::string(122, ' ') + header + body + std::string(84, ' ');
-  EXPECT_EQ(ReadFile("DALVEX.MSG"), expected);
+  EXPECT_EQ(Packed(), expected);
+  EXPECT_FALSE(std::filesystem::exists("DALVEX.MSG"));
 }
 
 TEST_F(ReplyPacketTest, EdgeCasesOfTheFileBeforeTheSend) {
@@ -95,7 +98,7 @@ TEST_F(ReplyPacketTest, EdgeCasesOfTheFileBeforeTheSend) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove("DALVEX.MSG");
+    std::filesystem::remove("DALVEX.REP");
     if (c.before) WriteFile("DALVEX.MSG", *c.before);
     ReplyPacket packet(config_);
     ASSERT_TRUE(packet.OpenReplyPacket("DALVEX").ok());
@@ -103,7 +106,7 @@ TEST_F(ReplyPacketTest, EdgeCasesOfTheFileBeforeTheSend) {
     EXPECT_EQ(packet.MsgCounter(), c.logical_number);
     ASSERT_TRUE(packet.CloseReplyPacket().ok());
 
-    const std::string after = ReadFile("DALVEX.MSG");
+    const std::string after = Packed();
     ASSERT_EQ(after.size(), c.size_after);
     if (c.kept > 0) {
       EXPECT_EQ(after.substr(0, c.kept), c.before->substr(0, c.kept));
@@ -126,7 +129,7 @@ TEST_F(ReplyPacketTest, BatchAppendsManyMessagesInOneOpen) {
   for (std::uint16_t length : {5, 200, 128}) ASSERT_TRUE(Append(packet, length).ok());
   EXPECT_EQ(packet.BatchMessages(), 3u);
   ASSERT_TRUE(packet.CloseReplyPacket().ok());
-  const std::string after = ReadFile("DALVEX.MSG");
+  const std::string after = Packed();
   const WalkResult walk = SkipToMessage(after, "DALVEX.MSG");
   EXPECT_EQ(walk.messages, 4u);
   EXPECT_EQ(after.size(), (3 + 2 + 3 + 2) * 128u);
@@ -179,19 +182,14 @@ class FailingFile : public PosixFile {
     if (writes_ == fail_at_ && short_first_ && length > 1) {
       return PosixFile::WriteAt(offset, data, length / 2, n);
     }
-    if (writes_ >= fail_at_ && !restoring_) return error_;
+    if (writes_ >= fail_at_) return error_;
     return PosixFile::WriteAt(offset, data, length, n);
-  }
-  int Truncate(std::uint64_t size) override {
-    restoring_ = true;  // the rollback's own writes go through
-    return PosixFile::Truncate(size);
   }
 
  private:
   int fail_at_, error_;
   bool short_first_;
   int writes_ = 0;
-  bool restoring_ = false;
 };
 
 TEST_F(ReplyPacketTest, FailedWritesLeaveTheFileAsBefore) {
@@ -256,9 +254,7 @@ TEST_F(ReplyPacketTest, DirectoryInTheWay) {
   std::filesystem::create_directory("DALVEX.MSG");
   ReplyPacket packet(config_);
   const Status s = packet.OpenReplyPacket("DALVEX");
-  EXPECT_EQ(s.kind, ErrorKind::kIo);
-  EXPECT_EQ(s.file, "DALVEX.MSG");
-  EXPECT_EQ(s.reason, "Is a directory");
+  EXPECT_EQ(s.text, "Cannot use DALVEX.MSG: it is not a regular file.");
   EXPECT_TRUE(std::filesystem::is_directory("DALVEX.MSG"));
 }
 
@@ -270,7 +266,7 @@ TEST_F(ReplyPacketTest, FifoOrDeviceInTheWayIsRefused) {
     ReplyPacket packet(config_);
     const Status s = packet.OpenReplyPacket(id);
     EXPECT_EQ(s.kind, ErrorKind::kIo);
-    EXPECT_EQ(s.text, "Cannot open " + std::string(id) + ".MSG: it is not a regular file.");
+    EXPECT_EQ(s.text, "Cannot use " + std::string(id) + ".MSG: it is not a regular file.");
     EXPECT_FALSE(packet.IsOpen());
   }
   EXPECT_EQ(std::filesystem::status("FIFO.MSG").type(), std::filesystem::file_type::fifo);
@@ -330,7 +326,7 @@ TEST_F(ReplyPacketTest, SecondSendInTheFolderWaitsForTheFirst) {
   ASSERT_TRUE(Append(second, 10).ok());
   EXPECT_EQ(second.MsgCounter(), 2);
   ASSERT_TRUE(second.CloseReplyPacket().ok());
-  EXPECT_EQ(ReadFile("DALVEX.MSG").size(), 5u * 128);  // header block and two messages of 2 records
+  EXPECT_EQ(Packed().size(), 5u * 128);  // header block and two messages of 2 records
 
   // A refused open, a cancel and a failed write each give the folder back.
   WriteFile("BROKEN.MSG", std::string(128, ' ') + std::string(128, 'x'));
@@ -347,6 +343,7 @@ TEST_F(ReplyPacketTest, SignalDuringTheSendWaitsForTheClose) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     const std::string before = MessageFileImage("DALVEX", {2});
+    std::filesystem::remove("DALVEX.REP");
     WriteFile("DALVEX.MSG", before);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -365,7 +362,7 @@ TEST_F(ReplyPacketTest, SignalDuringTheSendWaitsForTheClose) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), sig);
-    const std::string after = ReadFile("DALVEX.MSG");
+    const std::string after = Packed();
     EXPECT_EQ(after.size(), before.size() + 4 * 128);
     EXPECT_EQ(SkipToMessage(after, "DALVEX.MSG").messages, 2u);
     EXPECT_TRUE(SkipToMessage(after, "DALVEX.MSG").status.ok());

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/cli/delivery_options.h"
-#include "app/cli/regular_file.h"
 #include "build_settings.h"
 #include "mailer/listing_format.h"
+#include "packet/regular_file.h"
 #include "packet/status.h"
 
 namespace cli {
@@ -21,7 +21,12 @@ struct Listing {
 // The listing of one file, or what is wrong with it.
 std::string ReadListing(const std::string& file, std::string& text) {
   std::string bytes;
-  if (const packet::Status s = ReadRegularFile(file, bytes); !s.ok()) return s.text;
+  // A file too long for a listing is refused by its size, unread: a sparse
+  // file of gigabytes would otherwise be read whole first.
+  std::uint64_t size = 0;
+  packet::Status s = packet::ReadRegularFile(file, file, mailer::kMaxListingLength, bytes, size);
+  if (s.kind == packet::ErrorKind::kTooLong) return file + ": " + mailer::CheckListingLength(size).text;
+  if (!s.ok()) return s.text;
   text = ListingText(bytes);
   // The mailer would end the listing at a zero byte and drop the rest.
   if (text.find('\0') != std::string::npos) {

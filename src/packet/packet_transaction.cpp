@@ -1,0 +1,264 @@
+#include "packet/packet_transaction.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "packet/archive_directory.h"
+#include "packet/crc32.h"
+#include "packet/packet_name.h"
+#include "packet/regular_file.h"
+
+namespace packet {
+
+namespace {
+
+constexpr std::string_view kFolderPrefix = ".tarvik-";
+constexpr std::size_t kFolderSuffix = 7;  // "-XXXXXX" of mkdtemp
+
+// The size and CRC-32 of the first length bytes of the regular file path
+// (all of it when it is shorter), read in pieces so that memory stays small.
+Status FileCrc(const std::string& path, const std::string& shown, std::uint64_t length,
+               std::uint64_t& size, std::uint32_t& crc) {
+  int fd = -1;
+  if (Status s = OpenRegularFile(path, shown, fd, size); !s.ok()) return s;
+  crc = 0;
+  std::array<char, 1 << 16> chunk;
+  std::uint64_t done = 0;
+  const std::uint64_t wanted = std::min(length, size);
+  int error = 0;
+  while (done < wanted) {
+    const std::size_t asked = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), wanted - done));
+    const ssize_t got = ::pread(fd, chunk.data(), asked, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      error = got < 0 ? errno : EIO;
+      break;
+    }
+    crc = Crc32(std::span<const char>(chunk.data(), static_cast<std::size_t>(got)), crc);
+    done += static_cast<std::uint64_t>(got);
+  }
+  ::close(fd);
+  return error == 0 ? Status::Ok() : IoError("read", shown, error);
+}
+
+// Copies the regular file from (shown as shown) to a new file to.
+Status CopyFile(const std::string& from, const std::string& shown, const std::string& to) {
+  int in = -1;
+  std::uint64_t size = 0;
+  if (Status s = OpenRegularFile(from, shown, in, size); !s.ok()) return s;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (out < 0) {
+    const int e = errno;
+    ::close(in);
+    return IoError("copy", shown, e);
+  }
+  int error = 0;
+  std::uint64_t done = 0;
+  bool plain = false;
+  std::array<char, 1 << 16> chunk;
+  while (done < size && error == 0) {
+    ssize_t moved;
+    if (!plain) {
+      moved = ::copy_file_range(in, nullptr, out, nullptr, static_cast<std::size_t>(size - done), 0);
+      if (moved < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+        plain = true;
+        continue;
+      }
+    } else {
+      moved = ::read(in, chunk.data(), chunk.size());
+      for (ssize_t put = 0; moved > 0 && put < moved;) {
+        const ssize_t n = ::write(out, chunk.data() + put, static_cast<std::size_t>(moved - put));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+          moved = -1;
+          break;
+        }
+        put += n;
+      }
+    }
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved < 0) error = errno;
+    if (moved == 0) break;  // the file shrank meanwhile
+    if (moved > 0) done += static_cast<std::uint64_t>(moved);
+  }
+  ::close(in);
+  if (::close(out) != 0 && error == 0) error = errno;
+  return error == 0 ? Status::Ok() : IoError("copy", shown, error);
+}
+
+// Private folders of this program that a killed change left behind. Every
+// change holds the folder lock, so whatever is there now is nobody's.
+void RemoveLeftoverFolders() {
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return;  // the lock already opened it; nothing to clean then
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(kFolderPrefix) || name.size() < kFolderPrefix.size() + kFolderSuffix + 1 ||
+        name[name.size() - kFolderSuffix] != '-') {
+      continue;
+    }
+    struct stat st {};
+    if (::lstat(entry->d_name, &st) == 0 && S_ISDIR(st.st_mode)) leftovers.emplace_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : leftovers) {
+    std::error_code ignored;  // a folder that stays harms no message and is tried again next time
+    std::filesystem::remove_all(name, ignored);
+  }
+}
+
+// A file of the packet that the user made read-only is not replaced.
+Status CheckWritable(const std::string& name, std::string_view action) {
+  if (::access(name.c_str(), W_OK) == 0) return Status::Ok();
+  return IoError(action, name, errno);
+}
+
+}  // namespace
+
+PacketTransaction::PacketTransaction(const PackerConfig& config) : config_(config) {}
+
+PacketTransaction::~PacketTransaction() { Abandon(); }
+
+Status PacketTransaction::Begin(std::string_view id, std::chrono::milliseconds lock_wait) {
+  Abandon();
+  if (Status bad = CheckPacketName(id); !bad.ok()) return bad;
+  id_ = PacketId(id);
+  msg_name_ = id_ + ".MSG";
+  rep_name_ = id_ + ".REP";
+  if (Status busy = lock_.Acquire(lock_wait, msg_name_); !busy.ok()) return busy;
+  signals_.Hold();
+  active_ = true;
+  Status s = BeginLocked();
+  if (!s.ok()) End();
+  return s;
+}
+
+Status PacketTransaction::BeginLocked() {
+  RemoveLeftoverFolders();
+  Status probed;
+  has_archive_ = ProbeRegularFile(rep_name_, rep_name_, probed);
+  if (!probed.ok()) return probed;
+  has_local_ = ProbeRegularFile(msg_name_, msg_name_, probed);
+  if (!probed.ok()) return probed;
+  if (has_archive_) {
+    if (Status s = CheckWritable(rep_name_, "update"); !s.ok()) return s;
+  }
+  if (has_local_) {
+    if (Status s = CheckWritable(msg_name_, "open"); !s.ok()) return s;
+  }
+
+  std::string pattern = std::string(kFolderPrefix) + id_ + "-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    return IoError("make a private folder for", msg_name_, errno);
+  }
+  folder_ = pattern;
+  working_ = folder_ + "/" + msg_name_;
+  return TakeCurrentFile();
+}
+
+// After every send that was packed there is no local <ID>.MSG; one that is
+// there was left by a failed pack and holds the archive's copy and more, or
+// is what a send killed between its two last steps left (the archive's copy
+// or less), or is someone else's file, which the archive's copy replaces.
+Status PacketTransaction::TakeCurrentFile() {
+  ArchivedMember member;
+  if (has_archive_) {
+    if (Status s = ReadArchivedMember(rep_name_, rep_name_, msg_name_, member); !s.ok()) return s;
+  }
+  if (has_local_ && member.present) {
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    if (Status s = FileCrc(msg_name_, msg_name_, member.size, size, crc); !s.ok()) return s;
+    if (size >= member.size && crc == member.crc32) return CopyFile(msg_name_, msg_name_, working_);
+  } else if (has_local_) {
+    return CopyFile(msg_name_, msg_name_, working_);
+  }
+  if (!member.present) return Status::Ok();
+
+  if (Status s = UnpackReply(config_, id_, folder_); !s.ok()) return s;
+  const std::string unpacked = msg_name_ + " unpacked from " + rep_name_;
+  Status probed;
+  if (!ProbeRegularFile(working_, unpacked, probed)) return IoError("read", unpacked, ENOENT);
+  return probed;
+}
+
+Status PacketTransaction::Commit(PackFailure on_failure) {
+  if (!active_) return Status::Ok();
+  std::uint64_t size = 0;
+  std::uint32_t crc = 0;
+  Status s = FileCrc(working_, msg_name_, kMaxMessageFileSize + 1, size, crc);
+  if (s.ok()) s = PackReply(config_, id_, folder_, has_archive_);
+  const std::string packed = folder_ + "/" + rep_name_;
+  if (s.ok()) {
+    ArchivedMember member;
+    s = ReadArchivedMember(packed, rep_name_, msg_name_, member);
+    if (s.ok() && (!member.present || member.size != size || member.crc32 != crc)) {
+      s = Status::Error(ErrorKind::kArchiverFailed, rep_name_, "member differs",
+                        "Cannot update " + rep_name_ + ": the archive that zip made does not hold " +
+                            msg_name_ + " as it was packed.");
+    }
+  }
+  if (s.ok() && ::rename(packed.c_str(), rep_name_.c_str()) != 0) s = IoError("update", rep_name_, errno);
+  if (s.ok()) {
+    // The archive holds all of it now. Should the local file stay (the
+    // program killed right here), the next send finds it inside the
+    // archive's copy and removes it then.
+    if (has_local_) ::unlink(msg_name_.c_str());
+    End();
+    return s;
+  }
+  if (on_failure == PackFailure::kKeepMessages) {
+    if (::rename(working_.c_str(), msg_name_.c_str()) == 0) {
+      s.text.append(" The messages are kept in ").append(msg_name_).append(".");
+    } else {
+      s.text.append(" The messages could not be kept in ")
+          .append(msg_name_)
+          .append(": ")
+          .append(std::strerror(errno))
+          .append(".");
+    }
+  } else {
+    s.text.append(" Nothing was added to ").append(msg_name_).append(".");
+  }
+  End();
+  return s;
+}
+
+void PacketTransaction::Abandon() {
+  if (active_) End();
+}
+
+void PacketTransaction::End() {
+  if (!folder_.empty()) {
+    std::error_code ignored;  // a folder that stays is removed by the next change
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  folder_.clear();
+  working_.clear();
+  active_ = false;
+  lock_.Release();
+  signals_.Release();
+}
+
+Status ChangePacket(const PackerConfig& config, std::string_view id,
+                    std::chrono::milliseconds lock_wait,
+                    const std::function<Status(const std::string& working_file)>& produce,
+                    PackFailure on_failure) {
+  PacketTransaction transaction(config);
+  if (Status s = transaction.Begin(id, lock_wait); !s.ok()) return s;
+  if (Status s = produce(transaction.WorkingFile()); !s.ok()) {
+    transaction.Abandon();
+    return s;
+  }
+  return transaction.Commit(on_failure);
+}
+
+}  // namespace packet
