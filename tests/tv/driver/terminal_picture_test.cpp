@@ -1,0 +1,247 @@
+// What the terminal shows after the driver's flushes is the screen buffer,
+// cell for cell, characters and colours: the driver runs on a pseudo-
+// terminal whose output a small emulator of the sequences xterm's terminfo
+// entry uses plays back. Random screens and changes of every kind go through
+// it: single cells, runs of one character (the terminal's repeat), short
+// gaps between changes, the last column and the bottom-right cell.
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tv/core/codepage.h"
+#include "tv/driver/terminal_driver.h"
+
+namespace tv {
+namespace {
+
+// The screen as a terminal of width x height keeps it.
+class Emulator {
+ public:
+  struct Cell {
+    char32_t ch = U' ';
+    int fg = -1, bg = -1;  // PC colour numbers; -1: the terminal's default
+    bool operator==(const Cell&) const = default;
+  };
+
+  Emulator(int width, int height) : width_(width), height_(height), cells_(static_cast<std::size_t>(width * height)) {}
+
+  const Cell& at(int x, int y) const { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
+
+  void Play(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      const unsigned char c = static_cast<unsigned char>(bytes[i]);
+      if (c == 0x1b) {
+        i = Escape(bytes, i + 1);
+      } else if (c == '\b') {
+        if (x_ > 0) --x_;
+        wrap_ = false;
+        ++i;
+      } else if (c == '\r') {
+        x_ = 0;
+        wrap_ = false;
+        ++i;
+      } else if (c == '\n') {
+        if (y_ + 1 < height_) ++y_;
+        ++i;
+      } else if (c < 0x20) {
+        ++i;
+      } else {
+        const Utf8Char u = decodeUtf8(std::string_view(bytes).substr(i));
+        ASSERT_EQ(u.status, Utf8Char::Status::ok) << "bad UTF-8 at " << i;
+        Print(u.code_point);
+        i += u.length;
+      }
+    }
+  }
+
+ private:
+  void Print(char32_t ch) {
+    if (wrap_) {
+      x_ = 0;
+      if (y_ + 1 < height_) ++y_;
+      wrap_ = false;
+    }
+    cells_[static_cast<std::size_t>(y_ * width_ + x_)] = {ch, fg_, bg_};
+    last_ = ch;
+    if (x_ + 1 < width_) {
+      ++x_;
+    } else {
+      wrap_ = true;
+    }
+  }
+
+  std::size_t Escape(const std::string& b, std::size_t i) {
+    if (i >= b.size()) return i;
+    if (b[i] == '(' || b[i] == ')') return i + 2;  // character set choice
+    if (b[i] != '[') return i + 1;
+    ++i;
+    bool priv = false;
+    if (i < b.size() && (b[i] == '?' || b[i] == '>')) priv = true, ++i;
+    std::vector<int> params;
+    std::string number;
+    while (i < b.size() && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) {
+      if (b[i] == ';') {
+        params.push_back(number.empty() ? 0 : std::atoi(number.c_str()));
+        number.clear();
+      } else {
+        number += b[i];
+      }
+      ++i;
+    }
+    params.push_back(number.empty() ? 0 : std::atoi(number.c_str()));
+    while (i < b.size() && b[i] >= 0x20 && b[i] <= 0x2f) ++i;  // intermediates (" q")
+    if (i >= b.size()) return i;
+    const char final = b[i];
+    if (priv) return i + 1;
+    const int p0 = params[0];
+    const int n = p0 == 0 ? 1 : p0;
+    switch (final) {
+      case 'H':
+        y_ = std::min(n, height_) - 1;
+        x_ = std::min(params.size() > 1 && params[1] > 0 ? params[1] : 1, width_) - 1;
+        wrap_ = false;
+        break;
+      case 'C': x_ = std::min(x_ + n, width_ - 1), wrap_ = false; break;
+      case 'D': x_ = std::max(x_ - n, 0), wrap_ = false; break;
+      case 'A': y_ = std::max(y_ - n, 0), wrap_ = false; break;
+      case 'B': y_ = std::min(y_ + n, height_ - 1), wrap_ = false; break;
+      case 'G': x_ = std::min(n, width_) - 1, wrap_ = false; break;
+      case 'd': y_ = std::min(n, height_) - 1, wrap_ = false; break;
+      case 'b':
+        for (int k = 0; k < n; ++k) Print(last_);
+        break;
+      case 'J':
+        if (p0 == 2) {
+          for (Cell& c : cells_) c = {U' ', -1, bg_};
+        }
+        break;
+      case 'm':
+        for (int p : params) Sgr(p);
+        break;
+      default: break;  // modes, window operations
+    }
+    return i + 1;
+  }
+
+  void Sgr(int p) {
+    // ANSI numbers (red = 1) to PC ones (red = 4): the same exchange back.
+    static constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    if (p == 0) fg_ = bg_ = -1;
+    if (p >= 30 && p <= 37) fg_ = kAnsiToPc[p - 30];
+    if (p >= 90 && p <= 97) fg_ = kAnsiToPc[p - 90] + 8;
+    if (p >= 40 && p <= 47) bg_ = kAnsiToPc[p - 40];
+    if (p >= 100 && p <= 107) bg_ = kAnsiToPc[p - 100] + 8;
+    if (p == 39) fg_ = -1;
+    if (p == 49) bg_ = -1;
+  }
+
+  int width_, height_;
+  std::vector<Cell> cells_;
+  int x_ = 0, y_ = 0;
+  bool wrap_ = false;
+  int fg_ = -1, bg_ = -1;
+  char32_t last_ = U' ';
+};
+
+class TerminalPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    winsize ws{};
+    ws.ws_col = kWidth;
+    ws.ws_row = kHeight;
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
+    setenv("TERM", "xterm-256color", 1);
+  }
+  void TearDown() override {
+    close(slave_);
+    close(master_);
+  }
+  // Everything written so far (the driver writes before flush returns).
+  std::string Drain() {
+    std::string bytes;
+    pollfd fd{master_, POLLIN, 0};
+    while (poll(&fd, 1, 5) > 0) {
+      char block[65536];
+      const ssize_t n = read(master_, block, sizeof block);
+      if (n <= 0) break;
+      bytes.append(block, static_cast<std::size_t>(n));
+    }
+    return bytes;
+  }
+  // The cells that differ between the emulated terminal and screen.
+  static std::string Differences(const Emulator& terminal, const TScreenBuffer& screen) {
+    std::string out;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const TCell& c = screen.at(x, y);
+        const Emulator::Cell want{cp437ToUnicode(c.ch), c.attr & 0x0F, (c.attr >> 4) & 0x0F};
+        if (!(terminal.at(x, y) == want) && out.size() < 400) {
+          out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+        }
+      }
+    }
+    return out;
+  }
+
+  static constexpr int kWidth = 80, kHeight = 25;
+  int master_ = -1, slave_ = -1;
+};
+
+TEST_F(TerminalPicture, ShowsEveryFlushedScreenCellForCell) {
+  TTerminalDriver driver(slave_, slave_);
+  Emulator terminal(kWidth, kHeight);
+  TScreenBuffer screen({kWidth, kHeight});
+  // A desktop pattern, as the program's first frame has.
+  screen.fill(TCell{0xB0, 0x17});
+  std::mt19937 random(17);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::uint8_t chars[] = {' ', 'a', 'Z', 0xB0, 0xC4, 0xCD, 0xBA, 0xDB, 0x10, '.'};
+  const TAttr attrs[] = {0x17, 0x1E, 0x70, 0x74, 0x1F, 0x07, 0x4F, 0x08};
+  for (int step = 0; step < 300; ++step) {
+    SCOPED_TRACE(step);
+    switch (step == 0 ? -1 : pick(5)) {
+      case 0:  // single cells anywhere, the corners among them
+        for (int k = pick(6); k >= 0; --k) {
+          const int x = pick(3) == 0 ? kWidth - 1 : pick(kWidth);
+          const int y = pick(3) == 0 ? kHeight - 1 : pick(kHeight);
+          screen.at(x, y) = {chars[pick(10)], attrs[pick(8)]};
+        }
+        break;
+      case 1: {  // a run of one cell, up to the row's end at times
+        const int y = pick(kHeight), x = pick(kWidth);
+        const int end = pick(2) == 0 ? kWidth : std::min(kWidth, x + 1 + pick(30));
+        const TCell cell{chars[pick(10)], attrs[pick(8)]};
+        for (int i = x; i < end; ++i) screen.at(i, y) = cell;
+        break;
+      }
+      case 2: {  // changes a few cells apart in one colour (gaps written over)
+        const int y = pick(kHeight);
+        const TAttr attr = screen.at(0, y).attr;
+        for (int x = pick(4); x < kWidth; x += 1 + pick(8)) screen.at(x, y) = {chars[pick(10)], attr};
+        break;
+      }
+      case 3: {  // a text shifted by one, as typing in a line does
+        const int y = pick(kHeight);
+        for (int x = kWidth - 1; x > 10; --x) screen.at(x, y) = screen.at(x - 1, y);
+        screen.at(10, y) = {'x', 0x1E};
+        break;
+      }
+      default:
+        break;  // nothing changed at all
+    }
+    driver.flush(screen);
+    terminal.Play(Drain());
+    ASSERT_EQ(Differences(terminal, screen), "");
+  }
+}
+
+}  // namespace
+}  // namespace tv
