@@ -191,6 +191,8 @@ struct TTerminalDriver::State {
   // The terminal's control strings.
   std::string cup, sgr0, bold, dim, reverse, clear, civis, cnorm, smcup, rmcup;
   std::string rep;  // repeat the character before; empty when the terminal has none we can use
+  // Moves relative to the cursor and to a column or line alone; any may be empty.
+  std::string cub1, cuf1, cuu1, cud1, cub, cuf, cuu, cud, hpa, vpa;
   std::string cursor_underline, cursor_block, cursor_default;  // Ss/Se; may be empty
   std::array<std::string, 16> fg_color, bg_color;
   ColorMode colors = ColorMode::none;
@@ -218,7 +220,7 @@ struct TTerminalDriver::State {
   std::string enterText() const;
   std::string leaveText() const;
   void moveTo(int x, int y);
-  std::size_t moveLength(int x, int y) const;
+  std::string moveText(int x, int y) const;
   void setAttr(TAttr a);
   void putCell(int x, int y, const TCell& cell);
   void putRow(int y, const TCell* row, const TCell* old, int width);
@@ -243,6 +245,16 @@ void TTerminalDriver::State::loadCapabilities() {
   cnorm = capability("cnorm");
   smcup = capability("smcup");
   rmcup = capability("rmcup");
+  cub1 = capability("cub1");
+  cuf1 = capability("cuf1");
+  cuu1 = capability("cuu1");
+  cud1 = capability("cud1");
+  cub = capability("cub");
+  cuf = capability("cuf");
+  cuu = capability("cuu");
+  cud = capability("cud");
+  hpa = capability("hpa");
+  vpa = capability("vpa");
   // rep gives the character and then the repeat: only a form that puts the
   // character first and alone lets a UTF-8 character come before it.
   if (const std::string format = capability("rep"); !format.empty()) {
@@ -285,12 +297,37 @@ std::string TTerminalDriver::State::leaveText() const {
 
 void TTerminalDriver::State::moveTo(int x, int y) {
   if (at.x == x && at.y == y) return;
-  out += tiparm(cup.c_str(), y, x);  // cup lost its delays when loaded
+  out += moveText(x, y);
   at = {x, y};
 }
 
-std::size_t TTerminalDriver::State::moveLength(int x, int y) const {
-  return std::strlen(tiparm(cup.c_str(), y, x));
+// The shortest way there: the absolute position, or from a known cursor a
+// step or a count along its row or column, or the column or line alone.
+// The target is on the screen, so a step down never scrolls.
+std::string TTerminalDriver::State::moveText(int x, int y) const {
+  std::string best = tiparm(cup.c_str(), y, x);  // cup lost its delays when loaded
+  if (at.x < 0) return best;
+  const auto consider = [&best](std::string candidate) {
+    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
+  };
+  const auto counted = [](const std::string& format, int n) { return withParameter(format, n); };
+  if (at.y == y) {
+    const int dx = x - at.x;
+    if (dx == -1) consider(cub1);
+    if (dx == 1) consider(cuf1);
+    if (dx < 0) consider(counted(cub, -dx));
+    if (dx > 0) consider(counted(cuf, dx));
+    consider(counted(hpa, x));
+  }
+  if (at.x == x) {
+    const int dy = y - at.y;
+    if (dy == -1) consider(cuu1);
+    if (dy == 1) consider(cud1);
+    if (dy < 0) consider(counted(cuu, -dy));
+    if (dy > 0) consider(counted(cud, dy));
+    consider(counted(vpa, y));
+  }
+  return best;
 }
 
 // The text that makes the terminal show the character just written times
@@ -310,7 +347,7 @@ bool TTerminalDriver::State::skipsGap(int x, int y, const TCell* row) {
     if (row[g].attr != attr) return false;  // a colour change would cost more
     appendUtf8(text, cp437ToUnicode(row[g].ch));
   }
-  if (text.size() > moveLength(x, y)) return false;
+  if (text.size() > moveText(x, y).size()) return false;
   out += text;
   at.x = x;
   return true;
