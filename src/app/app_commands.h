@@ -8,6 +8,7 @@ namespace app {
 
 inline constexpr tv::Command cmShowClipboard = 102;
 inline constexpr tv::Command cmPrint = 105;
+inline constexpr tv::Command cmPacketContents = 106;
 inline constexpr tv::Command cmHelpInfo = 110;
 inline constexpr tv::Command cmAbout = 111;
 inline constexpr tv::Command cmBrowseDocs = 112;

@@ -5,6 +5,7 @@
 
 #include "app/app_commands.h"
 #include "app/info_dialogs.h"
+#include "app/packet_window.h"
 #include "listing/doc_view_window.h"
 #include "listing/listing_commands.h"
 #include "listing/listing_window.h"
@@ -75,6 +76,7 @@ void TListingApp::handleEvent(tv::TEvent& event) {
       case tv::cmChangeDir: ChangeDir(); break;
       case cmShowClipboard: ShowClipboard(); break;
       case cmPrint: NotImplemented(); break;
+      case cmPacketContents: OpenPacketWindow(); break;
       case cmAbout: ShowAbout(); break;
       case cmHelpInfo: ShowHelpInfo(); break;
       case cmBrowseDocs: listing::BrowseDocs(); break;
@@ -121,7 +123,7 @@ std::unique_ptr<tv::TMenuBar> TListingApp::InitMenuBar(tv::TRect r) {
                  TMenuItem("~S~earch again", tv::cmSearchAgain),
              TSubMenu("~L~isting") + TMenuItem("~C~reate", tv::cmNew) +
                  TMenuItem("Write ~Q~wk", listing::cmWriteQwk, tv::kbF9, tv::hcNoContext, "F9") +
-                 TMenuItem("~P~rint", cmPrint),
+                 TMenuItem("~P~rint", cmPrint) + TMenuItem("Packet c~o~ntents...", cmPacketContents),
              TSubMenu("~W~indows") + tv::stdWindowMenuItems(),
              TSubMenu("Op~t~ions") + TMenuItem("~T~oggle video mode", cmToggleVideo),
              TSubMenu("~H~elp") + TMenuItem("~A~bout", cmAbout) + TMenuItem("~H~elp", cmHelpInfo, tv::kbF1) +

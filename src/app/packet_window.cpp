@@ -1,0 +1,187 @@
+#include "app/packet_window.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "app/message_view_window.h"
+#include "listing/guarded_window.h"
+#include "listing/listing_commands.h"
+#include "mailer/program_mailer.h"
+#include "packet/packet_name.h"
+#include "tv/core/keys.h"
+#include "tv/dialogs/message_box.h"
+#include "tv/views/desktop.h"
+#include "tv/views/program.h"
+#include "tv/views/scroll_bar.h"
+
+namespace app {
+
+namespace {
+
+std::string Left(std::string_view text, std::size_t width) {
+  std::string s(text.substr(0, width));
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string Right(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+bool Exists(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(name, error));
+}
+
+}  // namespace
+
+// The columns are narrow, so that an 80-column window shows the start of
+// the first line too.
+std::string PacketHeading() {
+  return Right("#", 4) + ' ' + Left("Date", 8) + ' ' + Left("Time", 5) + ' ' + Left("From", 25) + ' ' +
+         Right("Conf", 4) + ' ' + Left("Kind", 7) + ' ' + Right("Bytes", 5) + " First line";
+}
+
+std::string PacketRow(const cli::MessageSummary& m) {
+  return Right(std::to_string(m.number), 4) + ' ' + Left(m.date, 8) + ' ' + Left(m.time, 5) + ' ' +
+         Left(m.from, 25) + ' ' + Right(std::to_string(m.conference), 4) + ' ' +
+         Left(m.is_private ? "private" : "public", 7) + ' ' + Right(std::to_string(m.body_bytes), 5) + ' ' +
+         m.first_line;
+}
+
+// The heading above the rows, shifted sideways with them.
+class TPacketHeading : public tv::TView {
+ public:
+  TPacketHeading(const tv::TRect& bounds, const tv::TScrollBar* h_scroll_bar)
+      : tv::TView(bounds), h_scroll_bar_(h_scroll_bar), text_(PacketHeading()) {
+    growMode = tv::gfGrowHiX;
+    eventMask |= tv::evBroadcast;
+  }
+  void draw() override {
+    const tv::TAttr normal = getColor(tv::ColorRole::listNormal);
+    const std::size_t indent = static_cast<std::size_t>(std::max(h_scroll_bar_->value, 0));
+    tv::TDrawBuffer b;
+    b.moveChar(0, ' ', normal, size.x);
+    if (indent < text_.size()) b.moveStr(1, std::string_view(text_).substr(indent), normal);
+    writeLine(0, 0, size.x, 1, b);
+  }
+  void handleEvent(tv::TEvent& event) override {
+    tv::TView::handleEvent(event);
+    if (event.what == tv::evBroadcast && event.message.command == tv::cmScrollBarChanged &&
+        event.message.infoPtr == h_scroll_bar_) {
+      drawView();
+    }
+  }
+
+ private:
+  const tv::TScrollBar* h_scroll_bar_;
+  std::string text_;
+};
+
+TPacketList::TPacketList(const tv::TRect& bounds, tv::TScrollBar* h_scroll_bar, tv::TScrollBar* v_scroll_bar)
+    : tv::TListViewer(bounds, 1, h_scroll_bar, v_scroll_bar) {
+  growMode = tv::gfGrowHiX | tv::gfGrowHiY;
+}
+
+void TPacketList::SetRows(std::vector<std::string> rows, std::string note) {
+  rows_ = std::move(rows);
+  note_ = std::move(note);
+  setRange(static_cast<int>(rows_.size()));
+  focusItemNum(focused);
+  drawView();
+}
+
+std::string TPacketList::getText(int item, int max_len) const {
+  if (item < 0 || item >= static_cast<int>(rows_.size())) return {};
+  return rows_[static_cast<std::size_t>(item)].substr(0, static_cast<std::size_t>(std::max(max_len, 0)));
+}
+
+void TPacketList::draw() {
+  if (range > 0) {
+    tv::TListViewer::draw();
+    return;
+  }
+  const tv::TAttr normal = getColor(tv::ColorRole::listNormal);
+  for (int y = 0; y < size.y; ++y) {
+    tv::TDrawBuffer b;
+    b.moveChar(0, ' ', normal, size.x);
+    if (y == 0) b.moveStr(1, note_, normal);
+    writeLine(0, y, size.x, 1, b);
+  }
+}
+
+void TPacketList::handleEvent(tv::TEvent& event) {
+  if (event.what == tv::evKeyDown && event.keyDown.keyCode == tv::kbEnter && getState(tv::sfSelected)) {
+    if (focused < range) selectItem(focused);
+    clearEvent(event);
+    return;
+  }
+  tv::TListViewer::handleEvent(event);
+}
+
+TPacketWindow::TPacketWindow(const tv::TRect& bounds, std::string_view id, const packet::PackerConfig& config)
+    : tv::TWindow(bounds, std::string(packet::PacketId(id)) + ".REP", tv::wnNoNumber),
+      config_(config),
+      id_(packet::PacketId(id)),
+      rep_name_(id_ + ".REP") {
+  options |= tv::ofTileable;
+  const tv::TRect r = getExtent();
+  tv::TScrollBar* v = standardScrollBar(tv::sbVertical | tv::sbHandleKeyboard);
+  tv::TScrollBar* h = standardScrollBar(tv::sbHorizontal | tv::sbHandleKeyboard);
+  insert(std::make_unique<TPacketHeading>(tv::TRect(1, 1, r.b.x - 1, 2), h));
+  list_ = insert(std::make_unique<TPacketList>(tv::TRect(1, 2, r.b.x - 1, r.b.y - 1), h, v));
+  list_->select();
+  Reload();
+}
+
+void TPacketWindow::Reload() {
+  // No packet yet is no failure: the first send makes it.
+  contents_ = Exists(rep_name_) ? cli::ReadPacketContents(rep_name_, config_) : cli::PacketContents{};
+  std::vector<std::string> rows;
+  rows.reserve(contents_.messages.size());
+  for (const cli::MessageSummary& m : contents_.messages) rows.push_back(PacketRow(m));
+  std::string note;
+  if (contents_.status.ok() && rows.empty()) {
+    note = rep_name_ + " holds no messages yet.";
+  } else if (!contents_.status.ok()) {
+    // Damage after some messages shows them and says where it begins.
+    note = contents_.status.text;
+    if (!rows.empty()) rows.push_back("      " + contents_.status.text);
+  }
+  list_->SetRows(std::move(rows), std::move(note));
+}
+
+void TPacketWindow::OpenMessage(std::uint32_t number) {
+  cli::MessageDetail message;
+  if (const packet::Status s = cli::ReadMessage(rep_name_, config_, number, message); !s.ok()) {
+    tv::messageBox(s.text, tv::mfError | tv::mfOKButton);
+    return;
+  }
+  OpenMessageView(rep_name_, message);
+}
+
+void TPacketWindow::handleEvent(tv::TEvent& event) {
+  tv::TWindow::handleEvent(event);
+  if (event.what == tv::evBroadcast) {
+    if (event.message.command == listing::cmPacketChanged) {
+      Reload();
+    } else if (event.message.command == tv::cmListItemSelected && event.message.infoPtr == list_) {
+      if (list_->focused < static_cast<int>(contents_.messages.size())) {
+        OpenMessage(contents_.messages[static_cast<std::size_t>(list_->focused)].number);
+      }
+      clearEvent(event);
+    }
+  }
+}
+
+void OpenPacketWindow() {
+  mailer::TListingMailer* mailer = mailer::ProgramMailer();
+  if (mailer == nullptr || tv::TProgram::deskTop == nullptr) return;
+  const std::string id = mailer->Settings.QwkName.str();
+  const packet::PackerConfig& config = mailer->PackerConfig();
+  listing::InsertNewWindow(
+      [&] { return std::make_unique<TPacketWindow>(tv::TProgram::deskTop->getExtent(), id, config); });
+}
+
+}  // namespace app

@@ -1,0 +1,78 @@
+#pragma once
+// The packet window: what the reply packet <ID>.REP of the current directory
+// holds, one row per queued message (its number, date and time, From,
+// conference, public or private, the body's size and the listing's first
+// line), under a heading; "DALVEX.REP holds no messages yet." when there is
+// no packet or it is empty, or why it cannot be read. Enter or a double
+// click opens the chosen message read-only; Del withdraws it after
+// "Withdraw message 2 from DALVEX.REP?". The window reads the packet again
+// whenever it changed (cmPacketChanged). It is an ordinary window: it moves,
+// zooms, tiles and closes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/cli/packet_contents.h"
+#include "packet/packer_config.h"
+#include "tv/controls/list_viewer.h"
+#include "tv/views/window.h"
+
+namespace app {
+
+// The heading above the rows, and one row (code page 437 text).
+std::string PacketHeading();
+std::string PacketRow(const cli::MessageSummary& message);
+
+// The rows of a packet window; with none, the note in their place.
+class TPacketList : public tv::TListViewer {
+ public:
+  TPacketList(const tv::TRect& bounds, tv::TScrollBar* h_scroll_bar, tv::TScrollBar* v_scroll_bar);
+
+  void draw() override;
+  // Enter chooses the focused row as Space does.
+  void handleEvent(tv::TEvent& event) override;
+  std::string getText(int item, int max_len) const override;
+
+  // Shows rows (the note when there are none).
+  void SetRows(std::vector<std::string> rows, std::string note);
+  const std::vector<std::string>& Rows() const { return rows_; }
+  const std::string& Note() const { return note_; }
+
+ private:
+  std::vector<std::string> rows_;
+  std::string note_;
+};
+
+class TPacketWindow : public tv::TWindow {
+ public:
+  // A window on <id>.REP, the archivers as config says (it must outlive the
+  // window). The packet is read at once.
+  TPacketWindow(const tv::TRect& bounds, std::string_view id, const packet::PackerConfig& config);
+
+  void handleEvent(tv::TEvent& event) override;
+
+  // Reads the packet again; the same row stays chosen where it still is.
+  void Reload();
+  // Opens message number (from 1) read-only in a window of its own.
+  void OpenMessage(std::uint32_t number);
+
+  const std::string& RepName() const { return rep_name_; }
+  const cli::PacketContents& Contents() const { return contents_; }
+  TPacketList* List() const { return list_; }
+
+ private:
+  const packet::PackerConfig& config_;
+  std::string id_;
+  std::string rep_name_;
+  cli::PacketContents contents_;
+  TPacketList* list_ = nullptr;  // owned as a subview
+};
+
+// Listing | Packet contents: a packet window covering the desktop on the
+// packet of the program mailer's current QWK name, through the
+// application's guarded insertion.
+void OpenPacketWindow();
+
+}  // namespace app

@@ -1,0 +1,147 @@
+// The packet window through the running program: what it shows of the
+// packet, the read-only message it opens, and how it follows the packet.
+
+#include <string>
+#include <vector>
+
+#include "app/message_view_window.h"
+#include "app/packet_window.h"
+#include "app_fixture.h"
+#include "listing/listing_window.h"
+#include "listing/open_listing.h"
+
+namespace app::test {
+namespace {
+
+using namespace tv;
+
+const std::string kBookkeeper = "Bookkeeper needed.\r\nPart-time, 20 hours a week.\r\n";
+const std::string kWelder = "\r\n   \r\nWelder wanted, nights.";
+
+class PacketWindowTest : public ListingAppTest {
+ protected:
+  // The program started, with listings queued in DALVEX.REP at 06-15-24
+  // 14:05 by SAMPLE USER, the second in conference 12 and private.
+  void startWithPacket(const std::vector<std::string>& listings) {
+    start();
+    mailer::TListingMailer& mailer = app->Mailer();
+    mailer.SetClock(packet_test::FixedTime);
+    mailer.Settings.UserId = "SAMPLE USER";
+    for (std::size_t i = 0; i < listings.size(); ++i) {
+      mailer.Settings.ConfNumber = i == 1 ? "12" : "3";
+      mailer.Settings.MsgFlags = i == 1 ? 0 : mailer::kPublicMessage;
+      const std::string& text = listings[i];
+      const packet::Status s = mailer.Deliver(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
+      ASSERT_TRUE(s.ok()) << s.text;
+    }
+  }
+  // Listing | Packet contents.
+  TPacketWindow* openPacketWindow() {
+    keys({kbAltL, 'o'});
+    run();
+    return dynamic_cast<TPacketWindow*>(TProgram::deskTop->current);
+  }
+};
+
+TEST_F(PacketWindowTest, ARowPerMessageUnderTheHeading) {
+  startWithPacket({kBookkeeper, kWelder});
+  TPacketWindow* w = openPacketWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->getTitle(80), "DALVEX.REP");
+  EXPECT_EQ(w->getBounds(), TProgram::deskTop->getExtent());
+  EXPECT_TRUE((w->options & ofTileable) != 0);
+  const std::vector<std::string> rows = {
+      "   1 06-15-24 14:05 SAMPLE USER                  3 public    167 Bookkeeper needed.",
+      "   2 06-15-24 14:05 SAMPLE USER                 12 private   147 Welder wanted, nights.",
+  };
+  EXPECT_EQ(w->List()->Rows(), rows);
+  EXPECT_EQ(PacketHeading(), "   # Date     Time  From                      Conf Kind    Bytes First line");
+  EXPECT_TRUE(screen->contains(PacketHeading())) << shown();
+  EXPECT_TRUE(screen->contains(rows[1].substr(0, 77))) << shown();
+  // The heading moves sideways with the rows.
+  keys({kbCtrlRight});
+  then([&] { EXPECT_FALSE(screen->contains(PacketHeading())) << shown(); });
+  run();
+  EXPECT_TRUE(screen->contains(" DALVEX.REP ")) << shown();
+}
+
+TEST_F(PacketWindowTest, NoPacketOrAnEmptyOneHoldsNoMessagesYet) {
+  start();
+  TPacketWindow* w = openPacketWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->List()->Rows().empty());
+  EXPECT_EQ(w->List()->Note(), "DALVEX.REP holds no messages yet.");
+  EXPECT_TRUE(screen->contains("DALVEX.REP holds no messages yet.")) << shown();
+  // Enter and Del on no row do nothing.
+  keys({kbEnter, kbDel});
+  run();
+  EXPECT_EQ(TProgram::deskTop->current, w);
+  EXPECT_TRUE(HeadlessDriver::modalViews().empty());
+
+  // A packet of the header block alone.
+  writeFile("DALVEX.MSG", packet_test::MessageFileImage("DALVEX", {}));
+  ASSERT_TRUE(packet::RunProgram(packet::SearchPath("zip", packet_test::kSystemPath),
+                                 {"-q", "-m", "DALVEX.REP", "DALVEX.MSG"}).ok());
+  w->Reload();
+  EXPECT_EQ(w->List()->Note(), "DALVEX.REP holds no messages yet.");
+  // One that cannot be read says why.
+  writeFile("DALVEX.REP", "not a zip");
+  w->Reload();
+  EXPECT_TRUE(w->List()->Rows().empty());
+  EXPECT_TRUE(w->List()->Note().starts_with("Cannot read DALVEX.REP")) << w->List()->Note();
+}
+
+TEST_F(PacketWindowTest, EnterOrADoubleClickOpensTheMessageReadOnly) {
+  startWithPacket({kBookkeeper, kWelder});
+  TPacketWindow* w = openPacketWindow();
+  ASSERT_NE(w, nullptr);
+  const std::string body =
+      "#DBMAIL#TARVIK# Upload to QUORVEN Jobs Database#DBC#1.0#APC# \r\n#TEXT# \r\n \r\n    \r\n"
+      "Welder wanted, nights.#DBEND# \r\nPosted QUORVEN@(555) 555-0142#DBPOST# \r\n";
+  keys({kbDown, kbEnter});
+  run();
+  auto* view = dynamic_cast<TMessageViewWindow*>(TProgram::deskTop->current);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getTitle(80), "DALVEX.REP: message 2");
+  EXPECT_EQ(view->editor->text(), body);
+  EXPECT_TRUE(screen->contains("Welder wanted, nights.#DBEND#")) << shown();
+  // Typing, deleting, cutting and pasting change nothing.
+  keys({kbCtrlEnd});
+  screen->typeText("x");
+  keys({kbBack, kbDel, kbEnter, kbCtrlY, kbShiftDel, kbShiftIns, kbAltBack});
+  run();
+  EXPECT_EQ(view->editor->text(), body);
+  EXPECT_FALSE(view->editor->modified);
+  keys({kbEsc});
+  run();
+  EXPECT_EQ(TProgram::deskTop->current, w);
+
+  // A double click on the first row opens the first message.
+  const TPoint first_row = w->List()->makeGlobal({3, 0});
+  screen->pushDoubleClick(first_row);
+  run();
+  view = dynamic_cast<TMessageViewWindow*>(TProgram::deskTop->current);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getTitle(80), "DALVEX.REP: message 1");
+}
+
+TEST_F(PacketWindowTest, FollowsTheSendsOfF9) {
+  startWithPacket({kBookkeeper});
+  writeFile("offer.job", kWelder);
+  listing::OpenListingWindow("offer.job", true);
+  TPacketWindow* w = openPacketWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->List()->Rows().size(), 1u);
+  keys({kbF6});  // back to the listing
+  run();
+  ASSERT_NE(dynamic_cast<listing::TListingWindow*>(TProgram::deskTop->current), nullptr);
+  keys({kbF9, kbEnter});  // the dialog keeps the settings of the first send
+  then([&] { EXPECT_EQ(topModal(), "Information"); });
+  keys({kbEnter});
+  run();
+  ASSERT_EQ(w->List()->Rows().size(), 2u);
+  EXPECT_TRUE(w->List()->Rows()[1].ends_with("Welder wanted, nights.")) << w->List()->Rows()[1];
+}
+
+}  // namespace
+}  // namespace app::test
