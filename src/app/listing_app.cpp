@@ -10,6 +10,7 @@
 #include "listing/listing_commands.h"
 #include "listing/listing_window.h"
 #include "listing/open_listing.h"
+#include "mailer/profile_box.h"
 #include "mailer/program_mailer.h"
 #include "tv/core/memory_budget.h"
 #include "tv/dialogs/chdir_dialog.h"
@@ -40,7 +41,7 @@ tv::TProgInit ProgramViews() {
 
 }  // namespace
 
-TListingApp::TListingApp(std::unique_ptr<tv::Driver> driver)
+TListingApp::TListingApp(std::unique_ptr<tv::Driver> driver, std::string profile)
     : tv::TApplication(WithProgramBudget(std::move(driver)), ProgramViews()) {
   disableCommands(tv::TEditor::editingCommands());
   disableCommand(listing::cmWriteQwk);
@@ -56,8 +57,13 @@ TListingApp::TListingApp(std::unique_ptr<tv::Driver> driver)
   } catch (const std::bad_alloc&) {
     outOfMemory();
   }
-  mailer_.emplace();
+  mailer_.emplace(mailer::ShowErrorBox, std::move(profile));
   mailer::SetProgramMailer(&*mailer_);
+  try {
+    mailer::ShowProfileProblems(mailer_->Profile(), mailer_->ProfileProblems());
+  } catch (const std::bad_alloc&) {
+    outOfMemory();
+  }
 }
 
 TListingApp::~TListingApp() {

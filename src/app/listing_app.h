@@ -2,7 +2,7 @@
 // TListingApp: the application object. It starts the program (the memory
 // budget, the screen with its menu bar and status line, the start-up set of
 // commands, the editor dialogs, the hidden clipboard window, the welcome
-// dialog and the listing mailer, in that order), runs the event loop
+// dialog and the listing mailer with its profile, in that order), runs the event loop
 // inherited from the framework, serves the program's own commands and shuts
 // everything down.
 //
@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "mailer/listing_mailer.h"
 #include "tv/driver/driver.h"
@@ -38,9 +39,10 @@ inline constexpr std::uint32_t kTextPoolSize = 81920;  // 1.25 MiB
 class TListingApp : public tv::TApplication {
  public:
   // Init: starts the program on driver (see above). The welcome dialog runs
-  // its own modal loop before the constructor returns, and the mailer's
-  // reports of missing archivers follow it.
-  explicit TListingApp(std::unique_ptr<tv::Driver> driver);
+  // its own modal loop before the constructor returns; the mailer's reports
+  // of missing archivers follow it, then an information box on what of the
+  // profile file was not taken. An empty profile: none is read or written.
+  explicit TListingApp(std::unique_ptr<tv::Driver> driver, std::string profile = {});
   // Done: the mailer goes first, then the framework's application with every
   // window (no more questions asked).
   ~TListingApp() override;

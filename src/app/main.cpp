@@ -13,16 +13,17 @@
 
 int main(int argc, char** argv) {
   std::optional<int> status;
+  cli::ScreenStart screen;
   {
     tv::Output out(STDOUT_FILENO, tv::Output::Flushing::WhenFull);
     tv::Output err(STDERR_FILENO, tv::Output::Flushing::EachLine);
     err.Tie(&out);
-    status = cli::RunCommandLine(std::span(argv, static_cast<std::size_t>(argc)), out, err);
+    status = cli::RunCommandLine(std::span(argv, static_cast<std::size_t>(argc)), out, err, screen);
     // Output that did not arrive (a full disk, a closed descriptor) is a failure.
     if (status && !out.flush()) {
       err << "tarvik: cannot write the output: " << std::strerror(out.error()) << '\n';
       if (*status == 0) status = 1;
     }
   }
-  return status ? *status : app::RunScreenProgram();
+  return status ? *status : app::RunScreenProgram(screen.profile);
 }

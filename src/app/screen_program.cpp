@@ -11,7 +11,7 @@
 
 namespace app {
 
-int RunScreenProgram() {
+int RunScreenProgram(const std::string& profile) {
   std::unique_ptr<tv::Driver> driver;
   try {
     driver = std::make_unique<tv::TTerminalDriver>();
@@ -20,7 +20,7 @@ int RunScreenProgram() {
     err << "tarvik: " << e.what() << '\n';
     return 1;
   }
-  TListingApp application(std::move(driver));
+  TListingApp application(std::move(driver), profile);
   application.run();
   return 0;
 }

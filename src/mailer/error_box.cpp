@@ -5,7 +5,7 @@
 namespace mailer {
 
 void ShowErrorBox(const packet::Status& status) {
-  tv::messageBox(status.text, tv::mfError | tv::mfOKButton);
+  tv::messageBoxFitted(status.text, tv::mfError | tv::mfOKButton);
 }
 
 }  // namespace mailer

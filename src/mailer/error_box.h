@@ -12,7 +12,8 @@ namespace mailer {
 // the user.
 using Reporter = std::function<void(const packet::Status&)>;
 
-// Shows status.text in an error box (kind "Error", button OK) and waits for it.
+// Shows status.text in an error box (kind "Error", button OK), made larger
+// when the text needs it, and waits for it.
 void ShowErrorBox(const packet::Status& status);
 
 }  // namespace mailer

@@ -61,12 +61,13 @@ packet::Status CheckListingLength(std::size_t length) {
           std::to_string(kMaxListingLength) + " fit in one message. Nothing was sent.");
 }
 
-TListingMailer::TListingMailer(Reporter report)
-    : report_(std::move(report)), packet_(packer_config_), clock_(packet::LocalNow) {
+TListingMailer::TListingMailer(Reporter report, std::string profile)
+    : report_(std::move(report)), profile_(std::move(profile)), packet_(packer_config_), clock_(packet::LocalNow) {
   for (const packet::Status& missing : packet::InitPackerConfig(packer_config_)) report_(missing);
   ToName = "QUORVEN@" + packet::ServicePhoneParenthesized();
   Subject = "##Position/Contract Avail";
   // Settings starts from TDeliverySettings' own initial values.
+  if (!profile_.empty()) profile_problems_ = LoadProfile(profile_, Settings);
 }
 
 TListingMailer::~TListingMailer() = default;
@@ -89,6 +90,12 @@ bool TListingMailer::ExecDeliveryDialog() {
   TDeliverySettings edited = Settings;
   if (application->executeDialog(std::move(dialog), &edited) != tv::cmOK) return false;
   Settings = edited;
+  if (!profile_.empty()) {
+    if (const packet::Status s = SaveProfile(profile_, Settings); !s.ok()) {
+      report_(packet::Status::Error(s.kind, s.file, s.reason,
+                                    "Your delivery settings were not saved for the next run. " + s.text));
+    }
+  }
   return true;
 }
 

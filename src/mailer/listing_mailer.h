@@ -16,7 +16,10 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "mailer/delivery_profile.h"
 #include "mailer/delivery_settings.h"
 #include "mailer/error_box.h"
 #include "packet/packer_config.h"
@@ -47,9 +50,12 @@ class TListingMailer {
   using Clock = std::function<std::tm()>;
 
   // Init: looks for the archivers (InitPackerConfig), reporting each missing
-  // one, then takes the initial values. report receives every failure of the
-  // mailer; the application's default shows it in an error box.
-  explicit TListingMailer(Reporter report = ShowErrorBox);
+  // one, then takes the initial values, and over them those that the profile
+  // file names (delivery_profile.h; none when profile is empty). What the
+  // profile could not give is kept in ProfileProblems for the caller to tell.
+  // report receives every failure of the mailer; the application's default
+  // shows it in an error box.
+  explicit TListingMailer(Reporter report = ShowErrorBox, std::string profile = {});
   TListingMailer(const TListingMailer&) = delete;
   TListingMailer& operator=(const TListingMailer&) = delete;
   // Done: an open batch is rolled back; nothing else is owned between calls.
@@ -59,7 +65,9 @@ class TListingMailer {
   // caller owns it.
   virtual std::unique_ptr<tv::TDialog> MakeDeliveryDialog();
   // Runs the delivery dialog on Settings through the application's dialog
-  // runner; true when it ended with OK, and only then are Settings changed.
+  // runner; true when it ended with OK, and only then are Settings changed
+  // and written to the profile (a profile that cannot be written is
+  // reported, and the result is true all the same).
   // False without an application, and (after the application's out-of-memory
   // report) when memory does not allow the dialog.
   virtual bool ExecDeliveryDialog();
@@ -110,6 +118,10 @@ class TListingMailer {
   // The archivers as found by Init.
   const packet::PackerConfig& PackerConfig() const { return packer_config_; }
   const packet::ReplyPacket& Packet() const { return packet_; }
+  // The profile file of the run; empty when there is none.
+  const std::string& Profile() const { return profile_; }
+  // What of the profile was not taken at Init, in the order of its lines.
+  const std::vector<ProfileProblem>& ProfileProblems() const { return profile_problems_; }
   // Where the date and time stamps of a message come from (local time by default).
   void SetClock(Clock clock) { clock_ = std::move(clock); }
 
@@ -119,6 +131,8 @@ class TListingMailer {
 
  private:
   Reporter report_;
+  std::string profile_;
+  std::vector<ProfileProblem> profile_problems_;
   packet::PackerConfig packer_config_;
   packet::ReplyPacket packet_;
   packet::Status packet_status_;

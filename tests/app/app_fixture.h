@@ -58,7 +58,7 @@ class ListingAppTest : public ::testing::Test {
   // Starts the program with nothing added to the script.
   void startAsScripted() {
     prepare();
-    app.emplace(std::move(pending_));
+    app.emplace(std::move(pending_), profile);
   }
 
   void then(std::function<void()> check) { screen->pushCheck(std::move(check)); }
@@ -114,6 +114,7 @@ class ListingAppTest : public ::testing::Test {
   packet_test::ScratchDir scratch;         // made current; PATH: the system's folders
   std::string dir = scratch.path() + "/";  // the working folder, ending in "/"
   tv::HeadlessDriver* screen = nullptr;
+  std::string profile;             // the profile file the program starts with; none by default
   std::optional<TListingApp> app;  // not on the object heap, as in main
 
  private:

@@ -67,6 +67,30 @@ TEST_F(ListingAppTest, WelcomeComesFirstAndTheMissingArchiversFollowIt) {
   }
 }
 
+TEST_F(ListingAppTest, WhatTheProfileCouldNotGiveIsToldAfterTheWelcome) {
+  archiversOnPath({"zip", "unzip"});
+  const std::string text = "[delivery]\nuser_id = Pat\nconference = 0\nqwk_name = RIVER\n";
+  writeFile("p.ini", text);
+  profile = dir + "p.ini";
+  std::vector<Seen> seen;
+  const auto look = [&](const std::string& shown) {
+    then([&, shown] { seen.push_back({topModal(), screen->contains(shown) ? shown : "(not shown) " + shown}); });
+    screen->pushKey(tv::kbEnter);
+  };
+  prepare();
+  look("This program helps you create");
+  look("Value not in the range 1 to 9000");
+  startAsScripted();
+  EXPECT_EQ(seen, (std::vector<Seen>{{"Welcome to Tarvik", "This program helps you create"},
+                                     {"Information", "Value not in the range 1 to 9000"}}));
+  EXPECT_EQ(screen->pending(), 0u);
+  const mailer::TDeliverySettings& s = app->Mailer().Settings;
+  EXPECT_EQ(s.UserId.view(), "Pat");
+  EXPECT_EQ(s.QwkName.view(), "RIVER");
+  EXPECT_EQ(s.ConfNumber.view(), "3");
+  EXPECT_EQ(packet_test::ReadFile(profile), text);
+}
+
 TEST_F(ListingAppTest, TheEventLoopStartsWithTheProgramsBudgetCommandsAndHiddenClipboard) {
   start();
   const tv::MemoryBudget& budget = tv::MemoryBudget::instance();

@@ -17,7 +17,9 @@ CliRun RunCli(const std::vector<std::string>& words) {
   for (std::string& w : storage) argv.push_back(w.data());
   tv::Output out, err;
   CliRun run;
-  run.status = cli::RunCommandLine(argv, out, err, packet_test::FixedTime);
+  cli::ScreenStart screen;
+  run.status = cli::RunCommandLine(argv, out, err, screen, packet_test::FixedTime);
+  run.screen_profile = screen.profile;
   run.out = out.text();
   run.err = err.text();
   return run;

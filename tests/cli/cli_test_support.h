@@ -15,6 +15,7 @@ namespace cli_test {
 
 struct CliRun {
   std::optional<int> status;  // nothing: the screen would start
+  std::string screen_profile; // the profile it would start with
   std::string out;
   std::string err;
 };

@@ -42,7 +42,7 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.starts_with("Usage: tarvik ")) << run.out;
     for (const char* option : {"--user", "--home", "--phone", "--id", "--conf", "--private", "--again", "--json",
-                               "tarvik show N"}) {
+                               "tarvik show N", "--profile", "--no-profile", "TARVIK_PROFILE", "XDG_CONFIG_HOME"}) {
       EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(run.err, "");

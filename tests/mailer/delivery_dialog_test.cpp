@@ -13,6 +13,7 @@
 #include "mailer/labelled_field.h"
 #include "mailer/non_blank_validator.h"
 #include "mailer/packet_name_validator.h"
+#include "mailer/program_mailer.h"
 #include "packet/message_header.h"
 #include "packet/message_walker.h"
 #include "packet/phone_number.h"
@@ -43,6 +44,24 @@ class DeliveryDialogTest : public mailer_test::HeadlessMailer {
  protected:
   // Gives the first dialog of a run a user ID, so that OK can pass.
   void ConfirmUserId() { mailer->Settings.UserId = "SAMPLE USER"; }
+
+  // Scripts a dialog that changes every field from its initial value, the
+  // user ID to user_id, and ends with OK.
+  void ChangeEveryField(const std::string& user_id) {
+    screen->pushKey(tv::kbRight);
+    screen->pushKey(tv::kbAltH);
+    retype("RIVERSIDE BBS");
+    screen->pushKey(tv::kbAltT);
+    retype("5555550199");
+    screen->pushKey(tv::kbAltU);
+    retype(user_id);
+    screen->pushKey(tv::kbAltQ);
+    retype("RIVER");
+    screen->pushKey(tv::kbAltN);
+    retype("12");
+    screen->pushKey(tv::kbAltP);
+    screen->pushKey(tv::kbEnter);
+  }
 
   struct Refusal {
     std::string title;               // of the box
@@ -397,19 +416,7 @@ TEST_F(DeliveryDialogTest, CancelAfterEditingLeavesTheSettingsAsTheyWere) {
 }
 
 TEST_F(DeliveryDialogTest, ConfirmedValuesAreShownTheNextTime) {
-  screen->pushKey(tv::kbRight);
-  screen->pushKey(tv::kbAltH);
-  retype("RIVERSIDE BBS");
-  screen->pushKey(tv::kbAltT);
-  retype("5555550199");
-  screen->pushKey(tv::kbAltU);
-  retype("SAMPLE USER");
-  screen->pushKey(tv::kbAltQ);
-  retype("RIVER");
-  screen->pushKey(tv::kbAltN);
-  retype("12");
-  screen->pushKey(tv::kbAltP);
-  screen->pushKey(tv::kbEnter);
+  ChangeEveryField("SAMPLE USER");
   ASSERT_TRUE(mailer->ExecDeliveryDialog());
   const TDeliverySettings& s = mailer->Settings;
   EXPECT_EQ(+s.SendWhere, 1);
@@ -430,6 +437,52 @@ TEST_F(DeliveryDialogTest, ConfirmedValuesAreShownTheNextTime) {
   then([&] { EXPECT_TRUE(screen->contains("RIVERSIDE BBS")); });
   screen->pushKey(tv::kbEsc);
   EXPECT_FALSE(mailer->ExecDeliveryDialog());
+}
+
+// The mailer of a run that remembers its settings in file.
+void UseProfile(std::unique_ptr<TListingMailer>& mailer, std::vector<std::string>& reports, const std::string& file) {
+  SetProgramMailer(nullptr);
+  mailer = std::make_unique<TListingMailer>([&reports](const packet::Status& s) { reports.push_back(s.text); }, file);
+  SetProgramMailer(mailer.get());
+}
+
+TEST_F(DeliveryDialogTest, OkRemembersTheSettingsForTheNextRunButNotThePrivateChoice) {
+  const std::string file = dir.path() + "/config/tarvik/profile.ini";
+  UseProfile(mailer, reports, file);
+  screen->pushKey(tv::kbEsc);
+  EXPECT_FALSE(mailer->ExecDeliveryDialog());
+  EXPECT_FALSE(fs::exists(file)) << "Cancel remembers nothing";
+
+  ChangeEveryField(" SAMPLE USER");
+  ASSERT_TRUE(mailer->ExecDeliveryDialog());
+  EXPECT_EQ(+mailer->Settings.MsgFlags, 0);
+  EXPECT_TRUE(reports.empty());
+
+  // The next run.
+  UseProfile(mailer, reports, file);
+  EXPECT_TRUE(mailer->ProfileProblems().empty());
+  expectValue(Control::kSendWhere, 1);
+  expectFieldText(Control::kHomeBbs, "RIVERSIDE BBS");
+  expectFieldText(Control::kTelephone, "(555) 555-0199");
+  expectFieldText(Control::kUserId, " SAMPLE USER");
+  expectFieldText(Control::kQwkName, "RIVER");
+  expectFieldText(Control::kConference, "12");
+  expectValue(Control::kPublic, kPublicMessage);
+  screen->pushKey(tv::kbEsc);
+  EXPECT_FALSE(mailer->ExecDeliveryDialog());
+}
+
+TEST_F(DeliveryDialogTest, AProfileThatCannotBeWrittenIsToldAndTheSendGoesOn) {
+  packet_test::WriteFile("plain", "a file where the folder would be");
+  UseProfile(mailer, reports, dir.path() + "/plain/tarvik/profile.ini");
+  ConfirmUserId();
+  screen->pushKey(tv::kbEnter);
+  EXPECT_TRUE(mailer->ExecDeliveryDialog());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].starts_with("Your delivery settings were not saved for the next run. Cannot create the folder " +
+                                     dir.path() + "/plain/tarvik: "))
+      << reports[0];
+  EXPECT_EQ(mailer->Settings.UserId.view(), "SAMPLE USER");
 }
 
 TEST_F(DeliveryDialogTest, NoMemoryForTheDialogCountsAsCancel) {

@@ -40,19 +40,23 @@ ScratchDir::ScratchDir(std::string_view extra_path) {
   ::chmod(path_.c_str(), 0755);
   old_cwd_ = fs::current_path().string();
   fs::current_path(path_);
-  if (const char* p = std::getenv("PATH")) {
-    had_path_ = true;
-    old_path_ = p;
+  for (const char* name : {"PATH", "XDG_CONFIG_HOME", "TARVIK_PROFILE"}) {
+    const char* value = std::getenv(name);
+    old_variables_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
   }
   SetPath(extra_path);
+  ::setenv("XDG_CONFIG_HOME", (path_ + "/config").c_str(), 1);
+  ::unsetenv("TARVIK_PROFILE");
 }
 
 ScratchDir::~ScratchDir() {
   fs::current_path(old_cwd_);
-  if (had_path_) {
-    ::setenv("PATH", old_path_.c_str(), 1);
-  } else {
-    ::unsetenv("PATH");
+  for (const auto& [name, value] : old_variables_) {
+    if (value) {
+      ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
   }
   std::error_code ignored;
   fs::permissions(path_, fs::perms::all, ignored);

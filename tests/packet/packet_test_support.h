@@ -6,9 +6,11 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "packet/message_header.h"
@@ -25,7 +27,9 @@ inline constexpr char kSystemPath[] = "/usr/local/bin:/usr/bin:/bin";
 std::tm FixedTime();
 
 // A fresh directory made the current one for the test's lifetime; PATH is set
-// to extra_path (if any) followed by kSystemPath. Both are put back after.
+// to extra_path (if any) followed by kSystemPath; XDG_CONFIG_HOME is its
+// folder "config" (not made) and TARVIK_PROFILE is unset, so that no test
+// reads or writes the user's profile. All are put back after.
 class ScratchDir {
  public:
   explicit ScratchDir(std::string_view extra_path = {});
@@ -39,8 +43,7 @@ class ScratchDir {
  private:
   std::string path_;
   std::string old_cwd_;
-  std::string old_path_;
-  bool had_path_ = false;
+  std::vector<std::pair<std::string, std::optional<std::string>>> old_variables_;
 };
 
 std::string ReadFile(const std::string& name);

@@ -1,11 +1,14 @@
 #include "app/cli/command_line.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "app/cli/arguments.h"
 #include "app/cli/delivery_options.h"
 #include "app/cli/list_command.h"
+#include "app/cli/profile_option.h"
 #include "app/cli/send_command.h"
 #include "app/cli/show_command.h"
 #include "mailer/program_version.h"
@@ -16,8 +19,16 @@ namespace cli {
 
 namespace {
 
+// send takes the delivery options and the profile's.
+constexpr auto kSendOptions = [] {
+  std::array<OptionSpec, kDeliveryOptions.size() + kProfileOptions.size()> all{};
+  std::copy(kProfileOptions.begin(), kProfileOptions.end(),
+            std::copy(kDeliveryOptions.begin(), kDeliveryOptions.end(), all.begin()));
+  return all;
+}();
+
 std::string UsageText() {
-  return "Usage: tarvik                        start the full-screen program\n"
+  return "Usage: tarvik [--profile FILE | --no-profile]  start the full-screen program\n"
          "       tarvik send [options] FILE...  send listings\n"
          "       tarvik list [PACKET] [--json]  show what a packet holds\n"
          "       tarvik show N [PACKET] [--json]  show message N of a packet\n"
@@ -25,13 +36,16 @@ std::string UsageText() {
          "\n"
          "send: each listing FILE (plain text) becomes one message of the packet\n"
          "<ID>.REP in the current directory; nothing is written unless all can be.\n"
-         "  --user ID        your user ID (required, at most 25 characters)\n"
+         "Each setting comes from its option, else from the profile, else from the\n"
+         "default shown.\n"
+         "  --user ID        your user ID (at most 25 characters; needed when the\n"
+         "                   profile gives none)\n"
          "  --home NAME      your home BBS (at most 20 characters; default QUORVEN)\n"
          "  --phone NUMBER   the BBS telephone, \"(###) ###-####\" or empty\n"
          "                   (default " + packet::ServicePhoneParenthesized() + ")\n"
          "  --id QWKNAME     the BBS's QWK name, naming the packet (default DALVEX)\n"
          "  --conf N         the conference number, 1 to 9000 (default 3)\n"
-         "  --private        send private messages (default public)\n"
+         "  --private        send private messages (default public; never remembered)\n"
          "  --again          queue a listing that the packet already holds once more\n"
          "                   (without it such a listing refuses the whole send)\n"
          "\n"
@@ -42,6 +56,13 @@ std::string UsageText() {
          "show: the body of message N of PACKET (as for list) as text, each line\n"
          "ending as the board ends it.\n"
          "  --json           print its header fields and body as one JSON document\n"
+         "\n"
+         "Profile: OK in the delivery dialog remembers its settings in the profile,\n"
+         "$XDG_CONFIG_HOME/tarvik/profile.ini (~/.config/tarvik/profile.ini when the\n"
+         "variable is unset or empty); the screen program and send start from it.\n"
+         "  --profile FILE   use FILE as the profile (wins over TARVIK_PROFILE)\n"
+         "  --no-profile     use the built-in defaults; read and write no profile\n"
+         "The environment variable TARVIK_PROFILE names another profile.\n"
          "\n"
          "Exit status: 0 done, 1 refused or failed, 2 wrong usage. See tarvik(1).\n";
 }
@@ -54,10 +75,30 @@ int UsageError(tv::Output& err, const std::string& what) {
 }  // namespace
 
 std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Output& err,
-                                  const mailer::TListingMailer::Clock& clock) {
-  if (args.size() <= 1) return std::nullopt;
+                                  ScreenStart& screen, const mailer::TListingMailer::Clock& clock) {
+  screen = {};
+  if (args.size() <= 1) {
+    screen.profile = ChosenProfile({}).file;
+    return std::nullopt;
+  }
   const std::string_view command = args[1];
   const std::span<char* const> rest = args.subspan(2);
+
+  if (command.starts_with("--profile") || command.starts_with("--no-profile")) {
+    const ParsedArguments parsed = ParseArguments(args.subspan(1), kProfileOptions);
+    if (!parsed.error.empty()) return UsageError(err, parsed.error);
+    if (!parsed.operands.empty()) {
+      return UsageError(err, "unexpected argument \"" + parsed.operands.front() + "\"");
+    }
+    if (parsed.help) {
+      out << UsageText();
+      return 0;
+    }
+    const ProfileChoice profile = ChosenProfile(parsed);
+    if (!profile.error.empty()) return UsageError(err, profile.error);
+    screen.profile = profile.file;
+    return std::nullopt;
+  }
 
   if (command == "--help" || command == "-h") {
     if (!rest.empty()) return UsageError(err, "unexpected argument \"" + std::string(rest[0]) + "\"");
@@ -72,7 +113,7 @@ std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Ou
   if (command == "send" || command == "list") {
     const bool send = command == "send";
     const ParsedArguments parsed =
-        send ? ParseArguments(rest, kDeliveryOptions) : ParseArguments(rest, kListOptions);
+        send ? ParseArguments(rest, kSendOptions) : ParseArguments(rest, kListOptions);
     if (!parsed.error.empty()) return UsageError(err, parsed.error);
     if (parsed.help) {
       out << UsageText();
@@ -82,7 +123,10 @@ std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Ou
     if (!send && parsed.operands.size() > 1) {
       return UsageError(err, "list: unexpected argument \"" + parsed.operands[1] + "\"");
     }
-    return send ? RunSend(parsed, out, err, clock) : RunList(parsed, out, err);
+    if (!send) return RunList(parsed, out, err);
+    const ProfileChoice profile = ChosenProfile(parsed);
+    if (!profile.error.empty()) return UsageError(err, profile.error);
+    return RunSend(parsed, profile.file, out, err, clock);
   }
   if (command == "show") {
     const ParsedArguments parsed = ParseArguments(rest, kShowOptions);

@@ -1,8 +1,10 @@
 #pragma once
-// The program's command line, run before the screen starts. With no arguments
-// there is nothing to do and the full-screen program starts as always;
-// otherwise the command runs without the screen and gives the exit status:
+// The program's command line, run before the screen starts. With no arguments,
+// or only the choice of profile (profile_option.h), there is nothing to do and
+// the full-screen program starts; otherwise the command runs without the
+// screen and gives the exit status:
 //
+//   tarvik [--profile FILE | --no-profile]   the full-screen program
 //   tarvik --help | -h          the usage, status 0
 //   tarvik --version            "Tarvik 1.00ß" (UTF-8), status 0
 //   tarvik send [options] FILE...   see send_command.h
@@ -14,6 +16,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 #include "mailer/listing_mailer.h"
 #include "packet/text_helpers.h"
@@ -21,9 +24,16 @@
 
 namespace cli {
 
-// args is the program's argument vector, args[0] its name. clock gives the
-// time stamps of the messages a send writes.
+// What the full-screen program is to start with.
+struct ScreenStart {
+  std::string profile;  // the profile file; empty for none
+};
+
+// args is the program's argument vector, args[0] its name. Nothing when the
+// full-screen program is to start, as screen says. clock gives the time
+// stamps of the messages a send writes.
 std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Output& err,
+                                  ScreenStart& screen,
                                   const mailer::TListingMailer::Clock& clock = packet::LocalNow);
 
 }  // namespace cli

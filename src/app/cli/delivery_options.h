@@ -6,9 +6,11 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/cli/arguments.h"
+#include "mailer/delivery_fields.h"
 #include "mailer/delivery_settings.h"
 
 namespace cli {
@@ -29,6 +31,9 @@ inline constexpr std::array<OptionSpec, 7> kDeliveryOptions = {{
 // the dialog's OK would (so a user ID left at its initial blanks is refused).
 // Returns one line per problem, naming the option:
 // "--conf: Value not in the range 1 to 9000".
+// The option that sets field ("--user" for the user ID).
+std::string_view OptionOf(const mailer::TextField& field);
+
 std::vector<std::string> ApplyDeliveryOptions(const ParsedArguments& args,
                                               mailer::TDeliverySettings& settings);
 

@@ -1,10 +1,13 @@
 #include "app/cli/send_command.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "app/cli/delivery_options.h"
 #include "build_settings.h"
+#include "mailer/delivery_fields.h"
+#include "mailer/delivery_profile.h"
 #include "mailer/listing_format.h"
 #include "packet/regular_file.h"
 #include "packet/status.h"
@@ -66,13 +69,26 @@ std::string ListingText(std::string_view bytes) {
   return text;
 }
 
-int RunSend(const ParsedArguments& args, tv::Output& out, tv::Output& err,
-            const mailer::TListingMailer::Clock& clock) {
+int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output& out,
+            tv::Output& err, const mailer::TListingMailer::Clock& clock) {
   std::vector<packet::Status> missing;
-  mailer::TListingMailer mailer([&missing](const packet::Status& s) { missing.push_back(s); });
+  mailer::TListingMailer mailer([&missing](const packet::Status& s) { missing.push_back(s); }, profile);
   mailer.SetClock(clock);
 
   std::vector<std::string> problems = ApplyDeliveryOptions(args, mailer.Settings);
+  // What the profile could not give is told; a value of it that was refused
+  // stops the send unless its option gives the value instead.
+  for (const mailer::ProfileProblem& p : mailer.ProfileProblems()) {
+    err << "tarvik: " << mailer::DescribeProfileProblem(profile, p) << '\n';
+    const mailer::TextField* field = mailer::TextFieldNamed(p.key);
+    if (field == nullptr) continue;
+    const std::string option(OptionOf(*field));
+    const bool told = std::any_of(problems.begin(), problems.end(),
+                                  [&option](const std::string& line) { return line.starts_with(option + ":"); });
+    if (!args.Has(option) && !told) {
+      problems.push_back(option + ": not taken from the profile (see above); give it with " + option);
+    }
+  }
   std::vector<Listing> listings;
   for (const std::string& file : args.operands) {
     Listing listing{file, {}};

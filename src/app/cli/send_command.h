@@ -16,11 +16,14 @@
 namespace cli {
 
 // Sends the files named by args' operands (at least one) with the delivery
-// options among args' options. Prints one line per message and the packet's
-// name on out, one line per problem on err. Returns the exit status: 0 when
-// every file was sent, 1 when nothing was.
-int RunSend(const ParsedArguments& args, tv::Output& out, tv::Output& err,
-            const mailer::TListingMailer::Clock& clock);
+// settings of the profile file (none when empty), over which args' delivery
+// options go. What the profile could not give is one line on err each; a
+// refused value of it refuses the send unless its option is given. Prints
+// one line per message and the packet's name on out, one line per problem on
+// err. Returns the exit status: 0 when every file was sent, 1 when nothing
+// was.
+int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output& out,
+            tv::Output& err, const mailer::TListingMailer::Clock& clock);
 
 // A file's bytes as the editor holds the listing: every LF that does not
 // follow a CR becomes CR LF.

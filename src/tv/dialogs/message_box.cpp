@@ -1,5 +1,6 @@
 #include "tv/dialogs/message_box.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <new>
@@ -62,15 +63,31 @@ MessageBoxHandler& handler() {
   return installed;
 }
 
+// The box's frame, its margins and its button rows around the text.
+constexpr TPoint kTextMargin{5, 5};
+
+TRect centred(TPoint size) {
+  TRect r(0, 0, size.x, size.y);
+  if (TProgram::deskTop != nullptr) {
+    const TPoint d = TProgram::deskTop->size;
+    r.move((d.x - size.x) / 2, (d.y - size.y) / 2);
+  }
+  return r;
+}
+
 }  // namespace
 
 std::uint16_t messageBox(std::string_view text, std::uint16_t options) {
-  TRect r(0, 0, kWidth, kHeight);
-  if (TProgram::deskTop != nullptr) {
-    const TPoint d = TProgram::deskTop->size;
-    r.move((d.x - kWidth) / 2, (d.y - kHeight) / 2);
-  }
-  return messageBoxRect(r, text, options);
+  return messageBoxRect(centred({kWidth, kHeight}), text, options);
+}
+
+std::uint16_t messageBoxFitted(std::string_view text, std::uint16_t options) {
+  const TPoint room = TProgram::deskTop != nullptr ? TProgram::deskTop->size : TPoint{kWidth, kHeight};
+  TPoint size{kWidth, kHeight};
+  // Wider first, up to the desktop less a column each side, then taller.
+  while (size.x < room.x - 2 && wrappedRowCount(text, size.x - kTextMargin.x) > size.y - kTextMargin.y) ++size.x;
+  size.y = std::max(size.y, std::min(room.y, wrappedRowCount(text, size.x - kTextMargin.x) + kTextMargin.y));
+  return messageBoxRect(centred(size), text, options);
 }
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler next) {

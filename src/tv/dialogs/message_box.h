@@ -28,6 +28,9 @@ inline constexpr std::uint16_t mfYesNoCancel = mfYesButton | mfNoButton | mfCanc
 inline constexpr std::uint16_t mfOKCancel = mfOKButton | mfCancelButton;
 
 std::uint16_t messageBox(std::string_view text, std::uint16_t options);
+// The same, but a text that does not fit the 40-by-9 box gets a box as much
+// wider and taller as it needs, within the desktop.
+std::uint16_t messageBoxFitted(std::string_view text, std::uint16_t options);
 // The same in the given rectangle of the desktop.
 std::uint16_t messageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t options);
 

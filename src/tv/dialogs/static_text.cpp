@@ -54,6 +54,17 @@ Row nextRow(std::string_view text, std::size_t& pos, bool& centre, int width) {
 
 }  // namespace
 
+int wrappedRowCount(std::string_view text, int width) {
+  std::size_t pos = 0;
+  bool centre = false;
+  int rows = 0;
+  while (pos < text.size()) {
+    nextRow(text, pos, centre, width);
+    ++rows;
+  }
+  return rows;
+}
+
 TStaticText::TStaticText(const TRect& bounds, std::string_view static_text)
     : TView(bounds), text(static_text) {}
 

@@ -16,6 +16,9 @@ namespace tv {
 
 inline constexpr char kCentreMark = 3;
 
+// The number of rows text takes when shown in a view width columns wide.
+int wrappedRowCount(std::string_view text, int width);
+
 class TStaticText : public TView {
  public:
   TStaticText(const TRect& bounds, std::string_view text);

@@ -1,10 +1,10 @@
-#include "app/cli/captured_boxes.h"
+#include "mailer/captured_boxes.h"
 
 #include <algorithm>
 
 #include "tv/core/commands.h"
 
-namespace cli {
+namespace mailer {
 
 CapturedBoxes::CapturedBoxes()
     : previous_(tv::setMessageBoxHandler([this](std::string_view text, std::uint16_t) {
@@ -23,4 +23,4 @@ std::string CapturedBoxes::Take() {
   return joined;
 }
 
-}  // namespace cli
+}  // namespace mailer

@@ -1,6 +1,7 @@
 #pragma once
-// Collects the message boxes that a validator or the mailer would show, for a
-// run without the screen. While an object of this class lives, every box is
+// Collects the message boxes that a validator or the mailer would show, where
+// they are not to be shown one by one (a run without the screen, the check of
+// a remembered setting). While an object of this class lives, every box is
 // taken down as its text and answered with OK; the previous handler comes back
 // when it ends. Objects nest (the innermost one collects).
 
@@ -9,7 +10,7 @@
 
 #include "tv/dialogs/message_box.h"
 
-namespace cli {
+namespace mailer {
 
 class CapturedBoxes {
  public:
@@ -27,4 +28,4 @@ class CapturedBoxes {
   tv::MessageBoxHandler previous_;
 };
 
-}  // namespace cli
+}  // namespace mailer

@@ -1,0 +1,50 @@
+#include "mailer/delivery_fields.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "mailer/captured_boxes.h"
+#include "packet/packet_name.h"
+#include "tv/core/codepage.h"
+
+namespace mailer {
+
+namespace {
+
+// The validator's verdict, with the text of the box its Error would show.
+std::string ValidatorProblem(const TextField& field, std::string& text, bool typed) {
+  if (field.validator == nullptr) return {};
+  CapturedBoxes boxes;
+  const std::unique_ptr<tv::TValidator> validator = field.validator();
+  // A text that typing could not have produced gets the final test's message.
+  const bool typable = !typed || validator->IsValidInput(text, false);
+  if (!typable) validator->Error();
+  if (typable && validator->Valid(text)) return {};
+  const std::string message = boxes.Take();
+  return message.empty() ? "the value is not valid" : message;
+}
+
+}  // namespace
+
+const TextField* TextFieldNamed(std::string_view name) {
+  const auto found = std::find_if(kTextFields.begin(), kTextFields.end(),
+                                  [name](const TextField* f) { return f->name == name; });
+  return found == kTextFields.end() ? nullptr : *found;
+}
+
+std::string CheckGivenText(const TextField& field, std::string& text) {
+  std::optional<std::string> bytes = tv::utf8ToCp437(text);
+  if (!bytes) return "the value is not text that code page 437 can hold";
+  if (packet::HoldsControl(*bytes)) return "the value holds a control character";
+  if (bytes->size() > field.capacity) return "at most " + std::to_string(field.capacity) + " characters";
+  if (std::string problem = ValidatorProblem(field, *bytes, true); !problem.empty()) return problem;
+  text = std::move(*bytes);
+  return {};
+}
+
+std::string CheckHeldText(const TextField& field, std::string_view text) {
+  std::string held(text);
+  return ValidatorProblem(field, held, false);
+}
+
+}  // namespace mailer

@@ -1,0 +1,223 @@
+#include "mailer/delivery_profile.h"
+
+#include <fcntl.h>
+#include <ini.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "mailer/delivery_fields.h"
+#include "packet/file_probe.h"
+#include "tv/core/codepage.h"
+
+namespace mailer {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSection = "delivery";
+constexpr std::string_view kSendWhereKey = "send_where";
+constexpr std::array<std::string_view, 2> kSendWhereWords = {"direct", "home"};
+// Far more than six settings need; a larger file is not a profile.
+constexpr off_t kMaxProfileSize = 64 * 1024;
+
+// The text of the profile, handed to the INI reader line by line so that the
+// line of each setting is known while it is taken.
+struct LineSource {
+  std::string_view rest;
+  int next_line = 1;
+  int line = 0;  // of the line handed out last
+};
+
+// The reader's fgets: one line of the text per call. A line longer than the
+// reader's buffer is cut there and its rest dropped, instead of being read as
+// lines of its own with numbers that are not the file's.
+char* NextLine(char* buffer, int size, void* stream) {
+  auto& source = *static_cast<LineSource*>(stream);
+  if (source.rest.empty() || size < 2) return nullptr;
+  const std::size_t end = source.rest.find('\n');
+  const std::size_t length = end == std::string_view::npos ? source.rest.size() : end + 1;
+  const std::size_t taken = std::min(length, static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, source.rest.data(), taken);
+  buffer[taken] = '\0';
+  source.rest.remove_prefix(length);
+  source.line = source.next_line++;
+  return buffer;
+}
+
+struct Reading {
+  LineSource source;
+  TDeliverySettings& settings;
+  std::vector<ProfileProblem> problems;
+};
+
+std::string_view Unquoted(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+  return value;
+}
+
+// The key as one of ours (its view lives as long as the program), or empty.
+std::string_view KnownKey(std::string_view key) {
+  if (key == kSendWhereKey) return kSendWhereKey;
+  const TextField* field = TextFieldNamed(key);
+  return field != nullptr ? field->name : std::string_view();
+}
+
+// What is wrong with taking value for key, or empty after taking it.
+std::string Take(Reading& reading, std::string_view key, std::string_view value) {
+  if (key == kSendWhereKey) {
+    const auto word = std::find(kSendWhereWords.begin(), kSendWhereWords.end(), value);
+    if (word == kSendWhereWords.end()) return "\"" + std::string(value) + "\" is neither direct nor home";
+    reading.settings.SendWhere = static_cast<std::uint16_t>(word - kSendWhereWords.begin());
+    return {};
+  }
+  const TextField& field = *TextFieldNamed(key);
+  std::string text(value);
+  if (std::string problem = CheckGivenText(field, text); !problem.empty()) return problem;
+  field.set(reading.settings, text);
+  return {};
+}
+
+int OnSetting(void* user, const char* section, const char* name, const char* value) {
+  auto& reading = *static_cast<Reading*>(user);
+  const std::string_view key = KnownKey(name);
+  ProfileProblem problem{reading.source.line, key, {}};
+  if (key.empty()) {
+    problem.why = "unknown setting \"" + std::string(name) + "\"";
+  } else if (section != kSection) {
+    problem.why = std::string(key) + ": belongs in the [delivery] section";
+  } else if (std::string why = Take(reading, key, Unquoted(value)); !why.empty()) {
+    problem.why = std::string(key) + ": " + why;
+  }
+  if (!problem.why.empty()) reading.problems.push_back(std::move(problem));
+  // Going on: every line is looked at, and the reader's own result is left to
+  // tell the first line it could not read.
+  return 1;
+}
+
+ProfileProblem FileProblem(std::string why) { return ProfileProblem{0, {}, std::move(why)}; }
+
+packet::Status SaveError(std::string_view action, const std::string& name, int error) {
+  return packet::IoError(action, name, error);
+}
+
+// Makes folder and its missing parents, each of mode 0700.
+packet::Status MakeFolder(const fs::path& folder) {
+  fs::path made;
+  for (const fs::path& part : folder) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    return SaveError("create the folder", made.string(), errno);
+  }
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return SaveError("create the folder", folder.string(), errno);
+  if (!S_ISDIR(st.st_mode)) return SaveError("create the folder", folder.string(), ENOTDIR);
+  return packet::Status::Ok();
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+std::string ProfileText(const TDeliverySettings& settings) {
+  std::string text =
+      "# The delivery settings Tarvik remembers, written whenever the delivery\n"
+      "# dialog is confirmed with OK. The public-message choice is not kept.\n"
+      "[delivery]\n";
+  text.append(kSendWhereKey).append(" = ").append(kSendWhereWords[settings.SendWhere == 1 ? 1 : 0]).append("\n");
+  for (const TextField* field : kTextFields) {
+    text.append(field->name).append(" = \"").append(tv::cp437ToUtf8(field->get(settings))).append("\"\n");
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettings& settings) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    if (errno == ENOENT) return {};
+    return {FileProblem(std::strerror(errno))};
+  }
+  if (!S_ISREG(st.st_mode)) return {FileProblem("not a regular file")};
+  if (st.st_size > kMaxProfileSize) return {FileProblem("larger than 64 KiB, so not a profile")};
+  std::string text;
+  if (const int e = packet::ReadWholeFile(file, text); e != 0) return {FileProblem(std::strerror(e))};
+
+  Reading reading{LineSource{text}, settings, {}};
+  // Values are taken whole: a ";" in a name stays, and a line that starts
+  // with a space is a line of its own.
+  ini_allow_inline_comments = false;
+  ini_allow_multiline = false;
+  const int result = ini_parse_stream(NextLine, &reading.source, OnSetting, &reading);
+  if (result > 0) {
+    const ProfileProblem bad{result, {}, "not a setting: \"name = value\", \"[section]\" or a comment expected"};
+    const auto at = std::find_if(reading.problems.begin(), reading.problems.end(),
+                                 [result](const ProfileProblem& p) { return p.line > result; });
+    reading.problems.insert(at, bad);
+  } else if (result < 0) {
+    reading.problems.push_back(FileProblem("not enough memory to read it"));
+  }
+  return std::move(reading.problems);
+}
+
+packet::Status SaveProfile(const std::string& file, const TDeliverySettings& settings) {
+  const fs::path path = fs::path(file);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (packet::Status s = MakeFolder(folder); !s.ok()) return s;
+  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return SaveError("create a file in", folder.string(), errno);
+  int error = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+  if (error == 0) error = WriteAll(fd, ProfileText(settings));
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return SaveError("write", file, error);
+  }
+  // The rename made it to the disk only with the folder; the new profile is in
+  // place either way, so a folder that cannot be flushed is no failure of it.
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return packet::Status::Ok();
+}
+
+std::string DescribeProfileProblem(std::string_view file, const ProfileProblem& problem) {
+  std::string text(file);
+  if (problem.line > 0) text += (file.empty() ? "line " : ", line ") + std::to_string(problem.line);
+  return text.empty() ? problem.why : text + ": " + problem.why;
+}
+
+std::string DefaultProfilePath() {
+  constexpr std::string_view kPlace = "/tarvik/profile.ini";
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
+    return std::string(config) + std::string(kPlace);
+  }
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h != nullptr && h[0] != '\0') {
+    home = h;
+  } else if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
+    home = user->pw_dir;
+  }
+  if (home.empty()) return {};
+  return home + "/.config" + std::string(kPlace);
+}
+
+}  // namespace mailer

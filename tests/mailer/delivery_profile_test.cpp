@@ -1,0 +1,299 @@
+// The profile: what it remembers and how it is written, what of a bad one is
+// taken and what is told, and where it is looked for.
+
+#include "mailer/delivery_profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "packet/phone_number.h"
+#include "packet_test_support.h"
+
+namespace mailer {
+namespace {
+
+namespace fs = std::filesystem;
+using packet_test::ReadFile;
+using packet_test::WriteFile;
+
+TDeliverySettings Remembered() {
+  TDeliverySettings s;
+  s.SendWhere = 1;
+  s.HomeBbs = "Caf\x82 ; # \"Nord\"  ";  // code page 437 e-acute, INI's comment marks, quotes, end spaces
+  s.BbsPhone = "(555) 555-0199";
+  s.UserId = " Pat Doe";
+  s.QwkName = "RIVER";
+  s.ConfNumber = "12";
+  s.MsgFlags = 0;
+  return s;
+}
+
+bool Untouched(const TDeliverySettings& s) {
+  const TDeliverySettings initial;
+  return std::memcmp(&s, &initial, sizeof s) == 0;
+}
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  return names;
+}
+
+TEST(DeliveryProfile, SavedSettingsComeBackButNotThePublicFlag) {
+  packet_test::ScratchDir dir;
+  const std::string file = dir.path() + "/config/tarvik/profile.ini";
+  const TDeliverySettings saved = Remembered();
+  ASSERT_TRUE(SaveProfile(file, saved).ok());
+
+  EXPECT_EQ(ModeOf(file), 0600u);
+  EXPECT_EQ(ModeOf(dir.path() + "/config/tarvik"), 0700u);
+  EXPECT_EQ(ModeOf(dir.path() + "/config"), 0700u);
+  EXPECT_EQ(Entries(dir.path() + "/config/tarvik"), std::vector<std::string>{"profile.ini"});
+  const std::string text = ReadFile(file);
+  EXPECT_NE(text.find("home_bbs = \"Caf\u00E9 ; # \"Nord\"  \"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("send_where = home\n"), std::string::npos) << text;
+
+  TDeliverySettings loaded;
+  EXPECT_TRUE(LoadProfile(file, loaded).empty());
+  EXPECT_EQ(+loaded.SendWhere, 1);
+  EXPECT_EQ(loaded.HomeBbs, saved.HomeBbs);
+  EXPECT_EQ(loaded.BbsPhone, saved.BbsPhone);
+  EXPECT_EQ(loaded.UserId, saved.UserId);
+  EXPECT_EQ(loaded.QwkName, saved.QwkName);
+  EXPECT_EQ(loaded.ConfNumber, saved.ConfNumber);
+  EXPECT_EQ(+loaded.MsgFlags, +kPublicMessage);
+}
+
+TEST(DeliveryProfile, SavingReplacesTheWholeFileAndKeepsItsMode) {
+  packet_test::ScratchDir dir;
+  const std::string file = dir.path() + "/profile.ini";
+  WriteFile(file, std::string(5000, '#') + "\n");
+  ::chmod(file.c_str(), 0644);
+  ASSERT_TRUE(SaveProfile(file, Remembered()).ok());
+  EXPECT_EQ(ModeOf(file), 0600u);
+  EXPECT_EQ(ReadFile(file).find("#####"), std::string::npos);
+}
+
+TEST(DeliveryProfile, AFolderOrFileThatCannotBeWrittenIsToldAndLeavesNothing) {
+  packet_test::ScratchDir dir;
+  WriteFile("plain", "not a folder");
+  fs::create_directory("taken");
+  struct Case {
+    std::string file;
+    std::string text;  // the start of the message
+  } cases[] = {
+      {dir.path() + "/plain/tarvik/profile.ini", "Cannot create the folder " + dir.path() + "/plain/tarvik: "},
+      {dir.path() + "/taken", "Cannot write " + dir.path() + "/taken: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const packet::Status s = SaveProfile(c.file, Remembered());
+    EXPECT_EQ(s.kind, packet::ErrorKind::kIo);
+    EXPECT_TRUE(s.text.starts_with(c.text)) << s.text;
+  }
+  EXPECT_EQ(ReadFile("plain"), "not a folder");
+  EXPECT_TRUE(fs::is_directory("taken"));
+  std::vector<std::string> left = Entries(dir.path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"plain", "taken"}));
+}
+
+TEST(DeliveryProfile, NoFileIsTheFirstRunAndChangesNothing) {
+  packet_test::ScratchDir dir;
+  TDeliverySettings settings;
+  EXPECT_TRUE(LoadProfile(dir.path() + "/none/profile.ini", settings).empty());
+  EXPECT_TRUE(Untouched(settings));
+}
+
+TEST(DeliveryProfile, HandWrittenFormsAreTaken) {
+  packet_test::ScratchDir dir;
+  WriteFile("p.ini",
+            "; written by hand\n"
+            "# with both kinds of comment\n"
+            "\n"
+            "[delivery]\n"
+            "  user_id=Pat\n"
+            "bbs_phone : 5555550199\n"
+            "conference = +5\n");
+  TDeliverySettings settings;
+  EXPECT_TRUE(LoadProfile("p.ini", settings).empty());
+  EXPECT_EQ(settings.UserId.view(), "Pat");
+  EXPECT_EQ(settings.BbsPhone.view(), "(555) 555-0199");  // completed as typing completes it
+  EXPECT_EQ(settings.ConfNumber.view(), "+5");
+  EXPECT_EQ(settings.QwkName.view(), "DALVEX");
+}
+
+// Each bad profile: what is told, and which settings keep their initial
+// values while the good lines around them are taken.
+TEST(DeliveryProfile, BadPartsAreToldByLineAndKeepTheirInitialValues) {
+  packet_test::ScratchDir dir;
+  struct Told {
+    int line;
+    std::string key;
+    std::string why;
+  };
+  struct Case {
+    std::string name;
+    std::string text;
+    std::vector<Told> told;
+    std::vector<std::string> taken;  // the keys whose values were taken
+  } cases[] = {
+      {"syntax error",
+       "[delivery]\nuser_id = Pat\nthis is not a setting\nqwk_name = RIVER\n",
+       {{3, "", "not a setting: \"name = value\", \"[section]\" or a comment expected"}},
+       {"user_id", "qwk_name"}},
+      {"unclosed section",
+       "[delivery\nuser_id = Pat\n",
+       {{1, "", "not a setting: \"name = value\", \"[section]\" or a comment expected"},
+        {2, "user_id", "user_id: belongs in the [delivery] section"}},
+       {}},
+      {"unknown key",
+       "[delivery]\nuser = Pat\nqwk_name = RIVER\n",
+       {{2, "", "unknown setting \"user\""}},
+       {"qwk_name"}},
+      {"outside the section",
+       "user_id = Pat\n[delivery]\nqwk_name = RIVER\n",
+       {{1, "user_id", "user_id: belongs in the [delivery] section"}},
+       {"qwk_name"}},
+      {"too long",
+       "[delivery]\nhome_bbs = \"" + std::string(21, 'H') + "\"\nuser_id = Pat\n",
+       {{2, "home_bbs", "home_bbs: at most 20 characters"}},
+       {"user_id"}},
+      {"telephone not matching its picture",
+       "[delivery]\nbbs_phone = (555) 55\n",
+       {{2, "bbs_phone", "bbs_phone: Input does not conform to picture: (###) ###-####"}},
+       {}},
+      {"conference outside 1 to 9000",
+       "[delivery]\nconference = 9001\nuser_id = Pat\n",
+       {{2, "conference", "conference: Value not in the range 1 to 9000"}},
+       {"user_id"}},
+      {"conference not a number",
+       "[delivery]\nconference = three\n",
+       {{2, "conference", "conference: Value not in the range 1 to 9000"}},
+       {}},
+      {"QWK name the packet layer refuses",
+       "[delivery]\nqwk_name = ../X\n",
+       {{2, "qwk_name", "qwk_name: "}},
+       {}},
+      {"blank user ID",
+       "[delivery]\nuser_id = \"   \"\n",
+       {{2, "user_id", "user_id: Field can not be blank."}},
+       {}},
+      {"text code page 437 cannot hold",
+       "[delivery]\nhome_bbs = \u4E2D\u6587\n",
+       {{2, "home_bbs", "home_bbs: the value is not text that code page 437 can hold"}},
+       {}},
+      {"send-where neither choice",
+       "[delivery]\nsend_where = 1\nuser_id = Pat\n",
+       {{2, "send_where", "send_where: \"1\" is neither direct nor home"}},
+       {"user_id"}},
+      {"line too long for the reader, the next line still counted",
+       "[delivery]\nuser_id = \"" + std::string(300, 'U') + "\"\nqwk_name = RIVER\n",
+       {{2, "user_id", "user_id: at most 25 characters"}},
+       {"qwk_name"}},
+  };
+  const TDeliverySettings initial;
+  TDeliverySettings expected_taken;
+  expected_taken.UserId = "Pat";
+  expected_taken.QwkName = "RIVER";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("bad.ini", c.text);
+    TDeliverySettings settings;
+    const std::vector<ProfileProblem> problems = LoadProfile("bad.ini", settings);
+    ASSERT_EQ(problems.size(), c.told.size());
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      EXPECT_EQ(problems[i].line, c.told[i].line);
+      EXPECT_EQ(problems[i].key, c.told[i].key);
+      EXPECT_TRUE(problems[i].why.starts_with(c.told[i].why)) << problems[i].why;
+    }
+    const auto taken = [&c](std::string_view key) {
+      return std::find(c.taken.begin(), c.taken.end(), key) != c.taken.end();
+    };
+    EXPECT_EQ(settings.UserId, taken("user_id") ? expected_taken.UserId : initial.UserId);
+    EXPECT_EQ(settings.QwkName, taken("qwk_name") ? expected_taken.QwkName : initial.QwkName);
+    EXPECT_EQ(settings.HomeBbs, initial.HomeBbs);
+    EXPECT_EQ(settings.BbsPhone, initial.BbsPhone);
+    EXPECT_EQ(settings.ConfNumber, initial.ConfNumber);
+    EXPECT_EQ(+settings.SendWhere, 0);
+    EXPECT_EQ(ReadFile("bad.ini"), c.text) << "a bad profile is never written over";
+  }
+}
+
+TEST(DeliveryProfile, AFileThatCannotBeReadIsOneProblemAndChangesNothing) {
+  packet_test::ScratchDir dir;
+  fs::create_directory("folder.ini");
+  ASSERT_EQ(::mkfifo("fifo.ini", 0600), 0);
+  WriteFile("huge.ini", std::string(64 * 1024 + 1, '#'));
+  WriteFile("plain", "");
+  struct Case {
+    std::string file;
+    std::string why;
+  } cases[] = {
+      {"folder.ini", "not a regular file"},
+      {"fifo.ini", "not a regular file"},  // would hang a read
+      {"huge.ini", "larger than 64 KiB, so not a profile"},
+      {"plain/profile.ini", std::strerror(ENOTDIR)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TDeliverySettings settings;
+    const std::vector<ProfileProblem> problems = LoadProfile(c.file, settings);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].line, 0);
+    EXPECT_EQ(problems[0].why, c.why);
+    EXPECT_TRUE(Untouched(settings));
+  }
+}
+
+TEST(DeliveryProfile, ProblemsNameFileAndLine) {
+  EXPECT_EQ(DescribeProfileProblem("/p.ini", {3, "conference", "conference: bad"}), "/p.ini, line 3: conference: bad");
+  EXPECT_EQ(DescribeProfileProblem("/p.ini", {0, {}, "not a regular file"}), "/p.ini: not a regular file");
+  EXPECT_EQ(DescribeProfileProblem({}, {3, {}, "why"}), "line 3: why");
+}
+
+TEST(DefaultProfilePath, FollowsXdgConfigHomeElseTheHomeFolder) {
+  packet_test::ScratchDir dir;  // puts XDG_CONFIG_HOME back afterwards
+  const char* home = std::getenv("HOME");
+  const std::string saved_home = home != nullptr ? home : "";
+  ::setenv("HOME", "/home/pat", 1);
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    std::string file;
+  } cases[] = {
+      {"/cfg", "/cfg/tarvik/profile.ini"},
+      {nullptr, "/home/pat/.config/tarvik/profile.ini"},
+      {"", "/home/pat/.config/tarvik/profile.ini"},
+      {"relative/cfg", "/home/pat/.config/tarvik/profile.ini"},  // only an absolute path counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg == nullptr ? "unset" : c.xdg);
+    if (c.xdg == nullptr) {
+      ::unsetenv("XDG_CONFIG_HOME");
+    } else {
+      ::setenv("XDG_CONFIG_HOME", c.xdg, 1);
+    }
+    EXPECT_EQ(DefaultProfilePath(), c.file);
+  }
+  if (home != nullptr) {
+    ::setenv("HOME", saved_home.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+}
+
+}  // namespace
+}  // namespace mailer
