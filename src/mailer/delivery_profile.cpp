@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "mailer/delivery_fields.h"
-#include "packet/file_probe.h"
+#include "packet/regular_file.h"
 #include "tv/core/codepage.h"
 
 namespace mailer {
@@ -26,7 +26,7 @@ constexpr std::string_view kSection = "delivery";
 constexpr std::string_view kSendWhereKey = "send_where";
 constexpr std::array<std::string_view, 2> kSendWhereWords = {"direct", "home"};
 // Far more than six settings need; a larger file is not a profile.
-constexpr off_t kMaxProfileSize = 64 * 1024;
+constexpr std::uint64_t kMaxProfileSize = 64 * 1024;
 
 // The text of the profile, handed to the INI reader line by line so that the
 // line of each setting is known while it is taken.
@@ -147,15 +147,16 @@ std::string ProfileText(const TDeliverySettings& settings) {
 }  // namespace
 
 std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettings& settings) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) {
-    if (errno == ENOENT) return {};
-    return {FileProblem(std::strerror(errno))};
-  }
-  if (!S_ISREG(st.st_mode)) return {FileProblem("not a regular file")};
-  if (st.st_size > kMaxProfileSize) return {FileProblem("larger than 64 KiB, so not a profile")};
+  // A profile may be a link (kept with the user's other settings elsewhere).
+  std::error_code error;
+  const fs::path real = fs::canonical(file, error);
+  if (error == std::errc::no_such_file_or_directory) return {};
+  if (error) return {FileProblem(error.message())};
   std::string text;
-  if (const int e = packet::ReadWholeFile(file, text); e != 0) return {FileProblem(std::strerror(e))};
+  std::uint64_t size = 0;
+  if (const packet::Status s = packet::ReadRegularFile(real, file, kMaxProfileSize, text, size); !s.ok()) {
+    return {FileProblem(s.kind == packet::ErrorKind::kTooLong ? "larger than 64 KiB, so not a profile" : s.reason)};
+  }
 
   Reading reading{LineSource{text}, settings, {}};
   // Values are taken whole: a ";" in a name stays, and a line that starts
@@ -175,20 +176,22 @@ std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettin
 }
 
 packet::Status SaveProfile(const std::string& file, const TDeliverySettings& settings) {
-  const fs::path path = fs::path(file);
+  // A link stays a link: the file it leads to is the one replaced.
+  std::error_code error;
+  const fs::path path = fs::is_symlink(file, error) ? fs::weakly_canonical(file, error) : fs::path(file);
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (packet::Status s = MakeFolder(folder); !s.ok()) return s;
   std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return SaveError("create a file in", folder.string(), errno);
-  int error = ::fchmod(fd, 0600) == 0 ? 0 : errno;
-  if (error == 0) error = WriteAll(fd, ProfileText(settings));
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
-  if (error != 0) {
+  int failure = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+  if (failure == 0) failure = WriteAll(fd, ProfileText(settings));
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+  if (failure != 0) {
     ::unlink(temporary.c_str());
-    return SaveError("write", file, error);
+    return SaveError("write", file, failure);
   }
   // The rename made it to the disk only with the folder; the new profile is in
   // place either way, so a folder that cannot be flushed is no failure of it.

@@ -87,6 +87,20 @@ TEST(DeliveryProfile, SavingReplacesTheWholeFileAndKeepsItsMode) {
   EXPECT_EQ(ReadFile(file).find("#####"), std::string::npos);
 }
 
+TEST(DeliveryProfile, AProfileThatIsALinkIsReadAndStaysALink) {
+  packet_test::ScratchDir dir;
+  fs::create_directory("dotfiles");
+  WriteFile("dotfiles/profile.ini", "[delivery]\nuser_id = Pat\n");
+  fs::create_symlink(dir.path() + "/dotfiles/profile.ini", "profile.ini");
+  TDeliverySettings settings;
+  EXPECT_TRUE(LoadProfile("profile.ini", settings).empty());
+  EXPECT_EQ(settings.UserId.view(), "Pat");
+  ASSERT_TRUE(SaveProfile(dir.path() + "/profile.ini", Remembered()).ok());
+  EXPECT_TRUE(fs::is_symlink("profile.ini"));
+  EXPECT_NE(ReadFile("dotfiles/profile.ini").find("user_id = \" Pat Doe\""), std::string::npos);
+  EXPECT_EQ(Entries("dotfiles"), std::vector<std::string>{"profile.ini"});
+}
+
 TEST(DeliveryProfile, AFolderOrFileThatCannotBeWrittenIsToldAndLeavesNothing) {
   packet_test::ScratchDir dir;
   WriteFile("plain", "not a folder");
