@@ -1,6 +1,7 @@
 // The menu bar and the status line: their tables, and every item and key
 // reaching its command through the running program.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "tv/core/keys.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
+#include "tv/editor/edit_window.h"
 
 namespace app::test {
 namespace {
@@ -225,6 +227,55 @@ TEST_F(MenuRoutes, AltLettersOpenTheirMenusAndF10TheBar) {
       EXPECT_EQ(at->y, 2) << shown();  // first row of a box under the bar
     });
     EXPECT_EQ(through({kbEsc, kbEsc}), std::vector<Command>{});
+  }
+}
+
+// Esc in the menus, then typing: the text goes to the listing unless the bar
+// still holds the keyboard, and then it runs nothing without a hot letter.
+TEST_F(ListingAppTest, EscGivesTheKeyboardBackToTheWindowAsTheMenusWereOpened) {
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessDriver&)> open;  // opens the menus
+    std::vector<KeyCode> escapes;
+    bool bar_keeps_keyboard;  // after the escapes
+  };
+  const auto keys_of = [](std::vector<KeyCode> codes) {
+    return [codes](HeadlessDriver& s) { for (KeyCode k : codes) s.pushKey(k); };
+  };
+  const std::vector<Case> cases = {
+      {"Alt+S, Esc", keys_of({kbAltS}), {kbEsc}, false},
+      {"Alt+S, Esc, Esc", keys_of({kbAltS}), {kbEsc, kbEsc}, false},
+      {"Alt+S, Right, Esc", keys_of({kbAltS, kbRight}), {kbEsc}, false},
+      {"a click on Search, Esc", [](HeadlessDriver& s) { s.pushClick(*s.findText("Search")); }, {kbEsc}, false},
+      {"F10, Esc", keys_of({kbF10}), {kbEsc}, false},
+      {"F10, Enter, Esc, Esc", keys_of({kbF10, kbEnter}), {kbEsc, kbEsc}, false},
+      {"F10, Enter, Esc", keys_of({kbF10, kbEnter}), {kbEsc}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start();
+    keys({kbAltF, 'n'});
+    run();
+    ASSERT_EQ(visibleWindows().size(), 1u);
+    TEditor* editor = dynamic_cast<TEditWindow*>(visibleWindows()[0])->editor;
+    c.open(*screen);
+    for (KeyCode k : c.escapes) screen->pushKey(k);
+    then([&] { EXPECT_EQ(screen->contains("Esc back to the text"), c.bar_keeps_keyboard) << shown(); });
+    if (c.bar_keeps_keyboard) {
+      // "q" is no title's hot letter: on the bar it does nothing at all.
+      screen->typeText("q");
+      then([&] {
+        EXPECT_EQ(editor->text(), "");
+        EXPECT_EQ(HeadlessDriver::modalViews().size(), 0u);
+      });
+      screen->pushKey(kbEsc);
+    }
+    screen->typeText("qFix");
+    run();
+    EXPECT_EQ(editor->text(), "qFix");
+    EXPECT_TRUE(HeadlessDriver::modalViews().empty()) << shown();
+    EXPECT_EQ(visibleWindows().size(), 1u);
+    app.reset();
   }
 }
 

@@ -1,7 +1,7 @@
 // The whole program in a real terminal, as a newcomer meets it: the built
 // binary in a folder with the user's guide and a sample listing, the welcome
-// dialog, the listing opened with F3, the Help and Listing menus, the guide,
-// and Alt+X ending the program with status 0.
+// dialog, the listing opened with F3, the Search, Help and Listing menus, the
+// guide, and Alt+X ending the program with status 0.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,15 @@ TEST_F(ProgramInTerminal, AFirstRunFromWelcomeToAltX) {
   ASSERT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
   EXPECT_TRUE(session.WaitFor(dir_.path() + "/sample.job")) << session.ScreenText();  // the frame's title
 
+  // A menu opened with Alt+letter and left with Esc gives the keyboard back:
+  // the word typed next is in the text, not a string of menu commands.
+  session.Keys({"M-s"});
+  ASSERT_TRUE(session.WaitFor("Search again")) << session.ScreenText();
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("Search again", std::chrono::seconds(10), false)) << session.ScreenText();
+  session.Type("Welders");
+  ASSERT_TRUE(session.WaitFor("WeldersBookkeeper needed.")) << session.ScreenText();
+
   // The Help menu, then from it the guide.
   session.Keys({"M-h"});
   ASSERT_TRUE(session.WaitFor("Browse docs")) << session.ScreenText();
@@ -61,6 +70,28 @@ TEST_F(ProgramInTerminal, AFirstRunFromWelcomeToAltX) {
   ASSERT_TRUE(session.WaitFor("Write Qwk", std::chrono::seconds(10), false)) << session.ScreenText();
   EXPECT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
 
+  session.Keys({"M-x"});
+  ASSERT_TRUE(session.WaitFor("has been modified. Save?")) << session.ScreenText();
+  session.Keys({"n"});
+  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
+}
+
+// Started from a folder without the guide (make run's demo folder after
+// File | Change dir), the program built here still finds the guide beside it.
+TEST(ProgramInTerminalElsewhere, BrowseDocsFindsTheGuideByTheProgramsOwnLocation) {
+  if (!e2e::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  packet_test::ScratchDir empty;
+  e2e::TmuxSession session({TARVIK_BINARY}, empty.path(), {"PATH=" + std::string(packet_test::kSystemPath)});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("posted free.")) << session.ScreenText();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
+  session.Keys({"M-h"});
+  ASSERT_TRUE(session.WaitFor("Browse docs")) << session.ScreenText();
+  session.Keys({"b"});
+  ASSERT_TRUE(session.WaitFor("TARVIK USER'S GUIDE")) << session.ScreenText();
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("TARVIK USER'S GUIDE", std::chrono::seconds(10), false)) << session.ScreenText();
   session.Keys({"M-x"});
   EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
 }

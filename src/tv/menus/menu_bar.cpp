@@ -6,6 +6,8 @@ namespace {
 // Titles start one column in; each takes its text and a space either side.
 constexpr int kFirstTitleColumn = 1;
 
+constexpr const char* kKeyboardHint = "~Esc~ back to the text";
+
 int titleWidth(const TMenuItem& item) { return cstrLen(item.name) + 2; }
 
 }  // namespace
@@ -29,6 +31,12 @@ void TMenuBar::draw() {
     b.moveChar(x, ' ', normal, titleWidth(item));
     b.moveCStr(x + 1, item.name, normal, itemColor(selected, enabled, true));
     x += titleWidth(item);
+  }
+  // Typed letters now choose menus, not text: the bar says so at its right
+  // end where there is room.
+  if (holdsKeyboard) {
+    const int at = size.x - cstrLen(kKeyboardHint) - 1;
+    if (at > x) b.moveCStr(at, kKeyboardHint, getColor(ColorRole::menuNormal), getColor(ColorRole::menuShortcut));
   }
   writeLine(0, 0, size.x, 1, b);
 }

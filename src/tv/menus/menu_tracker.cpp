@@ -71,6 +71,7 @@ Command MenuTracker::run(const TEvent* start) {
   chosen_ = 0;
   autoOpen_ = false;
   out_of_memory_ = false;
+  barSelection_ = start == nullptr;
   {  // the focus is back before the out-of-memory report below
     const FocusAside focus_aside(root_);
     if (start != nullptr) {
@@ -78,16 +79,19 @@ Command MenuTracker::run(const TEvent* start) {
     } else {
       select(0, defaultItem(*root_.menu));
     }
+    showWhetherBarAlone();
     while (!done_) {
       TEvent event;
       root_.getEvent(event);
       handle(event);
+      showWhetherBarAlone();
     }
     for (TMenuView* level : levels_) {
       if (level->current >= 0) level->menu->deflt = static_cast<std::size_t>(level->current);
     }
     closeTo(0);
     root_.current = -1;
+    root_.holdsKeyboard = false;
     root_.drawView();
   }
   if (out_of_memory_ && TProgram::application != nullptr) TProgram::application->outOfMemory();
@@ -187,7 +191,9 @@ bool MenuTracker::handleBoxKey(KeyCode key) {
       choose();
       return true;
     case kbEsc:
-      if (level == 0) {
+      // Back to the bar only when the bar was opened for selection (F10);
+      // otherwise the keyboard goes back to the window at once.
+      if (level == 0 || (below_bar && !barSelection_)) {
         leave(0);
       } else {
         closeTo(level - 1);
@@ -348,6 +354,13 @@ bool MenuTracker::hit(TPoint where, std::size_t& level, int& index) const {
     }
   }
   return false;
+}
+
+void MenuTracker::showWhetherBarAlone() {
+  const bool alone = !done_ && rootIsBar() && levels_.size() == 1;
+  if (root_.holdsKeyboard == alone) return;
+  root_.holdsKeyboard = alone;
+  root_.drawView();
 }
 
 void MenuTracker::leave(Command chosen) {

@@ -8,7 +8,10 @@
 //
 // Keys: Left/Right move along the bar (and from one box to the next),
 // Up/Down/Home/End inside a box, Enter or Down opens or chooses, Esc closes
-// one box (and on the bar leaves), a hot letter (Alt+letter for the bar's
+// one box (and on the bar leaves); menus opened by Alt+letter or a click
+// never leave the bar alone with the keyboard: Esc in the box below the bar
+// leaves them all. While the bar alone has the keyboard it says so
+// (TMenuView::holdsKeyboard). A hot letter (Alt+letter for the bar's
 // titles) picks an item, a status-line key gives its command (F10 closes the
 // menus), a short-cut key chooses its item. Mouse: pressing or
 // dragging over titles and items highlights them and opens sub-menus; a
@@ -72,10 +75,13 @@ class MenuTracker {
   // The deepest level under the mouse and the item there (-1 for none).
   bool hit(TPoint where, std::size_t& level, int& index) const;
   void leave(Command chosen);
+  // Tells the root whether it alone holds the keyboard now.
+  void showWhetherBarAlone();
 
   TMenuView& root_;
   std::vector<TMenuView*> levels_;  // [0] the root, then the open boxes
   bool autoOpen_ = false;           // moving along the bar opens its boxes
+  bool barSelection_ = false;       // opened for keyboard selection (F10): Esc may return to the bar
   bool done_ = false;
   bool out_of_memory_ = false;  // a box could not be made
   Command chosen_ = 0;

@@ -48,6 +48,9 @@ class TMenuView : public TView {
   TMenu* menu;
   TMenuView* parentMenu;
   int current = -1;  // highlighted item, -1 for none
+  // Set while the menus run with this view (the bar) alone holding the
+  // keyboard, no box open: the view shows how to go on or leave.
+  bool holdsKeyboard = false;
 
  protected:
   // Runs the menus from this view, starting with start (a mouse press or an

@@ -38,8 +38,10 @@ TEST_F(MenusTest, KeyScriptsChooseTheRightItem) {
       {"Hot letters on the bar and in the box, either case", {kbF10, 'E', 'c'}, {cmCopy}},
       {"Right in a box opens the next menu's box", {kbAltF, kbRight, kbEnter}, {cmUndo}},
       {"Left in a box opens the previous menu's box", {kbAltE, kbLeft, kbDown, kbEnter}, {cmOpen}},
-      {"Esc closes the box and keeps the bar", {kbAltF, kbEsc, kbRight, kbEnter, kbEnter}, {cmUndo}},
-      {"Esc in a box, then on the bar, leaves", {kbAltF, kbEsc, kbEsc}, {}},
+      {"After F10, Esc closes the box and keeps the bar", {kbF10, kbEnter, kbEsc, kbRight, kbEnter, kbEnter}, {cmUndo}},
+      {"After F10, Esc in a box, then on the bar, leaves", {kbF10, kbEnter, kbEsc, kbEsc, kbF9}, {cmGo}},
+      {"Esc in a box opened by Alt+letter leaves every menu", {kbAltF, kbEsc, kbF9}, {cmGo}},
+      {"... also after moving to another box", {kbAltF, kbRight, kbEsc, kbF9}, {cmGo}},
       {"Esc on the bar leaves", {kbF10, kbEsc}, {}},
       {"F10 while open closes the menus", {kbAltF, kbF10}, {}},
       {"Alt+letter switches to another menu", {kbAltF, kbAltH, kbEnter}, {cmAbout}},
@@ -76,6 +78,9 @@ TEST_F(MenusTest, KeyboardSelectionShowsTheHighlightAndTheBox) {
     EXPECT_EQ(screen->attrAt(8, 0), color(ColorRole::menuShortcut));
     EXPECT_EQ(screen->attrAt(9, 0), color(ColorRole::menuNormal));
     EXPECT_FALSE(boxOpen());
+    // The bar alone holds the keyboard, and says so at its right end.
+    EXPECT_EQ(screen->rowText(0).substr(59), "Esc back to the text ") << screen->screenText();
+    EXPECT_EQ(screen->attrAt(59, 0), color(ColorRole::menuShortcut));
   });
   screen->pushKey(kbEnter);
   screen->pushCheck([&] {
@@ -92,6 +97,7 @@ TEST_F(MenusTest, KeyboardSelectionShowsTheHighlightAndTheBox) {
       SCOPED_TRACE("box row " + std::to_string(i));
       EXPECT_EQ(screen->rowText(1 + static_cast<int>(i)).substr(1, box[i].size()), box[i]);
     }
+    EXPECT_FALSE(screen->contains("Esc back to the text"));  // a box has the keyboard
     // New is highlighted across the box; the frame keeps the normal colour.
     EXPECT_EQ(screen->attrAt(3, 2), color(ColorRole::menuSelectedShortcut));
     EXPECT_EQ(screen->attrAt(4, 2), color(ColorRole::menuSelected));
@@ -112,9 +118,11 @@ TEST_F(MenusTest, KeyboardSelectionShowsTheHighlightAndTheBox) {
   screen->pushCheck([&] {
     EXPECT_FALSE(boxOpen());
     EXPECT_EQ(screen->attrAt(3, 0), color(ColorRole::menuSelected));
+    EXPECT_TRUE(screen->contains("Esc back to the text"));
   });
   screen->pushKey(kbEsc);
   EXPECT_TRUE(run().empty());
+  EXPECT_FALSE(screen->contains("Esc back to the text"));
   EXPECT_EQ(screen->attrAt(3, 0), color(ColorRole::menuNormal));
   EXPECT_EQ(screen->attrAt(2, 0), color(ColorRole::menuShortcut));
 }
