@@ -376,7 +376,10 @@ void TTerminalDriver::State::putRow(int y, const TCell* row, const TCell* old, i
     if (times > 0) {
       std::string one;
       appendUtf8(one, cp437ToUnicode(row[x].ch));
-      const std::string repeat = repeatText(times);
+      // Only an ASCII character is repeated: tmux drops the repeat of one
+      // that came as UTF-8 (the desktop's shade, the frame's lines), which
+      // left the rest of such a run as it was on the screen.
+      const std::string repeat = one.size() == 1 ? repeatText(times) : std::string();
       if (!repeat.empty() && repeat.size() < one.size() * static_cast<std::size_t>(times)) {
         out += repeat;
         at = run_end < screen_size.x ? TPoint{run_end, y} : TPoint{-1, -1};

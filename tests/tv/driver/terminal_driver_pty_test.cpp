@@ -137,6 +137,25 @@ TEST_F(TerminalDriverOnPty, MonochromeKeepsDimmedAndBrightTextApart) {
   }
 }
 
+// A run of one ASCII character goes out as the character and the terminal's
+// repeat; a run of one that goes out as UTF-8 is written whole, since tmux
+// drops the repeat of such a character and the run's rest stayed as it was.
+TEST_F(TerminalDriverOnPty, OnlyRunsOfAnAsciiCharacterGoOutAsARepeat) {
+  TTerminalDriver driver(slave_, slave_);
+  TScreenBuffer screen({80, 25});
+  for (int x = 0; x < 20; ++x) {
+    screen.at(x, 0) = {'x', 0x07};
+    screen.at(20 + x, 0) = {0xB0, 0x07};  // the desktop's light shade
+  }
+  screen.at(40, 0) = {'!', 0x07};
+  driver.flush(screen);
+  ASSERT_TRUE(readUntil("!"));
+  EXPECT_NE(written_.find("x\x1b[19b"), std::string::npos);
+  std::string shades;
+  for (int i = 0; i < 20; ++i) shades += "\u2591";
+  EXPECT_NE(written_.find(shades + "!"), std::string::npos);
+}
+
 // The screen is UTF-8. A locale that names no character set says nothing
 // about the terminal and is taken as UTF-8; one that names another set is
 // refused with the reason, rather than drawing garbage.
