@@ -86,7 +86,8 @@ class ListingAppTest : public ::testing::Test {
     const std::vector<std::string> titles = tv::HeadlessDriver::modalTitles();
     return titles.empty() ? std::string() : titles.back();
   }
-  std::string shown() const { return "\n" + screen->screenText(); }
+  // Not "\n" + text: GCC 12 warns falsely (-Wrestrict) on that at -O3.
+  std::string shown() const { return screen->screenText().insert(0, 1, '\n'); }
 
   // From now on message boxes are not shown but recorded in boxes (their
   // texts), each answered with OK.

@@ -7,7 +7,16 @@ namespace cli {
 
 namespace {
 
-std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
+std::string Quoted(std::string_view word) {
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on the
+  // concatenation of a literal and a temporary string at -O3.
+  std::string quoted;
+  quoted.reserve(word.size() + 2);
+  quoted.push_back('"');
+  quoted.append(word);
+  quoted.push_back('"');
+  return quoted;
+}
 
 }  // namespace
 

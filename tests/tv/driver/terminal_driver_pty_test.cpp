@@ -50,6 +50,19 @@ class TerminalDriverOnPty : public ::testing::Test {
     return written_.find(text) != std::string::npos;
   }
 
+  // Reads what the driver wrote until nothing more comes for a moment; for
+  // output that is complete already (the driver is gone).
+  void readUntilQuiet() {
+    for (;;) {
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, 50) <= 0) return;
+      char buffer[4096];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return;
+      written_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
   // Plays xterm: waits for the request, takes the size, tells the program.
   std::thread obeyResize(const std::string& request, int columns, int rows) {
     return std::thread([this, request, columns, rows] {
@@ -219,9 +232,10 @@ TEST_F(TerminalDriverOnPty, LeavingClearsThePictureWhereThereIsNoAlternateScreen
     SCOPED_TRACE(c.term);
     setenv("TERM", c.term, 1);
     { TTerminalDriver driver(slave_, slave_); }
-    ASSERT_TRUE(readUntil("\x1b[?1000l"));
-    readUntil("never written");  // the rest of what leaving wrote
-    const std::string after = written_.substr(written_.rfind("\x1b[?1000l"));
+    readUntilQuiet();
+    const std::size_t mouse_off = written_.rfind("\x1b[?1000l");
+    ASSERT_NE(mouse_off, std::string::npos) << testing::PrintToString(written_);
+    const std::string after = written_.substr(mouse_off);
     EXPECT_TRUE(after.ends_with(c.leave)) << testing::PrintToString(after);
     written_.clear();
   }

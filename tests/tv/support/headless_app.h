@@ -42,7 +42,8 @@ class HeadlessAppTest : public ::testing::Test {
   // Repaints and flushes, so that the screen shows the views as they are.
   void show() { app->refresh(); }
   // The screen as text, for failure messages.
-  std::string shown() const { return "\n" + screen->screenText(); }
+  // Not "\n" + text: GCC 12 warns falsely (-Wrestrict) on that at -O3.
+  std::string shown() const { return screen->screenText().insert(0, 1, '\n'); }
 
   HeadlessDriver* screen = nullptr;
   std::unique_ptr<TestApp> app;
