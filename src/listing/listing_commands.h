@@ -1,6 +1,8 @@
 #pragma once
 // The commands of the listing windows that the menus and keys issue.
 
+#include <array>
+
 #include "tv/core/commands.h"
 
 namespace listing {
@@ -12,5 +14,9 @@ inline constexpr tv::Command cmWriteQwk = 101;
 // Broadcast to the desktop after the reply packet changed (a send, a
 // withdrawal), so that what shows the packet shows it as it now is.
 inline constexpr tv::Command cmPacketChanged = 120;
+
+// Every code above, for the program's check that no code is used twice
+// (app/app_commands.h).
+inline constexpr std::array kListingCommands{cmWriteQwk, cmPacketChanged};
 
 }  // namespace listing

@@ -4,6 +4,7 @@
 // Ranges for internal codes: views 256..399, editor 500..599, dialogs and
 // controls 1000..1099.
 
+#include <array>
 #include <cstdint>
 
 namespace tv {
@@ -65,5 +66,15 @@ inline constexpr Command cmSearchAgain = 84;
 
 // Internal: the screen changed size (terminal resize or screen-mode switch).
 inline constexpr Command cmScreenChanged = 256;
+
+// Every code above, for the program's check that no code is used twice
+// (tv/core/command_registry.h, app/app_commands.h).
+inline constexpr std::array kStandardCommands{
+    cmValid, cmQuit, cmError, cmMenu, cmClose, cmZoom, cmResize, cmNext, cmPrev, cmHelp, cmOK,
+    cmCancel, cmYes, cmNo, cmDefault, cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmTile,
+    cmCascade, cmNew, cmOpen, cmSave, cmSaveAs, cmSaveAll, cmChangeDir, cmDosShell, cmCloseAll,
+    cmReceivedFocus, cmReleasedFocus, cmCommandSetChanged, cmScrollBarChanged,
+    cmScrollBarClicked, cmSelectWindowNum, cmListItemSelected, cmRecordHistory, cmGrabDefault,
+    cmReleaseDefault, cmFind, cmReplace, cmSearchAgain, cmScreenChanged};
 
 }  // namespace tv

@@ -5,6 +5,7 @@
 // sends cmDirChdir to the dialog; moving the focus while the list has it
 // broadcasts cmDirFocused. It carries no data.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace tv {
 inline constexpr Command cmDirChdir = 1010;
 inline constexpr Command cmDirRevert = 1011;
 inline constexpr Command cmDirFocused = 1012;
+// The directory list's codes, for the program's check that no code is used twice.
+inline constexpr std::array kDirListCommands{cmDirChdir, cmDirRevert, cmDirFocused};
 
 class TDirListBox : public TListBox {
  public:

@@ -11,6 +11,7 @@
 // takes a wildcard (such as "*.job") into the input line and lists the
 // directory through it; getData writes the chosen file's full name.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ inline constexpr Command cmFileOpen = 1000;
 inline constexpr Command cmFileReplace = 1001;
 inline constexpr Command cmFileClear = 1002;
 inline constexpr Command cmFileInit = 1003;  // lists the directory the input line names
+// The file dialog's codes, for the program's check that no code is used twice.
+inline constexpr std::array kFileDialogCommands{cmFileOpen, cmFileReplace, cmFileClear, cmFileInit};
 
 inline constexpr std::size_t kMaxPathLen = 79;
 

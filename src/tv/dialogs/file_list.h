@@ -5,6 +5,7 @@
 // infoPtr = the focused DirEntry (nullptr for an empty list), valid until
 // the list is read again. It carries no data.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@
 namespace tv {
 
 inline constexpr Command cmFileFocused = 1004;
+// The file list's codes, for the program's check that no code is used twice.
+inline constexpr std::array kFileListCommands{cmFileFocused};
 
 class TFileList : public TListViewer {
  public:

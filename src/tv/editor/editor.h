@@ -13,6 +13,7 @@
 // Questions and error reports go through the EditorDialog hook, so that the
 // editor itself never opens a box.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -78,6 +79,13 @@ inline constexpr Command cmInsertLine = 526;
 inline constexpr Command cmTab = 527;
 // Broadcast by a file editor whose file name changed: the window's title.
 inline constexpr Command cmUpdateTitle = 540;
+// The editor's codes, for the program's check that no code is used twice.
+inline constexpr std::array kEditorCommands{
+    cmCharLeft,  cmCharRight,    cmWordLeft,    cmWordRight,  cmLineStart,  cmLineEnd,
+    cmLineUp,    cmLineDown,     cmPageUp,      cmPageDown,   cmTextStart,  cmTextEnd,
+    cmNewLine,   cmBackSpace,    cmDelChar,     cmDelWord,    cmDelStart,   cmDelEnd,
+    cmDelLine,   cmInsMode,      cmStartSelect, cmHideSelect, cmIndentMode, cmEndSelect,
+    cmWindowTop, cmWindowBottom, cmInsertLine,  cmTab,        cmUpdateTitle};
 
 class TEditor : public TView, public TGapBuffer {
  public:
@@ -86,8 +94,9 @@ class TEditor : public TView, public TGapBuffer {
   // front-to-back order and the editor is inserted last). When the text pool
   // cannot give first_size bytes the editor reports edOutOfMemory and is
   // invalid (valid(cmValid) false).
-  TEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar, TIndicator* indicator,
-          std::size_t first_size = kBufFirstSize, std::size_t grow_step = kBufGrowStep);
+  TEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar,
+          TIndicator* indicator, std::size_t first_size = kBufFirstSize,
+          std::size_t grow_step = kBufGrowStep);
   ~TEditor() override;
 
   // The application's one clipboard editor, or none. Not owned.

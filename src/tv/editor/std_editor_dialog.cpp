@@ -22,9 +22,10 @@ std::uint16_t errorBox(const char* text, void* name) {
   return messageBox(formatMessage(text, *static_cast<std::string*>(name)), mfError | mfOKButton);
 }
 
+template <class Record>
 std::uint16_t runDialog(std::unique_ptr<TDialog> dialog, void* record) {
   if (TProgram::application == nullptr || dialog == nullptr) return cmCancel;
-  return TProgram::application->executeDialog(std::move(dialog), record);
+  return TProgram::application->executeDialog(std::move(dialog), static_cast<Record*>(record));
 }
 
 }  // namespace
@@ -51,13 +52,13 @@ std::uint16_t StdEditorDialog(int dialog, void* info) {
     case edSaveAs: {
       auto* name = static_cast<TFileName*>(info);
       if (name->empty()) *name = "*.*";  // the dialog lists the directory through it
-      return runDialog(std::make_unique<TFileDialog>("*.*", "Save file as", "~N~ame", fdOKButton, kSaveAsHistory),
-                       name);
+      return runDialog<TFileName>(
+          std::make_unique<TFileDialog>("*.*", "Save file as", "~N~ame", fdOKButton, kSaveAsHistory), name);
     }
-    case edFind: return runDialog(createFindDialog(), info);
+    case edFind: return runDialog<TFindDialogRec>(createFindDialog(), info);
     case edSearchFailed:
       return messageBox("Search string not found.", mfError | mfOKButton);
-    case edReplace: return runDialog(createReplaceDialog(), info);
+    case edReplace: return runDialog<TReplaceDialogRec>(createReplaceDialog(), info);
     case edReplacePrompt: {
       TDeskTop* desk = TProgram::deskTop;
       if (desk == nullptr) return cmCancel;

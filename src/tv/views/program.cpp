@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "tv/dialogs/dialog.h"
@@ -177,7 +178,18 @@ TWindow* TProgram::insertWindow(std::unique_ptr<TWindow> w) {
   return deskTop->insert(std::move(w));
 }
 
-std::uint16_t TProgram::executeDialog(std::unique_ptr<TDialog> d, void* data) {
+std::uint16_t TProgram::executeDialog(std::unique_ptr<TDialog> d) {
+  return executeDialogOn(std::move(d), nullptr, 0);
+}
+
+std::uint16_t TProgram::executeDialogOn(std::unique_ptr<TDialog> d, void* data, std::size_t size) {
+  // A record of another layout would be read and written past its end.
+  if (d != nullptr && data != nullptr && size != d->dataSize()) {
+    std::string what = "executeDialog: a record of ";
+    what.append(std::to_string(size)).append(" bytes for a dialog whose data has ");
+    what.append(std::to_string(d->dataSize()));
+    throw std::invalid_argument(what);
+  }
   if (!admit(d)) return cmCancel;
   std::uint16_t result = cmCancel;
   try {

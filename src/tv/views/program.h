@@ -8,10 +8,12 @@
 // the base constructor builds the views (a virtual call could not reach the
 // derived class there).
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "tv/driver/driver.h"
@@ -55,11 +57,18 @@ class TProgram : public TGroup {
   // (tests step the application with it); modal loops still wait as usual.
   void processPendingEvents();
 
-  // Runs d modally on the desktop. When data is given, the dialog is filled
-  // from it first and, unless it ended with cmCancel, written back into it.
-  // The dialog is destroyed in every case. A dialog refused for low memory
-  // (or an invalid one) gives outOfMemory() and cmCancel.
-  std::uint16_t executeDialog(std::unique_ptr<TDialog> d, void* data = nullptr);
+  // Runs d modally on the desktop. When a record is given, the dialog is
+  // filled from it first and, unless it ended with cmCancel, written back into
+  // it; a record whose size is not the dialog's dataSize() is refused with
+  // std::invalid_argument before anything is shown. The dialog is destroyed in
+  // every case. A dialog refused for low memory (or an invalid one) gives
+  // outOfMemory() and cmCancel.
+  std::uint16_t executeDialog(std::unique_ptr<TDialog> d);
+  template <class Record>
+    requires std::is_trivially_copyable_v<Record>
+  std::uint16_t executeDialog(std::unique_ptr<TDialog> d, Record* record) {
+    return executeDialogOn(std::move(d), record, sizeof(Record));
+  }
   // Inserts w into the desktop when it is valid and memory is not low, and
   // returns it; otherwise destroys it (outOfMemory() when memory was low) and
   // returns nullptr.
@@ -97,6 +106,8 @@ class TProgram : public TGroup {
  private:
   friend class TView;
   friend class TWindow;
+  // executeDialog with a record of size bytes (none when data is null).
+  std::uint16_t executeDialogOn(std::unique_ptr<TDialog> d, void* data, std::size_t size);
   // The next event: a queued one, else the driver's within timeout_ms (after
   // telling the views of a changed command set and repainting). A screen
   // change is served here, in whatever loop is waiting, and yields nothing.

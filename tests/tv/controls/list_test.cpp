@@ -177,7 +177,7 @@ TEST_F(HistoryTest, RecordsOnLeavingAndDropsDown) {
   screen->pushKeys({kbDown, kbEsc});  // Esc keeps the text
   then([&] { EXPECT_EQ(line->data, "alpha"); });
   screen->pushKey(kbEnter);
-  EXPECT_EQ(app->executeDialog(std::move(d), rec), cmOK);
+  EXPECT_EQ(app->executeDialog(std::move(d), &rec), cmOK);  // both lines' data
   EXPECT_EQ(rec[0].str(), "alpha");
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "support/headless_app.h"
@@ -169,6 +170,28 @@ TEST_F(ProgramTest, ExecuteDialogRefusedForLowMemoryIsNotShown) {
   EXPECT_EQ(app->executeDialog(std::move(d), &rec), cmCancel);
   EXPECT_EQ(app->out_of_memory, 1);
   EXPECT_EQ(rec.count, 3);
+}
+
+TEST_F(ProgramTest, ExecuteDialogRefusesARecordOfAnotherSize) {
+  // One byte short and one too many: either would be read or written past.
+#pragma pack(push, 1)
+  struct Short {
+    std::uint16_t count;
+    CountedString<5> name;
+    std::uint8_t flags;
+  };
+  struct Long {
+    Record record;
+    std::uint8_t extra;
+  };
+#pragma pack(pop)
+  Short short_record{3, CountedString<5>("abc"), 7};
+  Long long_record{{3, CountedString<5>("abc"), 7}, 9};
+  // Nothing scripted: a dialog shown would wait and throw another error.
+  EXPECT_THROW(app->executeDialog(recordDialog(), &short_record), std::invalid_argument);
+  EXPECT_THROW(app->executeDialog(recordDialog(), &long_record), std::invalid_argument);
+  EXPECT_EQ(long_record.extra, 9);
+  EXPECT_EQ(long_record.record.name.str(), "abc");
 }
 
 // Refuses the first final test it is asked; logs who was asked.
