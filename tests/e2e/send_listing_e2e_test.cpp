@@ -52,10 +52,13 @@ class SendListingInTerminal : public ::testing::Test {
   // One run of the program: welcome dialog closed, the utility box answered
   // when zip is missing, offer.job opened with F3 and sent with F9 under
   // user_id (typed only in the first dialog of the run), Alt+X. path: the
-  // PATH the program gets.
-  void Run(const std::string& user_id, const std::string& path, bool zip_missing) {
+  // PATH the program gets; args: the program's arguments.
+  void Run(const std::string& user_id, const std::string& path, bool zip_missing,
+           const std::vector<std::string>& args = {}) {
     stamps_.insert(Stamp());
-    e2e::TmuxSession session({TARVIK_BINARY}, dir_.path(), {"PATH=" + path});
+    std::vector<std::string> argv = {TARVIK_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    e2e::TmuxSession session(argv, dir_.path(), {"PATH=" + path});
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
     session.Keys({"Enter"});
@@ -166,6 +169,33 @@ TEST_F(SendListingInTerminal, WithoutZipTheMessageFileIsStillWritten) {
   const std::string file = packet_test::ReadFile("DALVEX.MSG");
   ExpectHeaderBlock(file);
   ExpectMessage(file, 1, "SAMPLE USER");
+}
+
+TEST_F(SendListingInTerminal, TheNextRunStartsWithTheSettingsOfTheLastOk) {
+  const std::string profile = dir_.path() + "/second board.ini";
+  Run("SAMPLE USER", packet_test::kSystemPath, false, {"--profile", profile});
+  ASSERT_TRUE(fs::exists(profile));
+  EXPECT_EQ(fs::status(profile).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  // The same profile named by the environment this time.
+  e2e::TmuxSession session({TARVIK_BINARY}, dir_.path(),
+                           {"PATH=" + std::string(packet_test::kSystemPath), "TARVIK_PROFILE=" + profile});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
+  session.Keys({"F3"});
+  ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
+  session.Type("offer.job");
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
+  session.Keys({"F9"});
+  ASSERT_TRUE(session.WaitFor("Where to send Message")) << session.ScreenText();
+  EXPECT_TRUE(session.WaitFor("SAMPLE USER")) << session.ScreenText();
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("Where to send Message", std::chrono::seconds(10), false)) << session.ScreenText();
+  session.Keys({"M-x"});
+  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
 }
 
 }  // namespace

@@ -83,10 +83,15 @@ std::uint16_t messageBox(std::string_view text, std::uint16_t options) {
 
 std::uint16_t messageBoxFitted(std::string_view text, std::uint16_t options) {
   const TPoint room = TProgram::deskTop != nullptr ? TProgram::deskTop->size : TPoint{kWidth, kHeight};
+  const auto rows = [text](int width) { return wrappedRowCount(text, width - kTextMargin.x); };
   TPoint size{kWidth, kHeight};
-  // Wider first, up to the desktop less a column each side, then taller.
-  while (size.x < room.x - 2 && wrappedRowCount(text, size.x - kTextMargin.x) > size.y - kTextMargin.y) ++size.x;
-  size.y = std::max(size.y, std::min(room.y, wrappedRowCount(text, size.x - kTextMargin.x) + kTextMargin.y));
+  // Only as much wider (up to the desktop less a column each side) as makes
+  // the text take the usual rows, or the fewest its own line ends allow;
+  // then as tall as it needs.
+  const int widest = std::max(size.x, room.x - 2);
+  const int target = std::max(size.y - kTextMargin.y, rows(widest));
+  while (size.x < widest && rows(size.x) > target) ++size.x;
+  size.y = std::max(size.y, std::min(room.y, rows(size.x) + kTextMargin.y));
   return messageBoxRect(centred(size), text, options);
 }
 

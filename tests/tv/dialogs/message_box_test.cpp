@@ -126,6 +126,44 @@ TEST_F(MessageBoxTest, LongTextWrapsInsideTheBox) {
              mfError | mfOKButton);
 }
 
+// "word word ..." of count words.
+std::string Words(int count) {
+  std::string text = "word";
+  for (int i = 1; i < count; ++i) text += " word";
+  return text;
+}
+
+TEST_F(MessageBoxTest, FittedBoxGrowsOnlyForATextThatDoesNotFit) {
+  std::string eight_lines;
+  for (int i = 1; i <= 8; ++i) eight_lines += "line " + std::to_string(i) + " of a text that needs room\n";
+  struct Case {
+    std::string name;
+    std::string text;
+    TPoint size;  // of the box on the 80 x 23 desktop
+  } cases[] = {
+      {"fits: the usual box", "Error reading file x.", {40, 9}},
+      {"a long line: only as much wider as the usual rows need", Words(40), {54, 9}},
+      {"a word longer than the box is broken, not a reason to widen", std::string(100, 'w'), {40, 9}},
+      {"many lines: as tall as they need", eight_lines, {40, 13}},
+      {"more than the desktop holds: the desktop's size", std::string(3000, 'x'), {77, 23}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen->pushCheck([&] {
+      const std::vector<TView*> modal = HeadlessDriver::modalViews();
+      ASSERT_FALSE(modal.empty());
+      EXPECT_EQ(modal.back()->size, c.size) << shown();
+      const TPoint desk = TProgram::deskTop->size;
+      EXPECT_EQ(modal.back()->origin, TPoint((desk.x - c.size.x) / 2, (desk.y - c.size.y) / 2));
+      if (c.size.y < 23) {
+        EXPECT_TRUE(screen->contains(c.text.substr(0, 20))) << shown();
+      }
+    });
+    screen->pushKey(kbEnter);
+    EXPECT_EQ(messageBoxFitted(c.text, mfError | mfOKButton), cmOK);
+  }
+}
+
 TEST_F(MessageBoxTest, ShownWhileMemoryIsLowAndCancelledWhenItIsGone) {
   MemoryBudget& budget = MemoryBudget::instance();
   const auto in_use = static_cast<std::uint32_t>(budget.objectBytesInUse() / kParagraph);
