@@ -9,6 +9,7 @@
 #include "listing/listing_commands.h"
 #include "mailer/program_mailer.h"
 #include "packet/packet_name.h"
+#include "packet/withdraw.h"
 #include "tv/core/keys.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/views/desktop.h"
@@ -161,7 +162,26 @@ void TPacketWindow::OpenMessage(std::uint32_t number) {
   OpenMessageView(rep_name_, message);
 }
 
+void TPacketWindow::Withdraw(std::uint32_t number) {
+  const std::string question = "Withdraw message " + std::to_string(number) + " from " + rep_name_ + "?";
+  if (tv::messageBox(question, tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) != tv::cmYes) return;
+  const std::uint32_t numbers[] = {number};
+  if (const packet::Status s = packet::WithdrawMessages(config_, id_, numbers); !s.ok()) {
+    tv::messageBox(s.text, tv::mfError | tv::mfOKButton);
+    Reload();  // whatever the packet now is
+    return;
+  }
+  message(tv::TProgram::deskTop, tv::evBroadcast, listing::cmPacketChanged, nullptr);
+}
+
 void TPacketWindow::handleEvent(tv::TEvent& event) {
+  if (event.what == tv::evKeyDown && event.keyDown.keyCode == tv::kbDel && list_->getState(tv::sfSelected)) {
+    if (list_->focused < static_cast<int>(contents_.messages.size())) {
+      Withdraw(contents_.messages[static_cast<std::size_t>(list_->focused)].number);
+    }
+    clearEvent(event);
+    return;
+  }
   tv::TWindow::handleEvent(event);
   if (event.what == tv::evBroadcast) {
     if (event.message.command == listing::cmPacketChanged) {

@@ -57,6 +57,11 @@ class TPacketWindow : public tv::TWindow {
   void Reload();
   // Opens message number (from 1) read-only in a window of its own.
   void OpenMessage(std::uint32_t number);
+  // After Yes to "Withdraw message 2 from DALVEX.REP?", withdraws message
+  // number from the packet (packet/withdraw.h) and tells every window of the
+  // packet (cmPacketChanged); a failure is told in an error box and changes
+  // nothing.
+  void Withdraw(std::uint32_t number);
 
   const std::string& RepName() const { return rep_name_; }
   const cli::PacketContents& Contents() const { return contents_; }

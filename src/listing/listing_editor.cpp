@@ -42,7 +42,8 @@ void SendListing(mailer::TListingMailer& mailer, const ListingText& text, bool m
     return;
   }
   if (tv::TProgram::deskTop != nullptr) message(tv::TProgram::deskTop, tv::evBroadcast, cmPacketChanged, nullptr);
-  ShowInformation(SentConfirmation(mailer.Packet().RepName(), mailer.LastQueued(), marked, text.length(), 0));
+  ShowInformation(SentConfirmation(mailer.Packet().RepName(), mailer.LastQueued(), marked, text.length(),
+                                   mailer.Packet().EarlierMessages()));
 }
 
 }  // namespace

@@ -9,12 +9,7 @@ std::string SentConfirmation(std::string_view rep_name, const mailer::QueuedList
                      (queued.is_private ? "private, " : "public, ") +
                      (marked ? "the marked block (" : "the whole text (") + std::to_string(characters) +
                      " characters).";
-  if (earlier_packed == 1) {
-    text += " It also packs 1 earlier message that a failed pack had left.";
-  } else if (earlier_packed > 1) {
-    text += " It also packs " + std::to_string(earlier_packed) +
-            " earlier messages that a failed pack had left.";
-  }
+  if (earlier_packed > 0) text += " " + mailer::EarlierPackedSentence(earlier_packed);
   return text;
 }
 

@@ -61,6 +61,12 @@ packet::Status CheckListingLength(std::size_t length) {
           std::to_string(kMaxListingLength) + " fit in one message. Nothing was sent.");
 }
 
+std::string EarlierPackedSentence(std::uint32_t earlier) {
+  if (earlier == 0) return {};
+  return "It also packs " + std::to_string(earlier) + (earlier == 1 ? " earlier message" : " earlier messages") +
+         " that a failed pack had left.";
+}
+
 TListingMailer::TListingMailer(Reporter report, std::string profile)
     : report_(std::move(report)), profile_(std::move(profile)), packet_(packer_config_), clock_(packet::LocalNow) {
   for (const packet::Status& missing : packet::InitPackerConfig(packer_config_)) report_(missing);

@@ -34,6 +34,11 @@ namespace mailer {
 // (more than kMaxListingLength).
 packet::Status CheckListingLength(std::size_t length);
 
+// "It also packs 2 earlier messages that a failed pack had left." for the
+// messages a send packed beside its own (EarlierMessages of the packet);
+// empty for none.
+std::string EarlierPackedSentence(std::uint32_t earlier);
+
 // Whether a listing that the packet already holds (the same From, the same
 // conference, the same body) is queued once more.
 enum class Repeat { kRefuse, kSendAgain };

@@ -27,6 +27,7 @@ Status UnpackReply(const PackerConfig& config, std::string_view id, const std::s
 enum class PackFailure {
   kKeepMessages,  // it becomes <ID>.MSG, and the next send carries it into <ID>.REP
   kRollBack,      // it is dropped: <ID>.MSG stays what it was
+  kRollBackWithdrawal,  // the same, for a withdrawal, which the failure's text names
 };
 
 // Stores folder/<ID>.MSG as the member <ID>.MSG into folder/<ID>.REP: a copy

@@ -143,6 +143,8 @@ Status PacketTransaction::Begin(std::string_view id, std::chrono::milliseconds l
 
 Status PacketTransaction::BeginLocked() {
   RemoveLeftoverFolders();
+  took_local_ = false;
+  archived_size_ = 0;
   Status probed;
   has_archive_ = ProbeRegularFile(rep_name_, rep_name_, probed);
   if (!probed.ok()) return probed;
@@ -177,8 +179,14 @@ Status PacketTransaction::TakeCurrentFile() {
     std::uint64_t size = 0;
     std::uint32_t crc = 0;
     if (Status s = FileCrc(msg_name_, msg_name_, member.size, size, crc); !s.ok()) return s;
-    if (size >= member.size && crc == member.crc32) return CopyFile(msg_name_, msg_name_, working_);
+    if (size >= member.size && crc == member.crc32) {
+      took_local_ = true;
+      archived_size_ = member.size;
+      return CopyFile(msg_name_, msg_name_, working_);
+    }
   } else if (has_local_) {
+    took_local_ = true;
+    archived_size_ = 0;
     return CopyFile(msg_name_, msg_name_, working_);
   }
   if (!member.present) return Status::Ok();
@@ -225,6 +233,8 @@ Status PacketTransaction::Commit(PackFailure on_failure) {
           .append(std::strerror(errno))
           .append(".");
     }
+  } else if (on_failure == PackFailure::kRollBackWithdrawal) {
+    s.text.append(" Nothing was withdrawn from ").append(rep_name_).append(".");
   } else {
     s.text.append(" Nothing was added to ").append(msg_name_).append(".");
   }

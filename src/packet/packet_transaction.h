@@ -15,6 +15,7 @@
 // behind (and with it any temporary file of zip, which works in it).
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ class PacketTransaction {
   void Abandon();
 
   bool active() const { return active_; }
+  // Whether WorkingFile() is a local <ID>.MSG that a failed pack left; its
+  // bytes from ArchivedSize() on (all of them when the archive had no
+  // message file) are messages that never reached the archive.
+  bool TookLeftover() const { return took_local_; }
+  std::uint64_t ArchivedSize() const { return archived_size_; }
   const std::string& WorkingFile() const { return working_; }
   const std::string& PrivateFolder() const { return folder_; }
   const std::string& MsgName() const { return msg_name_; }
@@ -74,6 +80,8 @@ class PacketTransaction {
   bool active_ = false;
   bool has_archive_ = false;
   bool has_local_ = false;
+  bool took_local_ = false;
+  std::uint64_t archived_size_ = 0;
   std::string id_;
   std::string msg_name_;
   std::string rep_name_;

@@ -42,6 +42,7 @@ Status ReplyPacket::OpenReplyPacket(std::string_view id) {
   if (Status s = transaction_.Begin(id, lock_wait_); !s.ok()) return s;
   file_ = make_file_();
   batch_messages_ = 0;
+  earlier_messages_ = 0;
   body_blocks_ = 0;
   open_ = true;
   return OpenMessageFile();
@@ -57,7 +58,13 @@ Status ReplyPacket::OpenMessageFile() {
   // walked without copying them first.
   MappedFile mapped;
   if (const int e = mapped.Map(working); e != 0) return Fail(IoError("read", msg_name_, e));
-  const WalkResult walk = SkipToMessage(mapped.bytes(), msg_name_);
+  // Messages that a failed pack left in a local <ID>.MSG reach the archive
+  // with this batch.
+  earlier_messages_ = 0;
+  const std::uint64_t archived = transaction_.ArchivedSize();
+  const WalkResult walk = SkipToMessage(mapped.bytes(), msg_name_, [&](const MessageEntry& m) {
+    if (transaction_.TookLeftover() && std::uint64_t{m.record} * kRecordSize >= archived) ++earlier_messages_;
+  });
   if (!walk.status.ok()) return Fail(walk.status);
   if (walk.messages > kMaxMessages) return Fail(TooManyMessages(msg_name_));
   msg_counter_ = static_cast<std::uint16_t>(walk.messages);

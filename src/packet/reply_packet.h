@@ -77,6 +77,9 @@ class ReplyPacket {
   std::uint16_t MsgCounter() const { return msg_counter_; }
   // Body records of the message whose header was written last.
   std::uint16_t BodyBlocks() const { return body_blocks_; }
+  // Messages that a failed earlier pack had left beside the archive and
+  // that this batch packs too (counted by the open).
+  std::uint32_t EarlierMessages() const { return earlier_messages_; }
   // Messages appended since the open.
   std::uint32_t BatchMessages() const { return batch_messages_; }
   const std::string& MsgName() const { return msg_name_; }
@@ -101,6 +104,7 @@ class ReplyPacket {
   std::uint16_t msg_counter_ = 0;
   std::uint16_t body_blocks_ = 0;
   std::uint32_t batch_messages_ = 0;
+  std::uint32_t earlier_messages_ = 0;
   std::uint64_t pos_ = 0;  // byte offset of the next write
 };
 

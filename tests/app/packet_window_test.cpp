@@ -143,5 +143,65 @@ TEST_F(PacketWindowTest, FollowsTheSendsOfF9) {
   EXPECT_TRUE(w->List()->Rows()[1].ends_with("Welder wanted, nights.")) << w->List()->Rows()[1];
 }
 
+TEST_F(PacketWindowTest, DelWithdrawsTheChosenMessageAfterYes) {
+  startWithPacket({kBookkeeper, kWelder, "Gardener, weekends.\r\n"});
+  TPacketWindow* w = openPacketWindow();
+  ASSERT_NE(w, nullptr);
+  const std::string rep_before = packet_test::ReadFile("DALVEX.REP");
+  struct Answer {
+    KeyCode key;
+    std::size_t rows;
+  } answers[] = {{kbAltN, 3}, {kbEsc, 3}, {kbAltY, 2}};
+  for (const Answer& a : answers) {
+    SCOPED_TRACE(a.key);
+    keys({kbHome, kbDown, kbDel});
+    then([&] {
+      EXPECT_EQ(topModal(), "Confirm");
+      EXPECT_TRUE(screen->contains("Withdraw message 2 from")) << shown();
+    });
+    keys({a.key});
+    run();
+    EXPECT_TRUE(HeadlessDriver::modalViews().empty());
+    ASSERT_EQ(w->List()->Rows().size(), a.rows);
+    if (a.rows == 3) {
+      EXPECT_EQ(packet_test::ReadFile("DALVEX.REP"), rep_before);
+    }
+  }
+  EXPECT_TRUE(w->List()->Rows()[0].ends_with("Bookkeeper needed."));
+  EXPECT_TRUE(w->List()->Rows()[1].starts_with("   2 ")) << w->List()->Rows()[1];
+  EXPECT_TRUE(w->List()->Rows()[1].ends_with("Gardener, weekends.")) << w->List()->Rows()[1];
+  // Another window on the packet follows too.
+  TPacketWindow* other = openPacketWindow();
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, w);
+  keys({kbDel, kbAltY});
+  run();
+  EXPECT_EQ(w->List()->Rows().size(), 1u);
+  EXPECT_EQ(other->List()->Rows().size(), 1u);
+}
+
+TEST_F(PacketWindowTest, AWithdrawalThatFailsSaysWhyAndChangesNothing) {
+  // zip fails while the file fail-zip is there.
+  const std::string bin = dir + "bin";
+  archiversOnPath({"unzip"});
+  packet_test::WriteScript(bin, "zip",
+                           "if [ -e '" + dir + "fail-zip' ]; then echo 'zip error: simulated'; exit 1; fi\nexec " +
+                               packet::SearchPath("zip", packet_test::kSystemPath) + " \"$@\"");
+  startWithPacket({kBookkeeper, kWelder});
+  TPacketWindow* w = openPacketWindow();
+  ASSERT_NE(w, nullptr);
+  const std::string rep_before = packet_test::ReadFile("DALVEX.REP");
+  writeFile("fail-zip", "");
+  keys({kbDel, kbAltY});
+  then([&] {
+    EXPECT_EQ(topModal(), "Error");
+    EXPECT_TRUE(screen->contains("Cannot update DALVEX.REP")) << shown();
+  });
+  keys({kbEnter});
+  run();
+  EXPECT_EQ(packet_test::ReadFile("DALVEX.REP"), rep_before);
+  EXPECT_EQ(w->List()->Rows().size(), 2u);
+}
+
 }  // namespace
 }  // namespace app::test

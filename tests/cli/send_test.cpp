@@ -13,6 +13,7 @@
 
 #include "cli_test_support.h"
 #include "mailer/listing_mailer.h"
+#include "packet/reply_packet.h"
 #include "packet_test_support.h"
 
 namespace cli {
@@ -242,6 +243,91 @@ TEST_F(SendTest, AListingAlreadyQueuedIsRefusedUnlessAgainIsGiven) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out.starts_with("Message 4: a.job (")) << run.out;
   EXPECT_TRUE(run.out.ends_with("DALVEX.REP holds 5 messages.\n")) << run.out;
+}
+
+TEST_F(SendTest, RemoveWithdrawsInOneRoundOrChangesNothing) {
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    WriteFile(std::string(name) + ".job", "Listing " + std::string(name) + ", a good job.\r\n");
+  }
+  ASSERT_EQ(RunCli({"send", "--user", "U", "a.job", "b.job", "c.job", "d.job", "e.job"}).status, 0);
+  const std::string rep_before = ReadFile("DALVEX.REP");
+  Runs();
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+    std::string err;
+  } refused[] = {
+      {{"remove", "6"}, 1, "tarvik: DALVEX.REP holds 5 messages; there is no message 6.\n"},
+      {{"remove", "2", "4", "2"}, 1, "tarvik: Message 2 is named twice.\n"},
+      {{"remove", "1", "OTHER.REP"}, 1, "tarvik: Cannot read OTHER.REP: No such file or directory.\n"},
+      {{"remove"}, 2, "tarvik: remove: missing N; try \"tarvik --help\".\n"},
+      {{"remove", "DALVEX.REP"}, 2, "tarvik: remove: \"DALVEX.REP\" is not a message number; try \"tarvik --help\".\n"},
+      {{"remove", "0"}, 2, "tarvik: remove: \"0\" is not a message number; try \"tarvik --help\".\n"},
+      {{"remove", "x", "2"}, 2, "tarvik: remove: \"x\" is not a message number; try \"tarvik --help\".\n"},
+      {{"remove", "1", "../DALVEX.REP"}, 2,
+       "tarvik: remove: PACKET must be a packet <ID>.REP in the current directory, not \"../DALVEX.REP\"; try "
+       "\"tarvik --help\".\n"},
+      {{"remove", "1", "DALVEX.MSG"}, 2,
+       "tarvik: remove: PACKET must be a packet <ID>.REP in the current directory, not \"DALVEX.MSG\"; try "
+       "\"tarvik --help\".\n"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.err);
+    const CliRun run = RunCli(c.words);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(ReadFile("DALVEX.REP"), rep_before);
+    EXPECT_EQ(PacketFiles(), std::vector<std::string>{"DALVEX.REP"});
+  }
+  const std::string runs = "\n" + Runs();
+  EXPECT_EQ(runs.find("\nzip\n"), std::string::npos) << "nothing packed: " << runs;
+
+  CliRun run = RunCli({"remove", "4", "1", "DALVEX.REP"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Withdrew messages 4, 1 from DALVEX.REP; it holds 3 messages.\n");
+  EXPECT_EQ(Runs(), "unzip\nzip\n") << "one unpack and one pack";
+  run = RunCli({"list"});
+  EXPECT_NE(run.out.find("   1  "), std::string::npos);
+  EXPECT_NE(run.out.find("Listing b, a good job."), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Listing a"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Listing d"), std::string::npos) << run.out;
+  EXPECT_EQ(RunCli({"remove", "1"}).out, "Withdrew message 1 from DALVEX.REP; it holds 2 messages.\n");
+
+  // Without a PACKET, another packet here is named when DALVEX.REP is missing.
+  fs::rename("DALVEX.REP", "HARBOR.REP");
+  run = RunCli({"remove", "1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tarvik: No DALVEX.REP here; found HARBOR.REP.\n");
+}
+
+TEST_F(SendTest, ASendAfterAFailedPackPacksTheMissedMessagesOnce) {
+  WriteFile("a.job", "Bookkeeper needed.\r\n");
+  WriteFile("c.job", "Gardener, weekends.\r\n");
+  ASSERT_EQ(RunCli({"send", "--user", "U", "a.job"}).status, 0);
+  // A send of the screen program whose pack failed keeps its message in
+  // DALVEX.MSG.
+  packet::PackerConfig failing = packet_test::RealArchivers();
+  packet_test::WriteScript(dir_.path() + "/failing", "zip", "echo 'zip error: simulated'; exit 1");
+  failing.ZipPath = dir_.path() + "/failing/zip";
+  {
+    packet::ReplyPacket packet(failing);
+    ASSERT_TRUE(packet.OpenReplyPacket("DALVEX").ok());
+    const packet::MessageHeader header{.to = "QUORVEN", .from = "U", .status = " ", .body_length = 10};
+    ASSERT_TRUE(packet.WriteMessageHeader(header).ok());
+    ASSERT_TRUE(packet.WriteMessageBody(std::string(10, 'w')).ok());
+    ASSERT_FALSE(packet.CloseReplyPacket().ok());
+  }
+  ASSERT_EQ(PacketFiles(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP"}));
+
+  const CliRun run = RunCli({"send", "--user", "U", "c.job"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Message 3: c.job (139 bytes)\nIt also packs 1 earlier message that a failed pack had left.\n"
+                     "DALVEX.REP holds 3 messages.\n");
+  EXPECT_EQ(packet_test::Headers(UnzipMember("DALVEX.REP", "DALVEX.MSG")).size(), 3u);
+  EXPECT_EQ(PacketFiles(), std::vector<std::string>{"DALVEX.REP"});
+  // Packed once: the next send packs nothing earlier.
+  EXPECT_EQ(RunCli({"send", "--user", "V", "c.job"}).out, "Message 4: c.job (139 bytes)\nDALVEX.REP holds 4 messages.\n");
 }
 
 TEST_F(SendTest, MissingZipIsRefusedBeforeAnythingIsWritten) {

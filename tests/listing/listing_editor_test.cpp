@@ -16,6 +16,8 @@
 #include "listing/listing_commands.h"
 #include "listing/listing_window.h"
 #include "listing/open_listing.h"
+#include "mailer/program_mailer.h"
+#include "packet/packer_config.h"
 #include "packet/message_walker.h"
 #include "packet_test_support.h"
 #include "tv/core/keys.h"
@@ -338,6 +340,45 @@ TEST_F(PacketCommandTest, AnotherConferenceOrSenderIsAnotherListing) {
   app->processPendingEvents();
   ASSERT_TRUE(reports.empty()) << reports[0];
   EXPECT_EQ(ArchivedMessages().size(), 2u);
+}
+
+TEST_F(PacketCommandTest, ASendAfterAFailedPackPacksTheMissedListingOnceAndSaysSo) {
+  // A mailer whose zip fails while the file fail-zip is there.
+  packet_test::WriteScript(dir.path() + "/bin", "zip",
+                           "if [ -e '" + dir.path() + "/fail-zip' ]; then echo 'zip error: simulated'; exit 1; fi\n"
+                           "exec " + packet::SearchPath("zip", packet_test::kSystemPath) + " \"$@\"");
+  dir.SetPath(dir.path() + "/bin");
+  mailer::SetProgramMailer(nullptr);
+  mailer = std::make_unique<mailer::TListingMailer>([this](const packet::Status& s) { reports.push_back(s.text); });
+  mailer->SetClock(packet_test::FixedTime);
+  mailer::SetProgramMailer(mailer.get());
+
+  const std::vector<std::string> listings = {kListing, "Welder wanted, nights.\r\n", "Gardener, weekends.\r\n"};
+  ASSERT_NE(Open(listings[0], "a.job"), nullptr);
+  SendWithFirstDialog("Message 1 of DALVEX.REP: conference 3, public, the whole text (" +
+                      std::to_string(listings[0].size()) + " characters).");
+  app->processPendingEvents();
+  packet_test::WriteFile("fail-zip", "");
+  ASSERT_NE(Open(listings[1], "b.job"), nullptr);
+  screen->pushKeys({tv::kbF9, tv::kbEnter});
+  app->processPendingEvents();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].ends_with("The messages are kept in DALVEX.MSG.")) << reports[0];
+  fs::remove("fail-zip");
+
+  ASSERT_NE(Open(listings[2], "c.job"), nullptr);
+  screen->pushKeys({tv::kbF9, tv::kbEnter});
+  // The longer text gets a larger box, with room for all of it.
+  then([&] { EXPECT_TRUE(screen->contains("that a failed pack had left.")) << screen->screenText(); });
+  expectBoxText("Information", "Message 3 of DALVEX.REP: conference 3, public, the whole text (" +
+                                   std::to_string(listings[2].size()) +
+                                   " characters). It also packs 1 earlier message that a failed pack had left.");
+  app->processPendingEvents();
+  EXPECT_EQ(reports.size(), 1u);
+  const std::vector<std::string> messages = ArchivedMessages();
+  ASSERT_EQ(messages.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(ListingIn(messages[i]), Carried(listings[i]));
+  EXPECT_FALSE(fs::exists("DALVEX.MSG"));
 }
 
 TEST_F(PacketCommandTest, EachSendWhereChoiceGivesTheSameMessage) {

@@ -9,6 +9,7 @@
 #include "app/cli/delivery_options.h"
 #include "app/cli/list_command.h"
 #include "app/cli/profile_option.h"
+#include "app/cli/remove_command.h"
 #include "app/cli/send_command.h"
 #include "app/cli/show_command.h"
 #include "mailer/program_version.h"
@@ -32,6 +33,7 @@ std::string UsageText() {
          "       tarvik send [options] FILE...  send listings\n"
          "       tarvik list [PACKET] [--json]  show what a packet holds\n"
          "       tarvik show N [PACKET] [--json]  show message N of a packet\n"
+         "       tarvik remove N... [PACKET]     withdraw messages from a packet\n"
          "       tarvik --help | -h | --version\n"
          "\n"
          "send: each listing FILE (plain text) becomes one message of the packet\n"
@@ -56,6 +58,10 @@ std::string UsageText() {
          "show: the body of message N of PACKET (as for list) as text, each line\n"
          "ending as the board ends it.\n"
          "  --json           print its header fields and body as one JSON document\n"
+         "\n"
+         "remove: withdraws the messages numbered N from PACKET (default DALVEX.REP,\n"
+         "in the current directory) in one rewrite and one pack; the later messages\n"
+         "are numbered again. A number out of range or given twice changes nothing.\n"
          "\n"
          "Profile: OK in the delivery dialog remembers its settings in the profile,\n"
          "$XDG_CONFIG_HOME/tarvik/profile.ini (~/.config/tarvik/profile.ini when the\n"
@@ -142,6 +148,15 @@ std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Ou
       return UsageError(err, "show: unexpected argument \"" + parsed.operands[2] + "\"");
     }
     return RunShow(*number, parsed, out, err);
+  }
+  if (command == "remove") {
+    const ParsedArguments parsed = ParseArguments(rest, {});
+    if (!parsed.error.empty()) return UsageError(err, parsed.error);
+    if (parsed.help) {
+      out << UsageText();
+      return 0;
+    }
+    return RunRemove(parsed, out, err);
   }
   if (command.starts_with("-")) return UsageError(err, "unknown option \"" + std::string(command) + "\"");
   return UsageError(err, "unknown command \"" + std::string(command) + "\"");

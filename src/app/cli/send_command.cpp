@@ -131,6 +131,9 @@ int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output&
   mailer.ClosePacketOrRollBack();
   if (!mailer.PacketStatus().ok()) return Fail(err, mailer.PacketStatus());
   for (const std::string& line : lines) out << line << '\n';
+  if (const std::uint32_t earlier = mailer.Packet().EarlierMessages(); earlier > 0) {
+    out << mailer::EarlierPackedSentence(earlier) << '\n';
+  }
   const unsigned held = mailer.Packet().MsgCounter();
   out << mailer.Packet().RepName() << " holds " << held << (held == 1 ? " message.\n" : " messages.\n");
   return 0;
