@@ -29,25 +29,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tv;
 
-using mailer_test::TestApplication;  // counts its out-of-memory reports
-
-class ListingWindowsTest : public ::testing::Test {
+class ListingWindowsTest : public tv::test::HeadlessAppTest {
  protected:
   void SetUp() override {
-    MemoryBudget::instance().reset();
-    auto d = std::make_unique<HeadlessDriver>(TPoint{80, 25});
-    screen = d.get();
-    app = std::make_unique<TestApplication>(std::move(d), TProgInit{});
+    HeadlessAppTest::SetUp();
     TEditor::EditorDialog = [this](int request, void* info) -> std::uint16_t {
       const bool named = request >= edReadError && request <= edSaveModify;
       requests.emplace_back(request, named ? *static_cast<std::string*>(info) : std::string());
       return cmCancel;
     };
-  }
-  void TearDown() override {
-    TEditor::EditorDialog = defEditorDialog;
-    app.reset();
-    MemoryBudget::instance().reset();
   }
   void writeFile(const std::string& path, const std::string& bytes) const {
     packet_test::WriteFile(path, bytes);
@@ -62,8 +52,6 @@ class ListingWindowsTest : public ::testing::Test {
 
   packet_test::ScratchDir scratch;         // made current
   std::string dir = scratch.path() + "/";  // ending in "/"
-  HeadlessDriver* screen = nullptr;
-  std::unique_ptr<TestApplication> app;
   std::vector<std::pair<int, std::string>> requests;  // the editors' reports
 };
 

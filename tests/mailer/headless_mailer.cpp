@@ -4,39 +4,24 @@
 #include "tv/controls/cluster.h"
 #include "tv/controls/input_line.h"
 #include "tv/core/keys.h"
-#include "tv/core/memory_budget.h"
 #include "tv/dialogs/static_text.h"
 #include "tv/views/frame.h"
 
 namespace mailer_test {
 
-HeadlessMailer::HeadlessMailer(const tv::TProgInit& init) {
-  auto driver = std::make_unique<tv::HeadlessDriver>(tv::TPoint{80, 25});
-  screen = driver.get();
-  app = std::make_unique<TestApplication>(std::move(driver), init);
+void HeadlessMailer::SetUp() {
+  HeadlessAppTest::SetUp();
+  makeApp({80, 25}, init_);
   mailer = std::make_unique<mailer::TListingMailer>(
       [this](const packet::Status& s) { reports.push_back(s.text); });
   mailer->SetClock(packet_test::FixedTime);
   mailer::SetProgramMailer(mailer.get());
 }
 
-HeadlessMailer::~HeadlessMailer() {
+void HeadlessMailer::TearDown() {
   mailer::SetProgramMailer(nullptr);
   mailer.reset();
-  app.reset();
-  tv::MemoryBudget::instance().reset();
-}
-
-void HeadlessMailer::expectBox(const std::string& title, const std::vector<std::string>& texts) {
-  then([this, title, texts] {
-    const std::vector<std::string> titles = tv::HeadlessDriver::modalTitles();
-    ASSERT_FALSE(titles.empty());
-    EXPECT_EQ(titles.back(), title);
-    for (const std::string& text : texts) {
-      EXPECT_TRUE(screen->contains(text)) << "missing \"" << text << "\" on\n" << screen->screenText();
-    }
-  });
-  screen->pushKey(tv::kbEnter);
+  HeadlessAppTest::TearDown();
 }
 
 void HeadlessMailer::expectBoxText(const std::string& title, const std::string& text, tv::KeyCode key) {

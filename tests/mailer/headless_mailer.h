@@ -1,8 +1,9 @@
 #pragma once
-// A headless application with the program's mailer: a fresh working
-// directory with the real archivers on PATH, a fixed clock (FixedTime), the
-// mailer's failures collected instead of shown, and helpers that script the delivery
-// dialog through its keys and look into it while it is open.
+// The shared headless application (support/headless_app.h) with the
+// program's mailer: a fresh working directory with the real archivers on
+// PATH, a fixed clock (FixedTime), the mailer's failures collected instead of
+// shown, and helpers that script the delivery dialog through its keys and look
+// into it while it is open.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 #include "mailer/listing_mailer.h"
 #include "packet_test_support.h"
+#include "support/headless_app.h"
 #include "tv/core/keys.h"
 #include "tv/dialogs/dialog.h"
 #include "tv/driver/headless_driver.h"
@@ -36,24 +38,13 @@ enum class Control : std::size_t {
   kOk = 14,
 };
 
-class TestApplication : public tv::TApplication {
- public:
-  using tv::TApplication::TApplication;
-  void outOfMemory() override { ++out_of_memory; }
-  int out_of_memory = 0;
-};
-
-class HeadlessMailer : public ::testing::Test {
+class HeadlessMailer : public tv::test::HeadlessAppTest {
  protected:
   // init: the application's status line and menu bar (none by default).
-  explicit HeadlessMailer(const tv::TProgInit& init = {});
-  ~HeadlessMailer() override;
+  explicit HeadlessMailer(const tv::TProgInit& init = {}) : init_(init) {}
+  void SetUp() override;
+  void TearDown() override;
 
-  // Runs f when the script reaches this point.
-  void then(std::function<void()> f) { screen->pushCheck(std::move(f)); }
-  // Expects the innermost modal view to be a box titled title showing each
-  // of texts, and closes it with Enter.
-  void expectBox(const std::string& title, const std::vector<std::string>& texts);
   // Expects the innermost modal view to be a box titled title whose whole
   // text is text, and closes it with key.
   void expectBoxText(const std::string& title, const std::string& text, tv::KeyCode key = tv::kbEnter);
@@ -75,10 +66,11 @@ class HeadlessMailer : public ::testing::Test {
   static std::vector<tv::TView*> Controls(const tv::TDialog& dialog);
 
   packet_test::ScratchDir dir;
-  tv::HeadlessDriver* screen = nullptr;
-  std::unique_ptr<TestApplication> app;
   std::vector<std::string> reports;
   std::unique_ptr<mailer::TListingMailer> mailer;
+
+ private:
+  tv::TProgInit init_;
 };
 
 }  // namespace mailer_test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog_fixture.h"
+#include "support/headless_app.h"
 #include "tv/core/counted_string.h"
 #include "tv/dialogs/button.h"
 #include "tv/dialogs/dialog.h"
@@ -19,7 +19,7 @@ namespace {
 
 using Line = CountedString<10>;
 
-class InputLineTest : public test::DialogFixture {
+class InputLineTest : public test::HeadlessAppTest {
  protected:
   // A dialog with one input line of 10 characters, width columns wide, and OK.
   std::unique_ptr<TDialog> makeDialog(int width = 12, std::unique_ptr<TValidator> validator = nullptr) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog_fixture.h"
+#include "support/headless_app.h"
 #include "tv/controls/history.h"
 #include "tv/controls/history_list.h"
 #include "tv/controls/input_line.h"
@@ -35,9 +35,10 @@ class ChoiceCounter : public TView {
   int chosen = 0;
 };
 
-class ListBoxTest : public test::DialogFixture {
+class ListBoxTest : public test::HeadlessAppTest {
  protected:
   void SetUp() override {
+    HeadlessAppTest::SetUp();
     dialog = std::make_unique<TDialog>(TRect(0, 0, 40, 12), "List");
     dialog->options |= ofCentered;
     bar = dialog->insert(std::make_unique<TScrollBar>(TRect(30, 2, 31, 7)));
@@ -134,7 +135,7 @@ TEST_F(ListBoxTest, ColumnsFlowTopToBottom) {
   EXPECT_EQ(run(), 7);
 }
 
-class HistoryTest : public test::DialogFixture {
+class HistoryTest : public test::HeadlessAppTest {
  protected:
   std::unique_ptr<TDialog> make() {
     auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 14), "History");

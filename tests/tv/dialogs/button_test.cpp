@@ -20,7 +20,7 @@ class Field : public TView {
   explicit Field(const TRect& r) : TView(r) { options |= ofSelectable; }
 };
 
-class ButtonTest : public testing::HeadlessAppTest {
+class ButtonTest : public test::HeadlessAppTest {
  protected:
   // Screen rows: the dialog is centred (x 20..59, y 7..16); buttons on row 13.
   std::unique_ptr<TDialog> dialog() {

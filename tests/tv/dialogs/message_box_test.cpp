@@ -15,7 +15,7 @@
 namespace tv {
 namespace {
 
-using MessageBoxTest = testing::HeadlessAppTest;
+using MessageBoxTest = test::HeadlessAppTest;
 
 // The box on an 80 x 25 screen: columns 20..59, screen rows 8..16.
 constexpr int kLeft = 20, kTop = 8;

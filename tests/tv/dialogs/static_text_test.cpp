@@ -12,7 +12,7 @@
 namespace tv {
 namespace {
 
-using StaticTextTest = testing::HeadlessAppTest;
+using StaticTextTest = test::HeadlessAppTest;
 
 TEST_F(StaticTextTest, RowsShown) {
   struct Case {

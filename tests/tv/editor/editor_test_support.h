@@ -1,19 +1,15 @@
 #pragma once
 // Texts with the cursor and the block written into them, for editor tests:
 // "|" is the cursor, "{" and "}" enclose the marked block ("a{bc}|d" marked
-// forwards, "a|{bc}d" backwards).
+// forwards, "a|{bc}d" backwards). The editor's tests run on the shared
+// headless application (support/headless_app.h).
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "tv/core/memory_budget.h"
-#include "tv/driver/headless_driver.h"
+#include "support/headless_app.h"
 #include "tv/editor/editor.h"
 #include "tv/editor/gap_buffer.h"
-#include "tv/views/program.h"
 
 namespace tv::test {
 
@@ -48,25 +44,5 @@ inline std::string marked(const TGapBuffer& b) {
   }
   return out;
 }
-
-// A headless application of 80 by 25 cells with a fresh memory budget.
-class HeadlessAppTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MemoryBudget::instance().reset();
-    auto d = std::make_unique<HeadlessDriver>(TPoint{80, 25});
-    screen = d.get();
-    app = std::make_unique<TApplication>(std::move(d), TProgInit{});
-  }
-  void TearDown() override {
-    TEditor::EditorDialog = defEditorDialog;
-    TEditor::clipboard = nullptr;
-    app.reset();
-    MemoryBudget::instance().reset();
-  }
-
-  HeadlessDriver* screen = nullptr;
-  std::unique_ptr<TApplication> app;
-};
 
 }  // namespace tv::test

@@ -151,13 +151,13 @@ TEST_F(MenusTest, ABoxRefusedForLackOfMemoryIsReportedAndTheMenusClose) {
   screen->pushKey(kbAltF);
   EXPECT_TRUE(run().empty());
   budget.setMaxHeapSize(kDefaultMaxHeapSize);
-  EXPECT_EQ(app->outOfMemoryReports, 1);
+  EXPECT_EQ(app->out_of_memory, 1);
   EXPECT_FALSE(boxOpen());
   screen->pushKeys({kbAltF, kbEnter});
   EXPECT_EQ(run(), std::vector<Command>{cmNew});
 }
 
-using testing::Caret;
+using test::Caret;
 
 TEST_F(MenusTest, TheCursorIsHiddenWhileTheMenusHaveTheKeyboard) {
   struct Case {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/headless_app.h"
 #include "tv/core/colors.h"
 #include "tv/driver/headless_driver.h"
 #include "tv/menus/menu_bar.h"
@@ -59,27 +60,12 @@ inline std::vector<TStatusDef> testStatusDefs() {
             {"~F4~ Four", kbF4, cmFour}}}};
 }
 
-class RecordingApp : public TApplication {
- public:
-  using TApplication::TApplication;
-  void handleEvent(TEvent& event) override {
-    TApplication::handleEvent(event);
-    if (event.what == evCommand) {
-      commands.push_back(event.message.command);
-      clearEvent(event);
-    }
-  }
-  void outOfMemory() override { ++outOfMemoryReports; }
-  std::vector<Command> commands;
-  int outOfMemoryReports = 0;
-};
-
-class MenusTest : public ::testing::Test {
+// The shared headless application with the test tree's menu bar and status
+// line; the commands that reach it unhandled are recorded (app->commands).
+class MenusTest : public test::HeadlessAppTest {
  public:
   void SetUp() override {
-    app.reset();  // one program at a time
-    auto driver = std::make_unique<HeadlessDriver>(TPoint{80, 25});
-    screen = driver.get();
+    HeadlessAppTest::SetUp();
     TProgInit init;
     init.createStatusLine = [](TRect r) {
       r.a.y = r.b.y - 1;
@@ -89,7 +75,7 @@ class MenusTest : public ::testing::Test {
       r.b.y = r.a.y + 1;
       return std::make_unique<TMenuBar>(r, testMenu());
     };
-    app = std::make_unique<RecordingApp>(std::move(driver), init);
+    makeApp({80, 25}, init);
     app->refresh();
   }
 
@@ -103,6 +89,7 @@ class MenusTest : public ::testing::Test {
     return schemeColor(ColorScheme::color, PaletteFamily::application, role);
   }
 
+  using HeadlessAppTest::at;
   // Where text is on the screen now (fails the test when it is not).
   TPoint at(std::string_view text) const {
     const auto p = screen->findText(text);
@@ -112,9 +99,6 @@ class MenusTest : public ::testing::Test {
 
   // Whether a drop-down box is open (its top-left corner is on the screen).
   bool boxOpen() const { return screen->contains("\xDA"); }
-
-  HeadlessDriver* screen = nullptr;
-  std::unique_ptr<RecordingApp> app;
 };
 
 }  // namespace tv::menus_test

@@ -24,7 +24,7 @@ class ChangeCounter : public TView {
   int& count_;
 };
 
-using CommandsTest = testing::HeadlessAppTest;
+using CommandsTest = test::HeadlessAppTest;
 
 TEST_F(CommandsTest, StartsWithEverythingButTheWindowCommandsAndCodesAbove255AreAlwaysOn) {
   for (Command c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) {

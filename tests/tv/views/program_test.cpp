@@ -30,7 +30,7 @@ class TrackedWindow : public TWindow {
   bool valid_now_;
 };
 
-using ProgramTest = testing::HeadlessAppTest;
+using ProgramTest = test::HeadlessAppTest;
 
 TEST_F(ProgramTest, InsertWindowRefusesInvalidWindowsAndLowMemory) {
   struct Case {

@@ -77,7 +77,7 @@ class Probe : public TView {
   std::vector<Command> commands_;
 };
 
-class RoutingTest : public testing::HeadlessAppTest {
+class RoutingTest : public test::HeadlessAppTest {
  protected:
   void SetUp() override {
     HeadlessAppTest::SetUp();

@@ -15,7 +15,7 @@
 namespace tv {
 namespace {
 
-using ScreenTest = testing::HeadlessAppTest;
+using ScreenTest = test::HeadlessAppTest;
 
 bool inside(const TRect& r, TPoint size) {
   return r.a.x >= 0 && r.a.y >= 0 && r.b.x <= size.x && r.b.y <= size.y;
@@ -140,7 +140,7 @@ TEST_F(ScreenTest, WindowsCastAShadowOnWhatIsBehind) {
   EXPECT_EQ(screen->charAt(12, 13), TDeskTop::kDefaultPattern) << "the pattern shows through";
 }
 
-using testing::Caret;
+using test::Caret;
 
 TEST_F(ScreenTest, CursorFollowsTheFocusedViewAndHidesWhenCovered) {
   TWindow* w = app->insertWindow(std::make_unique<TWindow>(TRect(10, 5, 40, 15), "W", 0));

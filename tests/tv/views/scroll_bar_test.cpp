@@ -24,7 +24,7 @@ class Watcher : public TWindow {
   int changes = 0;
 };
 
-class ScrollBarTest : public testing::HeadlessAppTest {
+class ScrollBarTest : public test::HeadlessAppTest {
  protected:
   void SetUp() override {
     HeadlessAppTest::SetUp();

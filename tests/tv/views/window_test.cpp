@@ -16,7 +16,7 @@
 namespace tv {
 namespace {
 
-class WindowTest : public testing::HeadlessAppTest {
+class WindowTest : public test::HeadlessAppTest {
  protected:
   void SetUp() override {
     HeadlessAppTest::SetUp();

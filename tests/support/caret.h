@@ -4,7 +4,7 @@
 
 #include "tv/views/view.h"
 
-namespace tv::testing {
+namespace tv::test {
 
 class Caret : public TView {
  public:
@@ -15,4 +15,4 @@ class Caret : public TView {
   }
 };
 
-}  // namespace tv::testing
+}  // namespace tv::test

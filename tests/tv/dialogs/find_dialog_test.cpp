@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "../controls/dialog_fixture.h"
+#include "support/headless_app.h"
 #include "tv/dialogs/dialog.h"
 
 namespace tv {
 namespace {
 
-class FindDialogTest : public test::DialogFixture {
+class FindDialogTest : public test::HeadlessAppTest {
  protected:
   void expectTexts(std::initializer_list<const char*> texts) {
     then([this, v = std::vector<std::string>(texts.begin(), texts.end())] {

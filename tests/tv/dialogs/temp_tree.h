@@ -8,13 +8,14 @@
 #include <fstream>
 #include <string>
 
-#include "../controls/dialog_fixture.h"
+#include "support/headless_app.h"
 
 namespace tv::test {
 
-class TempTree : public DialogFixture {
+class TempTree : public HeadlessAppTest {
  protected:
   void SetUp() override {
+    HeadlessAppTest::SetUp();
     saved_cwd_ = std::filesystem::current_path();
     char pattern[] = "/tmp/tv_files_XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -26,6 +27,7 @@ class TempTree : public DialogFixture {
   void TearDown() override {
     std::filesystem::current_path(saved_cwd_);
     std::filesystem::remove_all(root);
+    HeadlessAppTest::TearDown();
   }
   std::string cwd() const { return std::filesystem::current_path().string() + "/"; }
 

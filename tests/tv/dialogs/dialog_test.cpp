@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog_fixture.h"
+#include "support/headless_app.h"
 #include "tv/controls/check_boxes.h"
 #include "tv/controls/input_line.h"
 #include "tv/controls/label.h"
@@ -38,7 +38,7 @@ struct Settings {
 
 bool sameBytes(const Settings& a, const Settings& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-class DialogTest : public test::DialogFixture {
+class DialogTest : public test::HeadlessAppTest {
  protected:
   std::unique_ptr<TDialog> make() {
     auto d = std::make_unique<TDialog>(TRect(0, 0, 70, 17), "Where to send");
@@ -66,7 +66,10 @@ class DialogTest : public test::DialogFixture {
     return line;
   }
   // The dialog is made first so that clicks can be aimed at its views.
-  void SetUp() override { pending = make(); }
+  void SetUp() override {
+    HeadlessAppTest::SetUp();
+    pending = make();
+  }
   std::uint16_t run(Settings& s) {
     const std::uint16_t result = app->executeDialog(std::move(pending), &s);
     pending = make();
