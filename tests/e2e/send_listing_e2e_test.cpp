@@ -67,14 +67,8 @@ class SendListingInTerminal : public ::testing::Test {
       ASSERT_TRUE(session.WaitFor("Required utility zip not found.")) << session.ScreenText();
       session.Keys({"Enter"});
     }
-    ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
-    session.Keys({"F3"});
-    ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
-    session.Type("offer.job");
-    session.Keys({"Enter"});
-    ASSERT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
-    session.Keys({"F9"});
-    ASSERT_TRUE(session.WaitFor("Where to send Message")) << session.ScreenText();
+    OpenTheDeliveryDialog(session);
+    if (HasFatalFailure()) return;
     session.Keys({"M-u"});
     session.Type(user_id);
     session.Keys({"Enter"});
@@ -93,6 +87,18 @@ class SendListingInTerminal : public ::testing::Test {
     session.Keys({"M-x"});
     EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
     stamps_.insert(Stamp());
+  }
+
+  // Once the start-up boxes are gone: offer.job opened with F3, then F9.
+  static void OpenTheDeliveryDialog(e2e::TmuxSession& session) {
+    ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
+    session.Keys({"F3"});
+    ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
+    session.Type("offer.job");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
+    session.Keys({"F9"});
+    ASSERT_TRUE(session.WaitFor("Where to send Message")) << session.ScreenText();
   }
 
   // The date and time a message sent now is stamped with.
@@ -183,14 +189,8 @@ TEST_F(SendListingInTerminal, TheNextRunStartsWithTheSettingsOfTheLastOk) {
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
   session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
-  session.Keys({"F3"});
-  ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
-  session.Type("offer.job");
-  session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
-  session.Keys({"F9"});
-  ASSERT_TRUE(session.WaitFor("Where to send Message")) << session.ScreenText();
+  OpenTheDeliveryDialog(session);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(session.WaitFor("SAMPLE USER")) << session.ScreenText();
   session.Keys({"Escape"});
   ASSERT_TRUE(session.WaitFor("Where to send Message", std::chrono::seconds(10), false)) << session.ScreenText();
