@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "packet/regular_file.h"
+#include "packet/zip_library.h"
 
 namespace packet {
 
@@ -36,6 +37,7 @@ Status NotAZip(const std::string& shown) {
 Status ReadArchivedMember(const std::string& archive, const std::string& shown_archive,
                           const std::string& member, ArchivedMember& found) {
   found = {};
+  if (Status s = LoadZipLibrary(); !s.ok()) return s;
   int fd = -1;
   std::uint64_t size = 0;
   if (Status s = OpenRegularFile(archive, shown_archive, fd, size); !s.ok()) return s;
