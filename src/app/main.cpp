@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <new>
 #include <optional>
 #include <span>
 
@@ -11,7 +12,9 @@
 #include "app/screen_program.h"
 #include "tv/core/output.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   std::optional<int> status;
   cli::ScreenStart screen;
   {
@@ -26,4 +29,18 @@ int main(int argc, char** argv) {
     }
   }
   return status ? *status : app::RunScreenProgram(screen.profile);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory that runs out where nothing else catches it ends the program with
+  // a sentence instead of an abort; the screen is given back on the way out.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    tv::Output err(STDERR_FILENO, tv::Output::Flushing::EachLine);
+    err << "tarvik: There is not enough memory to go on.\n";
+    return 1;
+  }
 }

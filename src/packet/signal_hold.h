@@ -26,6 +26,10 @@ class SignalHold {
   // Hold; pending signals arrive now.
   void Release();
   bool held() const { return held_; }
+  // Leaves the signals held when this object ends, for a program that ends
+  // right after: a signal that arrives once the outcome was told is then
+  // never acted on, and the program's status stays the outcome's.
+  void Keep() { held_ = false; }
 
   // The first held signal that arrived and waits, or 0.
   static int Pending();

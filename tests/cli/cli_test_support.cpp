@@ -1,5 +1,8 @@
 #include "cli_test_support.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include "app/cli/command_line.h"
@@ -17,9 +20,17 @@ CliRun RunCli(const std::vector<std::string>& words) {
   for (std::string& w : storage) argv.push_back(w.data());
   tv::Output out, err;
   CliRun run;
+  // A send leaves the ending signals held for the program's exit; the test
+  // process goes on, so it gets its own mask and file-size action back.
+  sigset_t mask;
+  ::pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  struct sigaction file_size {};
+  ::sigaction(SIGXFSZ, nullptr, &file_size);
   cli::ScreenStart screen;
   run.status = cli::RunCommandLine(argv, out, err, screen, packet_test::FixedTime);
   run.screen_profile = screen.profile;
+  ::sigaction(SIGXFSZ, &file_size, nullptr);
+  ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
   run.out = out.text();
   run.err = err.text();
   return run;

@@ -70,7 +70,8 @@ std::string UsageText() {
          "  --no-profile     use the built-in defaults; read and write no profile\n"
          "The environment variable TARVIK_PROFILE names another profile.\n"
          "\n"
-         "Exit status: 0 done, 1 refused or failed, 2 wrong usage. See tarvik(1).\n";
+         "Exit status: 0 done, 1 refused or failed, 2 wrong usage; a send ended by a\n"
+         "signal: 3 after its batch was packed, 4 with nothing sent. See tarvik(1).\n";
 }
 
 int UsageError(tv::Output& err, const std::string& what) {

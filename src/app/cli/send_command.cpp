@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "app/cli/delivery_options.h"
@@ -10,6 +11,7 @@
 #include "mailer/delivery_profile.h"
 #include "mailer/listing_format.h"
 #include "packet/regular_file.h"
+#include "packet/signal_hold.h"
 #include "packet/status.h"
 
 namespace cli {
@@ -69,8 +71,13 @@ std::string ListingText(std::string_view bytes) {
   return text;
 }
 
-int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output& out,
-            tv::Output& err, const mailer::TListingMailer::Clock& clock) {
+namespace {
+
+// The batch of RunSend, with the ending signals held. packed tells whether the
+// batch reached the archive.
+int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Output& out,
+              tv::Output& err, const mailer::TListingMailer::Clock& clock, bool& packed) {
+  packed = false;
   std::vector<packet::Status> missing;
   mailer::TListingMailer mailer([&missing](const packet::Status& s) { missing.push_back(s); }, profile);
   mailer.SetClock(clock);
@@ -128,8 +135,14 @@ int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output&
     lines.push_back("Message " + std::to_string(mailer.Packet().MsgCounter()) + ": " + listing.file +
                     " (" + std::to_string(mailer.LastBodyLength()) + " bytes)");
   }
+  // Asked to stop before the pack began: nothing is sent (RunSend says so).
+  if (packet::SignalHold::Pending() != 0) {
+    mailer.CancelPacket();
+    return 1;
+  }
   mailer.ClosePacketOrRollBack();
   if (!mailer.PacketStatus().ok()) return Fail(err, mailer.PacketStatus());
+  packed = true;
   for (const std::string& line : lines) out << line << '\n';
   if (const std::uint32_t earlier = mailer.Packet().EarlierMessages(); earlier > 0) {
     out << mailer::EarlierPackedSentence(earlier) << '\n';
@@ -137,6 +150,25 @@ int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output&
   const unsigned held = mailer.Packet().MsgCounter();
   out << mailer.Packet().RepName() << " holds " << held << (held == 1 ? " message.\n" : " messages.\n");
   return 0;
+}
+
+}  // namespace
+
+int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output& out,
+            tv::Output& err, const mailer::TListingMailer::Clock& clock) {
+  // A hangup, an interrupt or a termination waits until the outcome is
+  // settled and told; then the send ends with a status that says whether
+  // the batch was packed, so that a script knows whether to send it again.
+  packet::SignalHold hold;
+  hold.Hold();
+  bool packed = false;
+  const int status = SendBatch(args, profile, out, err, clock, packed);
+  const int sig = packet::SignalHold::Take();
+  hold.Keep();  // main still writes the report out
+  if (sig == 0) return status;
+  err << "tarvik: ended by signal " << sig << " (" << ::strsignal(sig) << ")"
+      << (packed ? " after the batch was packed.\n" : "; nothing was sent.\n");
+  return packed ? kEndedAfterPacking : kEndedUnpacked;
 }
 
 }  // namespace cli

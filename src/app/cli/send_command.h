@@ -15,13 +15,18 @@
 
 namespace cli {
 
+// The exit statuses of a send that a hangup, interrupt, quit or termination
+// signal ended (after its outcome was told).
+inline constexpr int kEndedAfterPacking = 3;  // the whole batch is in the archive
+inline constexpr int kEndedUnpacked = 4;      // nothing was sent
+
 // Sends the files named by args' operands (at least one) with the delivery
 // settings of the profile file (none when empty), over which args' delivery
 // options go. What the profile could not give is one line on err each; a
 // refused value of it refuses the send unless its option is given. Prints
 // one line per message and the packet's name on out, one line per problem on
 // err. Returns the exit status: 0 when every file was sent, 1 when nothing
-// was.
+// was, kEndedAfterPacking or kEndedUnpacked when a signal ended it.
 int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output& out,
             tv::Output& err, const mailer::TListingMailer::Clock& clock);
 
