@@ -50,7 +50,7 @@ void MakeThousandMessages(mailer::TListingMailer& m) {
   const std::string text = Listing(300);
   m.OpenPacket();
   for (int i = 0; i < kMessages; ++i) {
-    m.AppendListing(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
+    m.AppendListing(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0, mailer::Repeat::kSendAgain);
   }
   m.ClosePacket();
 }

@@ -156,7 +156,7 @@ void TPacketWindow::Reload() {
 void TPacketWindow::OpenMessage(std::uint32_t number) {
   cli::MessageDetail message;
   if (const packet::Status s = cli::ReadMessage(rep_name_, config_, number, message); !s.ok()) {
-    tv::messageBox(s.text, tv::mfError | tv::mfOKButton);
+    tv::messageBoxFitted(s.text, tv::mfError | tv::mfOKButton);
     return;
   }
   OpenMessageView(rep_name_, message);
@@ -167,7 +167,7 @@ void TPacketWindow::Withdraw(std::uint32_t number) {
   if (tv::messageBox(question, tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) != tv::cmYes) return;
   const std::uint32_t numbers[] = {number};
   if (const packet::Status s = packet::WithdrawMessages(config_, id_, numbers); !s.ok()) {
-    tv::messageBox(s.text, tv::mfError | tv::mfOKButton);
+    tv::messageBoxFitted(s.text, tv::mfError | tv::mfOKButton);
     Reload();  // whatever the packet now is
     return;
   }

@@ -12,21 +12,6 @@ namespace listing {
 
 namespace {
 
-// The standard box holds four lines of its text; a longer confirmation gets
-// a wider and taller box.
-void ShowInformation(const std::string& text) {
-  constexpr std::size_t kStandardBoxText = 4 * 34;
-  const std::uint16_t options = tv::mfInformation | tv::mfOKButton;
-  if (text.size() <= kStandardBoxText || tv::TProgram::deskTop == nullptr) {
-    tv::messageBox(text, options);
-    return;
-  }
-  const tv::TPoint d = tv::TProgram::deskTop->size;
-  tv::TRect r(0, 0, 56, 11);
-  r.move((d.x - 56) / 2, (d.y - 11) / 2);
-  tv::messageBoxRect(r, text, options);
-}
-
 // Sends the listing, asking first when the packet holds it already, and
 // tells the user how it went.
 void SendListing(mailer::TListingMailer& mailer, const ListingText& text, bool marked) {
@@ -42,8 +27,9 @@ void SendListing(mailer::TListingMailer& mailer, const ListingText& text, bool m
     return;
   }
   if (tv::TProgram::deskTop != nullptr) message(tv::TProgram::deskTop, tv::evBroadcast, cmPacketChanged, nullptr);
-  ShowInformation(SentConfirmation(mailer.Packet().RepName(), mailer.LastQueued(), marked, text.length(),
-                                   mailer.Packet().EarlierMessages()));
+  tv::messageBoxFitted(SentConfirmation(mailer.Packet().RepName(), mailer.LastQueued(), marked, text.length(),
+                                        mailer.Packet().EarlierMessages()),
+                       tv::mfInformation | tv::mfOKButton);
 }
 
 }  // namespace

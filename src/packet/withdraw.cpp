@@ -44,8 +44,12 @@ Status WithdrawMessages(const PackerConfig& config, std::string_view id, std::sp
   const Status s = ChangePacket(
       config, id, lock_wait,
       [&](const std::string& working) {
-        // Neither an archive nor a message file: there is no packet.
-        if (::access(working.c_str(), F_OK) != 0) return IoError("read", rep_name, ENOENT);
+        // No message file: either there is no packet, or an archive that
+        // holds other files only.
+        if (::access(working.c_str(), F_OK) != 0) {
+          if (::access(rep_name.c_str(), F_OK) != 0) return IoError("read", rep_name, ENOENT);
+          return Status::Error(ErrorKind::kDamaged, rep_name, msg_name, rep_name + " holds no " + msg_name + ".");
+        }
         MappedFile current;
         if (const int e = current.Map(working); e != 0) return IoError("read", msg_name, e);
         std::string rebuilt;

@@ -162,6 +162,47 @@ TEST_F(SendListingInTerminal, SecondRunAppendsMessageTwo) {
   EXPECT_EQ(file.size(), 128 + 2 * (128 + ExpectedBody().size()));
 }
 
+TEST_F(SendListingInTerminal, TheConfirmedSendThenAWithdrawalInThePacketWindow) {
+  Run("OTHER USER", packet_test::kSystemPath, false, {"--no-profile"});
+  e2e::TmuxSession session({TARVIK_BINARY, "--no-profile"}, dir_.path(),
+                           {"PATH=" + std::string(packet_test::kSystemPath)});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
+  session.Keys({"F3"});
+  ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
+  session.Type("offer.job");
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
+  session.Keys({"F9"});
+  ASSERT_TRUE(session.WaitFor("Where to send Message")) << session.ScreenText();
+  session.Keys({"M-u"});
+  session.Type("SAMPLE USER");
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Message 2 of DALVEX.REP")) << session.ScreenText();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Information", std::chrono::seconds(10), false)) << session.ScreenText();
+
+  session.Keys({"M-l"});
+  ASSERT_TRUE(session.WaitFor("Packet contents...")) << session.ScreenText();
+  session.Keys({"o"});
+  ASSERT_TRUE(session.WaitFor("SAMPLE USER")) << session.ScreenText();
+  ASSERT_TRUE(session.WaitFor("OTHER USER")) << session.ScreenText();
+  session.Keys({"DC"});  // Del on the first row
+  ASSERT_TRUE(session.WaitFor("Withdraw message 1 from")) << session.ScreenText();
+  session.Keys({"Enter"});  // Yes
+  ASSERT_TRUE(session.WaitFor("OTHER USER", std::chrono::seconds(10), false)) << session.ScreenText();
+  EXPECT_TRUE(session.WaitFor("SAMPLE USER")) << session.ScreenText();
+  session.Keys({"M-x"});
+  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
+
+  const std::string file = packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG");
+  ExpectHeaderBlock(file);
+  ExpectMessage(file, 1, "SAMPLE USER");
+  EXPECT_EQ(file.size(), 128 + 128 + ExpectedBody().size()) << "one message fewer";
+}
+
 TEST_F(SendListingInTerminal, WithoutZipTheMessageFileIsStillWritten) {
   // A PATH with unzip alone.
   const fs::path tools = fs::path(dir_.path()).parent_path() / (fs::path(dir_.path()).filename().string() + "-tools");

@@ -148,6 +148,7 @@ TEST_F(WithdrawTest, EveryFailureLeavesThePacketByteForByte) {
       {"damaged", &config_, {1}, "damaged", ErrorKind::kDamaged,
        "DALVEX.REP is damaged: the message at record 3 has no valid block count."},
       {"not a zip", &config_, {1}, "not a zip", ErrorKind::kDamaged, "DALVEX.REP is not a zip archive."},
+      {"no message file in it", &config_, {1}, "other files", ErrorKind::kDamaged, "DALVEX.REP holds no DALVEX.MSG."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,6 +157,11 @@ TEST_F(WithdrawTest, EveryFailureLeavesThePacketByteForByte) {
       WriteFile("DALVEX.MSG", damaged);
       ASSERT_TRUE(RunProgram(config_.ZipPath, {"-q", "-m", "DAMAGED.REP", "DALVEX.MSG"}).ok());
       fs::rename("DAMAGED.REP", "DALVEX.REP");
+      rep = ReadFile("DALVEX.REP");
+    } else if (c.rep == "other files") {
+      WriteFile("NOTES.TXT", "notes");
+      ASSERT_TRUE(RunProgram(config_.ZipPath, {"-q", "-m", "OTHER.REP", "NOTES.TXT"}).ok());
+      fs::rename("OTHER.REP", "DALVEX.REP");
       rep = ReadFile("DALVEX.REP");
     } else if (!c.rep.empty()) {
       rep = c.rep;
