@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "mailer/captured_boxes.h"
 #include "packet/packet_name.h"
 #include "tv/core/codepage.h"
 
@@ -11,16 +10,16 @@ namespace mailer {
 
 namespace {
 
-// The validator's verdict, with the text of the box its Error would show.
+// The validator's verdict, with the text of the box the input line would
+// show, on one line.
 std::string ValidatorProblem(const TextField& field, std::string& text, bool typed) {
   if (field.validator == nullptr) return {};
-  CapturedBoxes boxes;
   const std::unique_ptr<tv::TValidator> validator = field.validator();
   // A text that typing could not have produced gets the final test's message.
   const bool typable = !typed || validator->IsValidInput(text, false);
-  if (!typable) validator->Error();
   if (typable && validator->Valid(text)) return {};
-  const std::string message = boxes.Take();
+  std::string message = validator->ErrorMessage().text;
+  std::replace(message.begin(), message.end(), '\n', ' ');
   return message.empty() ? "the value is not valid" : message;
 }
 

@@ -5,8 +5,8 @@
 // the same texts with the same messages.
 //
 // Each call returns a new validator owned by the caller. Valid(text) is the
-// field's final test: false after Error() has told the user (a message box,
-// or the message-box handler when one is set). IsValidInput(text, false) is
+// field's final test: when it fails, ErrorMessage() is what the input line
+// shows and the command line prints. IsValidInput(text, false) is
 // what typing into the field lets through. Fields without a rule (the home
 // BBS) take any text.
 

@@ -1,15 +1,12 @@
 #include "mailer/non_blank_validator.h"
 
 #include "packet/text_helpers.h"
-#include "tv/dialogs/message_box.h"
 
 namespace mailer {
 
 TNonBlankValidator::TNonBlankValidator() : tv::TPXPictureValidator("@*[@]", false) {}
 
-void TNonBlankValidator::Error() {
-  tv::messageBox("Field can not be blank.", tv::mfInformation | tv::mfOKButton);
-}
+tv::TValidatorMessage TNonBlankValidator::ErrorMessage() { return {"Field can not be blank.", true}; }
 
 bool TNonBlankValidator::IsValid(std::string_view text) { return packet::TrimmedLength(text) != 0; }
 

@@ -15,7 +15,7 @@ class TNonBlankValidator : public tv::TPXPictureValidator {
   TNonBlankValidator();
 
   // An information box: "Field can not be blank."
-  void Error() override;
+  tv::TValidatorMessage ErrorMessage() override;  // "Field can not be blank.", a notice
   // True when text holds a character other than a space (TrimmedLength != 0);
   // the picture is not applied.
   bool IsValid(std::string_view text) override;

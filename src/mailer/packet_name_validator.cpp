@@ -1,16 +1,12 @@
 #include "mailer/packet_name_validator.h"
 
 #include "packet/packet_name.h"
-#include "tv/dialogs/message_box.h"
 
 namespace mailer {
 
-void TPacketNameValidator::Error() {
-  if (refusal_.ok()) {
-    TNonBlankValidator::Error();
-  } else {
-    tv::messageBox(refusal_.text, tv::mfError | tv::mfOKButton);
-  }
+tv::TValidatorMessage TPacketNameValidator::ErrorMessage() {
+  if (refusal_.ok()) return TNonBlankValidator::ErrorMessage();
+  return {refusal_.text};
 }
 
 bool TPacketNameValidator::IsValid(std::string_view text) {

@@ -17,7 +17,7 @@ class TPacketNameValidator : public TNonBlankValidator {
   // A blank name: "Field can not be blank." in an information box, as for
   // any non-blank field; another refused name: the packet layer's reason in
   // an error box. Tells about the text of the last IsValid.
-  void Error() override;
+  tv::TValidatorMessage ErrorMessage() override;
   bool IsValid(std::string_view text) override;
 
  private:

@@ -33,20 +33,13 @@ TEST(NonBlankValidator, FinalTestAsksForOneCharacterOtherThanASpace) {
   }
 }
 
-TEST(NonBlankValidator, RefusalIsAnInformationBox) {
-  std::vector<std::pair<std::string, std::uint16_t>> boxes;
-  const tv::MessageBoxHandler previous =
-      tv::setMessageBoxHandler([&](std::string_view text, std::uint16_t options) {
-        boxes.emplace_back(text, options);
-        return tv::cmOK;
-      });
+TEST(NonBlankValidator, RefusalIsANotice) {
   TNonBlankValidator validator;
   EXPECT_TRUE(validator.Valid("x"));
   EXPECT_FALSE(validator.Valid("   "));
-  tv::setMessageBoxHandler(previous);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].first, "Field can not be blank.");
-  EXPECT_EQ(boxes[0].second, tv::mfInformation | tv::mfOKButton);
+  const tv::TValidatorMessage message = validator.ErrorMessage();
+  EXPECT_EQ(message.text, "Field can not be blank.");
+  EXPECT_TRUE(message.information) << "shown in an information box, not an error box";
 }
 
 }  // namespace

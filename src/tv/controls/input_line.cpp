@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tv/views/group.h"
+
 namespace tv {
 
 namespace {
@@ -247,14 +249,20 @@ void TInputLine::setState(std::uint16_t state_flag, bool enable) {
   if (state_flag == sfSelected || (state_flag == sfActive && getState(sfSelected))) selectAll(enable);
 }
 
+void TInputLine::tellValidatorMessage() {
+  TValidatorMessage told = validator_->ErrorMessage();
+  if (!told.text.empty() && owner() != nullptr) message(owner(), evBroadcast, cmValidatorMessage, &told);
+}
+
 bool TInputLine::valid(std::uint16_t command) {
   if (!validator_) return TView::valid(command);
   if (command == cmValid) {
     if (validator_->status == vsOk) return true;
-    validator_->Error();  // a malformed validator is reported, and the dialog refused
+    tellValidatorMessage();  // a malformed validator is reported, and the dialog refused
     return false;
   }
   if (command != cmCancel && !validator_->Valid(data)) {
+    tellValidatorMessage();
     // Already focused lines are not selected again by select(): the whole
     // text is selected all the same, so the next key replaces it.
     select();

@@ -52,6 +52,9 @@ class TInputLine : public TView {
   int selEnd = 0;
 
  private:
+  // Hands the validator's message, when it has one, to the owner to show
+  // (a dialog shows it in a box).
+  void tellValidatorMessage();
   struct Saved {
     std::string data;
     int curPos, firstPos, selStart, selEnd;

@@ -58,6 +58,9 @@ inline constexpr Command cmRecordHistory = 60;
 // and gives it back when it loses the focus (Release); infoPtr: the button.
 inline constexpr Command cmGrabDefault = 61;
 inline constexpr Command cmReleaseDefault = 62;
+// An input line's validator refused its text; infoPtr: the
+// TValidatorMessage, which the dialog shows (the validator shows nothing).
+inline constexpr Command cmValidatorMessage = 63;
 
 // Editor commands that can be disabled.
 inline constexpr Command cmFind = 82;
@@ -75,6 +78,6 @@ inline constexpr std::array kStandardCommands{
     cmCascade, cmNew, cmOpen, cmSave, cmSaveAs, cmSaveAll, cmChangeDir, cmDosShell, cmCloseAll,
     cmReceivedFocus, cmReleasedFocus, cmCommandSetChanged, cmScrollBarChanged,
     cmScrollBarClicked, cmSelectWindowNum, cmListItemSelected, cmRecordHistory, cmGrabDefault,
-    cmReleaseDefault, cmFind, cmReplace, cmSearchAgain, cmScreenChanged};
+    cmReleaseDefault, cmValidatorMessage, cmFind, cmReplace, cmSearchAgain, cmScreenChanged};
 
 }  // namespace tv

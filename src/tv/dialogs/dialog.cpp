@@ -1,5 +1,8 @@
 #include "tv/dialogs/dialog.h"
 
+#include "tv/dialogs/message_box.h"
+#include "tv/validators/validator.h"
+
 namespace tv {
 
 TDialog::TDialog(const TRect& bounds, std::string_view title) : TWindow(bounds, title, wnNoNumber) {
@@ -9,6 +12,12 @@ TDialog::TDialog(const TRect& bounds, std::string_view title) : TWindow(bounds, 
 }
 
 void TDialog::handleEvent(TEvent& event) {
+  if (event.what == evBroadcast && event.message.command == cmValidatorMessage) {
+    const auto* told = static_cast<const TValidatorMessage*>(event.message.infoPtr);
+    messageBox(told->text, (told->information ? mfInformation : mfError) | mfOKButton);
+    clearEvent(event);
+    return;
+  }
   TWindow::handleEvent(event);
   switch (event.what) {
     case evKeyDown:

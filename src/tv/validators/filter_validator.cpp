@@ -1,6 +1,5 @@
 #include "tv/validators/filter_validator.h"
 
-#include "tv/dialogs/message_box.h"
 
 namespace tv {
 
@@ -8,7 +7,7 @@ TFilterValidator::TFilterValidator(std::string_view valid_chars) {
   for (char c : valid_chars) valid_chars_.set(static_cast<unsigned char>(c));
 }
 
-void TFilterValidator::Error() { messageBox("Invalid character in input", mfError | mfOKButton); }
+TValidatorMessage TFilterValidator::ErrorMessage() { return {"Invalid character in input"}; }
 
 bool TFilterValidator::IsValidInput(std::string& text, bool) { return allValid(text); }
 

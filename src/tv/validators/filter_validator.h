@@ -13,7 +13,7 @@ class TFilterValidator : public TValidator {
   // valid_chars: every character that may appear in the text.
   explicit TFilterValidator(std::string_view valid_chars);
 
-  void Error() override;  // "Invalid character in input"
+  TValidatorMessage ErrorMessage() override;  // "Invalid character in input"
   bool IsValidInput(std::string& text, bool suppress_fill) override;
   bool IsValid(std::string_view text) override;
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "tv/dialogs/message_box.h"
 
 namespace tv {
 
@@ -12,10 +11,10 @@ TPXPictureValidator::TPXPictureValidator(std::string_view picture, bool auto_fil
   if (!pattern_.syntaxOk()) status = vsSyntax;
 }
 
-void TPXPictureValidator::Error() {
+TValidatorMessage TPXPictureValidator::ErrorMessage() {
   const char* what =
       status == vsSyntax ? "Error in picture format:\n" : "Input does not conform to picture:\n";
-  messageBox(what + pattern_.picture(), mfError | mfOKButton);
+  return {what + pattern_.picture()};
 }
 
 bool TPXPictureValidator::IsValidInput(std::string& text, bool suppress_fill) {

@@ -18,7 +18,7 @@ class TPXPictureValidator : public TValidator {
   TPXPictureValidator(std::string_view picture, bool auto_fill);
 
   // "Input does not conform to picture:", a line break, the picture.
-  void Error() override;
+  TValidatorMessage ErrorMessage() override;
   bool IsValidInput(std::string& text, bool suppress_fill) override;
   bool IsValid(std::string_view text) override;
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "tv/dialogs/message_box.h"
 
 namespace tv {
 
@@ -22,9 +21,8 @@ TRangeValidator::TRangeValidator(std::int32_t min_value, std::int32_t max_value)
       min(min_value),
       max(max_value) {}
 
-void TRangeValidator::Error() {
-  messageBox("Value not in the range " + std::to_string(min) + " to " + std::to_string(max),
-             mfError | mfOKButton);
+TValidatorMessage TRangeValidator::ErrorMessage() {
+  return {"Value not in the range " + std::to_string(min) + " to " + std::to_string(max)};
 }
 
 bool TRangeValidator::IsValidInput(std::string& text, bool suppress_fill) {

@@ -16,7 +16,7 @@ class TRangeValidator : public TFilterValidator {
  public:
   TRangeValidator(std::int32_t min, std::int32_t max);
 
-  void Error() override;  // "Value not in the range %d to %d"
+  TValidatorMessage ErrorMessage() override;  // "Value not in the range %d to %d"
   bool IsValidInput(std::string& text, bool suppress_fill) override;
   bool IsValid(std::string_view text) override;
   std::size_t Transfer(std::string& text, void* data, TVTransfer flag) override;

@@ -25,6 +25,14 @@ inline constexpr std::uint16_t voFill = 0x0001;      // complete literal charact
 inline constexpr std::uint16_t voTransfer = 0x0002;  // the validator converts the field's data
 inline constexpr std::uint16_t voOnAppend = 0x0004;  // typing is checked only at the text's end
 
+// What a failed final test (or a malformed validator) tells the user: the
+// text of the box that the control running the validator shows, and whether
+// it is a notice rather than an error. An empty text tells nothing.
+struct TValidatorMessage {
+  std::string text;
+  bool information = false;
+};
+
 // What TValidator::Transfer is asked to do.
 enum class TVTransfer { vtDataSize, vtSetData, vtGetData };
 
@@ -35,8 +43,10 @@ class TValidator : public TObject {
   TValidator(const TValidator&) = delete;
   TValidator& operator=(const TValidator&) = delete;
 
-  // Reports that a text failed the final test (the default says nothing).
-  virtual void Error();
+  // What to tell about the text that last failed the final test, or about a
+  // malformed validator (the default tells nothing). The validator shows
+  // nothing itself: the input line shows it, the command line prints it.
+  virtual TValidatorMessage ErrorMessage();
   // Whether text, as typed so far, may stand; a validator with voFill may
   // complete text in place unless suppress_fill is set. The default accepts.
   virtual bool IsValidInput(std::string& text, bool suppress_fill);
@@ -48,8 +58,8 @@ class TValidator : public TObject {
   // voTransfer (or by default) it returns 0 and the field transfers its text.
   virtual std::size_t Transfer(std::string& text, void* data, TVTransfer flag);
 
-  // The final test with its report: false (after Error) when text fails.
-  bool Valid(std::string_view text);
+  // The final test: false when text fails (ErrorMessage says why).
+  bool Valid(std::string_view text) { return IsValid(text); }
 
   std::uint16_t status = vsOk;
   std::uint16_t options = 0;
