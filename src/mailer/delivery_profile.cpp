@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -104,21 +105,17 @@ int OnSetting(void* user, const char* section, const char* name, const char* val
 
 ProfileProblem FileProblem(std::string why) { return ProfileProblem{0, {}, std::move(why)}; }
 
-packet::Status SaveError(std::string_view action, const std::string& name, int error) {
-  return packet::IoError(action, name, error);
-}
-
 // Makes folder and its missing parents, each of mode 0700.
 packet::Status MakeFolder(const fs::path& folder) {
   fs::path made;
   for (const fs::path& part : folder) {
     made /= part;
     if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    return SaveError("create the folder", made.string(), errno);
+    return packet::IoError("create the folder", made.string(), errno);
   }
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) return SaveError("create the folder", folder.string(), errno);
-  if (!S_ISDIR(st.st_mode)) return SaveError("create the folder", folder.string(), ENOTDIR);
+  if (::stat(folder.c_str(), &st) != 0) return packet::IoError("create the folder", folder.string(), errno);
+  if (!S_ISDIR(st.st_mode)) return packet::IoError("create the folder", folder.string(), ENOTDIR);
   return packet::Status::Ok();
 }
 
@@ -183,7 +180,7 @@ packet::Status SaveProfile(const std::string& file, const TDeliverySettings& set
   if (packet::Status s = MakeFolder(folder); !s.ok()) return s;
   std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return SaveError("create a file in", folder.string(), errno);
+  if (fd < 0) return packet::IoError("create a file in", folder.string(), errno);
   int failure = ::fchmod(fd, 0600) == 0 ? 0 : errno;
   if (failure == 0) failure = WriteAll(fd, ProfileText(settings));
   if (failure == 0 && ::fsync(fd) != 0) failure = errno;
@@ -191,7 +188,7 @@ packet::Status SaveProfile(const std::string& file, const TDeliverySettings& set
   if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
   if (failure != 0) {
     ::unlink(temporary.c_str());
-    return SaveError("write", file, failure);
+    return packet::IoError("write", file, failure);
   }
   // The rename made it to the disk only with the folder; the new profile is in
   // place either way, so a folder that cannot be flushed is no failure of it.

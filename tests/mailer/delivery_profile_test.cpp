@@ -125,6 +125,38 @@ TEST(DeliveryProfile, AFolderOrFileThatCannotBeWrittenIsToldAndLeavesNothing) {
   EXPECT_EQ(left, (std::vector<std::string>{"plain", "taken"}));
 }
 
+// A write that fails half way (a full disk) or a folder the user may not
+// write: the old profile stays whole, and nothing is left beside it.
+TEST(DeliveryProfile, AFailedWriteLeavesTheOldProfileWhole) {
+  packet_test::ScratchDir dir;
+  fs::create_directory("tarvik");
+  ::chmod("tarvik", 0777);
+  const std::string file = dir.path() + "/tarvik/profile.ini";
+  const std::string old_text = "[delivery]\nuser_id = \"OLD USER\"\n";
+  struct Case {
+    std::string name;
+    unsigned long fsize_limit;
+    unsigned folder_mode;
+    std::string text;  // the start of the message
+  } cases[] = {
+      {"full disk", 40, 0777, "Cannot write " + file + ": File too large."},
+      {"folder not writable", 0, 0555, "Cannot create a file in " + dir.path() + "/tarvik: Permission denied."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::chmod("tarvik", 0777);
+    WriteFile(file, old_text);
+    ::chmod(file.c_str(), 0666);
+    ::chmod("tarvik", c.folder_mode);
+    const packet::Status s =
+        packet_test::RunInChild([&] { return SaveProfile(file, Remembered()); }, c.fsize_limit, true);
+    EXPECT_EQ(s.text, c.text);
+    EXPECT_EQ(ReadFile(file), old_text);
+    EXPECT_EQ(Entries(dir.path() + "/tarvik"), std::vector<std::string>{"profile.ini"});
+  }
+  ::chmod("tarvik", 0777);
+}
+
 TEST(DeliveryProfile, NoFileIsTheFirstRunAndChangesNothing) {
   packet_test::ScratchDir dir;
   TDeliverySettings settings;
