@@ -193,6 +193,8 @@ struct TTerminalDriver::State {
   std::string rep;  // repeat the character before; empty when the terminal has none we can use
   // Moves relative to the cursor and to a column or line alone; any may be empty.
   std::string cub1, cuf1, cuu1, cud1, cub, cuf, cuu, cud, hpa, vpa;
+  // Inserting and deleting characters in a line; any may be empty.
+  std::string ich1, dch1, ich, dch;
   std::string cursor_underline, cursor_block, cursor_default;  // Ss/Se; may be empty
   std::array<std::string, 16> fg_color, bg_color;
   ColorMode colors = ColorMode::none;
@@ -224,6 +226,8 @@ struct TTerminalDriver::State {
   void setAttr(TAttr a);
   void putCell(int x, int y, const TCell& cell);
   void putRow(int y, const TCell* row, const TCell* old, int width);
+  std::string shiftText(int shift) const;
+  bool shiftRow(int y, const TCell* row, std::vector<TCell>& old, std::vector<bool>& known, int end);
   bool skipsGap(int x, int y, const TCell* row);
   std::string repeatText(int times) const;
   void placeCursor();
@@ -255,6 +259,10 @@ void TTerminalDriver::State::loadCapabilities() {
   cud = capability("cud");
   hpa = capability("hpa");
   vpa = capability("vpa");
+  ich1 = capability("ich1");
+  dch1 = capability("dch1");
+  ich = capability("ich");
+  dch = capability("dch");
   // rep gives the character and then the repeat: only a form that puts the
   // character first and alone lets a UTF-8 character come before it.
   if (const std::string format = capability("rep"); !format.empty()) {
@@ -357,18 +365,95 @@ bool TTerminalDriver::State::skipsGap(int x, int y, const TCell* row) {
 // of one cell go out as the cell and a repeat where the terminal has one and
 // that is shorter; short stretches of unchanged cells are written over
 // rather than moved past.
-void TTerminalDriver::State::putRow(int y, const TCell* row, const TCell* old, int width) {
+// Inserting (shift > 0) or deleting (shift < 0) characters at the cursor;
+// empty where the terminal cannot.
+std::string TTerminalDriver::State::shiftText(int shift) const {
+  if (shift == 1 && !ich1.empty()) return ich1;
+  if (shift == -1 && !dch1.empty()) return dch1;
+  return withParameter(shift > 0 ? ich : dch, shift > 0 ? shift : -shift);
+}
+
+// A line whose text moved sideways, as typing or deleting in it does: when
+// inserting or deleting a few characters where the changes start leaves
+// fewer cells to write than it costs, the terminal does that and old (with
+// known, false where the terminal shows blanks or what fell off the line's
+// end) becomes what it then shows. Only where the whole line moves: the
+// driver's line is the screen's.
+bool TTerminalDriver::State::shiftRow(int y, const TCell* row, std::vector<TCell>& old, std::vector<bool>& known,
+                                      int end) {
+  const int width = static_cast<int>(old.size());
+  if (end != width || width != screen_size.x) return false;
+  int first = 0;
+  while (first < width && row[first] == old[first]) ++first;
+  int last = width - 1;
+  while (last > first && row[last] == old[last]) --last;
+  constexpr int kMaxShift = 4;
+  if (last - first < 2 * kMaxShift) return false;
+  // What writing the line then costs, roughly: a byte a cell to write, a
+  // move for every stretch of them and a colour for every change of one.
+  constexpr int kMoveCost = 6;
+  constexpr int kColourCost = 5;
+  const auto cost_after = [&](int shift) {
+    int cost = 0;
+    bool writing = false;
+    int colours = attr;
+    for (int x = first; x < width; ++x) {
+      const int from = x - shift;
+      const bool stays = from >= first && from < width && row[x] == old[from];
+      if (!stays) {
+        cost += writing ? 1 : 1 + kMoveCost;
+        if (colours < 0 || (colours & 0x0F) != (row[x].attr & 0x0F)) cost += kColourCost;
+        if (colours < 0 || (colours & 0xF0) != (row[x].attr & 0xF0)) cost += kColourCost;
+        colours = row[x].attr;
+      }
+      writing = !stays;
+    }
+    return cost;
+  };
+  int best_shift = 0;
+  int best_cost = cost_after(0);
+  for (int shift = -kMaxShift; shift <= kMaxShift; ++shift) {
+    const std::string text = shiftText(shift);
+    if (shift == 0 || text.empty()) continue;
+    const int cost = static_cast<int>(text.size()) + cost_after(shift);
+    if (cost < best_cost) {
+      best_cost = cost;
+      best_shift = shift;
+    }
+  }
+  if (best_shift == 0) return false;
+  moveTo(first, y);
+  out += shiftText(best_shift);
+  const std::vector<TCell> before = old;
+  for (int x = first; x < width; ++x) {
+    const int from = x - best_shift;
+    known[static_cast<std::size_t>(x)] = from >= first && from < width;
+    if (known[static_cast<std::size_t>(x)]) old[static_cast<std::size_t>(x)] = before[static_cast<std::size_t>(from)];
+  }
+  return true;
+}
+
+void TTerminalDriver::State::putRow(int y, const TCell* row, const TCell* shown_row, int width) {
   // The bottom-right cell is never written where writing it would scroll.
   const int end = skip_last_cell && y == screen_size.y - 1 && width == screen_size.x ? width - 1 : width;
+  const TCell* old = shown_row;
+  std::vector<TCell> moved;
+  std::vector<bool> known;
+  if (shown_row != nullptr) {
+    moved.assign(shown_row, shown_row + width);
+    known.assign(static_cast<std::size_t>(width), true);
+    if (shiftRow(y, row, moved, known, end)) old = moved.data();
+  }
+  const auto same = [&](int x) { return old != nullptr && known[static_cast<std::size_t>(x)] && row[x] == old[x]; };
   for (int x = 0; x < end;) {
-    if (old != nullptr && row[x] == old[x]) {
+    if (same(x)) {
       ++x;
       continue;
     }
     // The run of equal cells from x, up to its last changed one.
     int run_end = x + 1;
     for (int r = x + 1; r < end && row[r] == row[x]; ++r) {
-      if (old == nullptr || row[r] != old[r]) run_end = r + 1;
+      if (!same(r)) run_end = r + 1;
     }
     skipsGap(x, y, row);
     putCell(x, y, row[x]);

@@ -3,7 +3,8 @@
 // terminal whose output a small emulator of the sequences xterm's terminfo
 // entry uses plays back. Random screens and changes of every kind go through
 // it: single cells, runs of one character (the terminal's repeat), short
-// gaps between changes, the last column and the bottom-right cell.
+// gaps between changes, text moved sideways (inserted and deleted
+// characters), the last column and the bottom-right cell.
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,14 @@ class Emulator {
       case 'b':
         for (int k = 0; k < n; ++k) Print(last_);
         break;
+      case '@':  // blanks inserted at the cursor; the line's end falls off
+        for (int x = width_ - 1; x >= x_; --x) InLine(x) = x - n >= x_ ? InLine(x - n) : Blank();
+        wrap_ = false;
+        break;
+      case 'P':  // characters deleted at the cursor; blanks come in at the end
+        for (int x = x_; x < width_; ++x) InLine(x) = x + n < width_ ? InLine(x + n) : Blank();
+        wrap_ = false;
+        break;
       case 'J':
         if (p0 == 2) {
           for (Cell& c : cells_) c = {U' ', -1, bg_};
@@ -130,6 +139,11 @@ class Emulator {
     }
     return i + 1;
   }
+
+  // Cell x of the cursor's line.
+  Cell& InLine(int x) { return cells_[static_cast<std::size_t>(y_ * width_ + x)]; }
+  // A cell that the terminal blanks takes the background in force.
+  Cell Blank() const { return {U' ', -1, bg_}; }
 
   void Sgr(int p) {
     // ANSI numbers (red = 1) to PC ones (red = 4): the same exchange back.
@@ -205,9 +219,9 @@ TEST_F(TerminalPicture, ShowsEveryFlushedScreenCellForCell) {
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const std::uint8_t chars[] = {' ', 'a', 'Z', 0xB0, 0xC4, 0xCD, 0xBA, 0xDB, 0x10, '.'};
   const TAttr attrs[] = {0x17, 0x1E, 0x70, 0x74, 0x1F, 0x07, 0x4F, 0x08};
-  for (int step = 0; step < 300; ++step) {
+  for (int step = 0; step < 400; ++step) {
     SCOPED_TRACE(step);
-    switch (step == 0 ? -1 : pick(5)) {
+    switch (step == 0 ? -1 : pick(6)) {
       case 0:  // single cells anywhere, the corners among them
         for (int k = pick(6); k >= 0; --k) {
           const int x = pick(3) == 0 ? kWidth - 1 : pick(kWidth);
@@ -228,10 +242,22 @@ TEST_F(TerminalPicture, ShowsEveryFlushedScreenCellForCell) {
         for (int x = pick(4); x < kWidth; x += 1 + pick(8)) screen.at(x, y) = {chars[pick(10)], attr};
         break;
       }
-      case 3: {  // a text shifted by one, as typing in a line does
+      case 3: {  // a text moved sideways by a few cells, as typing or deleting in a line does
+        const int y = pick(kHeight), from = pick(kWidth - 12), shift = pick(9) - 4;
+        std::vector<TCell> line(screen.row(y), screen.row(y) + kWidth);
+        for (int x = from; x < kWidth; ++x) {
+          const int source = x - shift;
+          screen.at(x, y) = source >= from && source < kWidth ? line[static_cast<std::size_t>(source)] : TCell{'x', 0x1E};
+        }
+        // Often the line's last cell stays, as a window's right edge does.
+        if (pick(2) == 0) screen.at(kWidth - 1, y) = line.back();
+        break;
+      }
+      case 4: {  // a line of text, for the moves sideways to move
         const int y = pick(kHeight);
-        for (int x = kWidth - 1; x > 10; --x) screen.at(x, y) = screen.at(x - 1, y);
-        screen.at(10, y) = {'x', 0x1E};
+        for (int x = 1 + pick(5); x < kWidth - 1 - pick(5); ++x) {
+          screen.at(x, y) = {static_cast<std::uint8_t>('a' + pick(26)), 0x1E};
+        }
         break;
       }
       default:
