@@ -15,6 +15,18 @@ Status Damaged(std::string_view file_name, std::uint32_t record, std::string_vie
 
 }  // namespace
 
+Status ReadBlockCount(std::span<const char, kRecordSize> header, std::string_view file_name,
+                      std::uint32_t record, std::uint32_t& records) {
+  const auto count = NumberField(header, HeaderField::kBlockCount);
+  if (!count || *count == 0) return Damaged(file_name, record, "has no valid block count");
+  records = *count;
+  return Status::Ok();
+}
+
+Status RunsPastTheEnd(std::string_view file_name, std::uint32_t record) {
+  return Damaged(file_name, record, "runs past the end of the file");
+}
+
 WalkResult SkipToMessage(std::span<const char> file, std::string_view file_name,
                          const MessageVisitor& visit) {
   WalkResult result;
@@ -22,21 +34,16 @@ WalkResult SkipToMessage(std::span<const char> file, std::string_view file_name,
   std::uint64_t pos = 1;
   while (pos < whole_records) {
     const auto header = file.subspan(pos * kRecordSize).first<kRecordSize>();
-    const auto records = NumberField(header, HeaderField::kBlockCount);
     const auto record = static_cast<std::uint32_t>(pos);
-    if (!records || *records == 0) {
-      result.status = Damaged(file_name, record, "has no valid block count");
-      break;
-    }
-    if (pos + *records > whole_records) {
-      result.status = Damaged(file_name, record, "runs past the end of the file");
+    std::uint32_t records = 0;
+    if (result.status = ReadBlockCount(header, file_name, record, records); !result.status.ok()) break;
+    if (pos + records > whole_records) {
+      result.status = RunsPastTheEnd(file_name, record);
       break;
     }
     ++result.messages;
-    if (visit) {
-      visit(MessageEntry{record, *records, static_cast<std::uint16_t>(result.messages), header});
-    }
-    pos += *records;
+    if (visit) visit(MessageEntry{record, records, result.messages, header});
+    pos += records;
   }
   result.append_record = static_cast<std::uint32_t>(pos);
   return result;

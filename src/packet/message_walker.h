@@ -16,7 +16,9 @@ namespace packet {
 struct MessageEntry {
   std::uint32_t record = 0;   // record number of the message header (from 0)
   std::uint32_t records = 0;  // the header's block count: header and body records
-  std::uint16_t logical_number = 0;  // 1 for the file's first message, and so on
+  // 1 for the file's first message, and so on; unlike the header's 16-bit
+  // logical number it does not wrap past 65,535.
+  std::uint32_t logical_number = 0;
   std::span<const char, kRecordSize> header;  // the header record in the file's bytes
 };
 
@@ -27,6 +29,13 @@ struct WalkResult {
 };
 
 using MessageVisitor = std::function<void(const MessageEntry&)>;
+
+// The header's block count into records; kDamaged naming the file and the
+// header's record when it does not read as a number or reads as 0.
+Status ReadBlockCount(std::span<const char, kRecordSize> header, std::string_view file_name,
+                      std::uint32_t record, std::uint32_t& records);
+// kDamaged: the message at record needs more records than the file holds.
+Status RunsPastTheEnd(std::string_view file_name, std::uint32_t record);
 
 // Walks file (the whole <ID>.MSG; file_name names it in messages) from record
 // 1, jumping over each body by its header's block count, until no whole record

@@ -2,10 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 #include "build_settings.h"
-#include "packet/file_probe.h"
 #include "packet/packet_name.h"
+#include "packet/regular_file.h"
 
 namespace packet {
 
@@ -13,17 +14,9 @@ namespace {
 
 constexpr std::size_t kLastLineShown = 120;
 
-// Runs one archiver; what describes its failure goes after "<action>: ".
-// standard_output, when given, receives what the archiver prints as data.
-Status RunArchiver(std::string_view program, const std::string& path,
-                   const std::vector<std::string>& args, const std::string& action,
-                   std::string* standard_output = nullptr) {
-  if (path.empty()) {
-    std::string text = MissingUtilityText(program);
-    text.append(" ").append(action).append(".");
-    return Status::Error(ErrorKind::kArchiverMissing, std::string(program), {}, std::move(text));
-  }
-  const RunResult run = RunProgram(path, args, standard_output);
+// How an archiver's run ended, told after "<action>: "; Ok when it succeeded.
+Status ArchiverOutcome(std::string_view program, const std::string& path, const RunResult& run,
+                       const std::string& action) {
   if (run.ok()) return Status::Ok();
   std::string text = action;
   text.append(": ").append(DescribeRun(program, run));
@@ -31,6 +24,22 @@ Status RunArchiver(std::string_view program, const std::string& path,
   return Status::Error(ErrorKind::kArchiverFailed, path,
                        run.start_error != 0 ? std::strerror(run.start_error) : run.LastLine(),
                        std::move(text));
+}
+
+// "Required utility <program> not found. <action>."
+Status ArchiverMissing(std::string_view program, const std::string& action) {
+  std::string text = MissingUtilityText(program);
+  text.append(" ").append(action).append(".");
+  return Status::Error(ErrorKind::kArchiverMissing, std::string(program), {}, std::move(text));
+}
+
+// Runs one archiver; what describes its failure goes after "<action>: ".
+// standard_output, when given, receives what the archiver prints as data.
+Status RunArchiver(std::string_view program, const std::string& path,
+                   const std::vector<std::string>& args, const std::string& action,
+                   std::string* standard_output = nullptr) {
+  if (path.empty()) return ArchiverMissing(program, action);
+  return ArchiverOutcome(program, path, RunProgram(path, args, standard_output), action);
 }
 
 }  // namespace
@@ -89,9 +98,8 @@ Status PackReply(const PackerConfig& config, std::string_view id, const std::str
   return RunArchiver(build_settings::kZipProgram, config.ZipPath, args, "Cannot update " + rep);
 }
 
-Status ReadReplyMember(const PackerConfig& config, const std::string& archive,
-                       std::string_view member, std::string& bytes) {
-  bytes.clear();
+Status StartReplyMember(const PackerConfig& config, const std::string& archive,
+                        std::string_view member, ProgramOutput& output) {
   for (std::string_view name : {std::string_view(archive), member}) {
     if (HoldsWildcard(name)) {
       return Status::Error(ErrorKind::kBadName, std::string(name), {},
@@ -99,11 +107,23 @@ Status ReadReplyMember(const PackerConfig& config, const std::string& archive,
                                "\" cannot be read: it holds a wildcard character (* ? [ ] \\).");
     }
   }
-  // unzip would try other names (with ".zip" added) for a missing archive.
-  if (!FileExists(archive)) return IoError("read", archive, ENOENT);
+  // unzip would try other names (with ".zip" added) for a missing archive,
+  // and wait for ever on a FIFO.
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (Status s = OpenRegularFile(archive, archive, fd, size); !s.ok()) return s;
+  ::close(fd);
+  const std::string action = "Cannot read " + archive;
+  if (config.UnzipPath.empty()) return ArchiverMissing(build_settings::kUnzipProgram, action);
   const std::string path = archive.front() == '-' ? "./" + archive : archive;
-  return RunArchiver(build_settings::kUnzipProgram, config.UnzipPath, {"-p", path, std::string(member)},
-                     "Cannot read " + archive, &bytes);
+  output.Start(config.UnzipPath, {"-p", path, std::string(member)});
+  return Status::Ok();
+}
+
+Status FinishReplyMember(const PackerConfig& config, const std::string& archive,
+                         ProgramOutput& output) {
+  return ArchiverOutcome(build_settings::kUnzipProgram, config.UnzipPath, output.Finish(),
+                         "Cannot read " + archive);
 }
 
 }  // namespace packet

@@ -37,12 +37,18 @@ enum class PackFailure {
 Status PackReply(const PackerConfig& config, std::string_view id, const std::string& folder,
                  bool archive_exists);
 
-// Reads member of archive (a path) into bytes with "unzip -p": nothing is
-// written to disk and the archive is not changed. kBadName when either name
-// holds a wildcard character, kIo when the archive is not there, archiver
-// failures as for UnpackReply ("Cannot read <archive>: ...").
-Status ReadReplyMember(const PackerConfig& config, const std::string& archive,
-                       std::string_view member, std::string& bytes);
+// Starts "unzip -p" of member of archive (a path) into output, which then
+// reads the member's bytes as unzip prints them: nothing is written to disk
+// and the archive is not changed. kBadName when either name holds a wildcard
+// character, kIo when the archive is missing or no regular file,
+// kArchiverMissing without unzip. A start that fails is told by
+// FinishReplyMember.
+Status StartReplyMember(const PackerConfig& config, const std::string& archive,
+                        std::string_view member, ProgramOutput& output);
+// Ends the run of StartReplyMember: Ok, or how unzip failed ("Cannot read
+// <archive>: unzip ended with exit status 11: ...").
+Status FinishReplyMember(const PackerConfig& config, const std::string& archive,
+                         ProgramOutput& output);
 
 // "unzip ended with exit status 9: <last line>", "... could not be started:
 // <reason>" or "... was ended by signal 9".

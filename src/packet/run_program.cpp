@@ -13,6 +13,7 @@ namespace packet {
 namespace {
 
 constexpr std::size_t kOutputKept = 64 * 1024;
+constexpr int kDataPipeDepth = 1024 * 1024;
 
 void CloseIfOpen(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -66,9 +67,20 @@ std::string RunResult::LastLine() const {
   return {};
 }
 
-RunResult RunProgram(const std::string& path, const std::vector<std::string>& args,
-                     std::string* standard_output) {
-  RunResult result;
+namespace {
+
+// A started program with its pipes: diagnostics (standard error, and standard
+// output too unless data_fd is taken apart).
+struct Started {
+  pid_t pid = -1;
+  int diagnostics_fd = -1;
+  int data_fd = -1;
+};
+
+// Starts the program; start_error in result when it could not be.
+Started Start(const std::string& path, const std::vector<std::string>& args, bool separate_data,
+              RunResult& result) {
+  Started started;
   std::vector<char*> argv;
   argv.reserve(args.size() + 2);
   argv.push_back(const_cast<char*>(path.c_str()));
@@ -80,10 +92,10 @@ RunResult RunProgram(const std::string& path, const std::vector<std::string>& ar
   int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   int* all_fds[] = {&null_fd, &out_pipe[0], &out_pipe[1], &data_pipe[0], &data_pipe[1]};
   if (null_fd < 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0 ||
-      (standard_output != nullptr && ::pipe2(data_pipe, O_CLOEXEC) != 0)) {
+      (separate_data && ::pipe2(data_pipe, O_CLOEXEC) != 0)) {
     result.start_error = errno;
     for (int* fd : all_fds) CloseIfOpen(*fd);
-    return result;
+    return started;
   }
 
   // The program runs in a session of its own, without a controlling terminal,
@@ -97,7 +109,7 @@ RunResult RunProgram(const std::string& path, const std::vector<std::string>& ar
   if (::pipe2(exec_pipe, O_CLOEXEC) != 0) {
     result.start_error = errno;
     for (int* fd : all_fds) CloseIfOpen(*fd);
-    return result;
+    return started;
   }
   const pid_t parent = ::getpid();
   const int output_fd = data_pipe[1] >= 0 ? data_pipe[1] : out_pipe[1];
@@ -136,15 +148,20 @@ RunResult RunProgram(const std::string& path, const std::vector<std::string>& ar
       while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
       }
     }
-    return result;
+    return started;
   }
+  started.pid = pid;
+  started.diagnostics_fd = out_pipe[0];
+  started.data_fd = data_pipe[0];
+  // A deeper pipe lets the program run ahead while its data is worked on
+  // (Linux allows 1 MiB to anyone); the default depth serves otherwise.
+  if (started.data_fd >= 0) ::fcntl(started.data_fd, F_SETPIPE_SZ, kDataPipeDepth);
+  return started;
 
-  if (standard_output != nullptr) standard_output->clear();
-  Drain(out_pipe[0], result.output, data_pipe[0], standard_output);
-  CloseIfOpen(out_pipe[0]);
-  CloseIfOpen(data_pipe[0]);
-  if (result.output.size() > kOutputKept) result.output.erase(0, result.output.size() - kOutputKept);
+}
 
+// Waits for the program's end and puts it into result.
+void Wait(pid_t pid, RunResult& result) {
   int status = 0;
   pid_t waited;
   do {
@@ -157,7 +174,83 @@ RunResult RunProgram(const std::string& path, const std::vector<std::string>& ar
   } else {
     result.exit_status = WEXITSTATUS(status);
   }
+}
+
+void KeepLastOutput(std::string& output) {
+  if (output.size() > kOutputKept) output.erase(0, output.size() - kOutputKept);
+}
+
+}  // namespace
+
+RunResult RunProgram(const std::string& path, const std::vector<std::string>& args,
+                     std::string* standard_output) {
+  RunResult result;
+  Started started = Start(path, args, standard_output != nullptr, result);
+  if (started.pid < 0) return result;
+  if (standard_output != nullptr) standard_output->clear();
+  Drain(started.diagnostics_fd, result.output, started.data_fd, standard_output);
+  CloseIfOpen(started.diagnostics_fd);
+  CloseIfOpen(started.data_fd);
+  KeepLastOutput(result.output);
+  Wait(started.pid, result);
   return result;
+}
+
+ProgramOutput::~ProgramOutput() { Finish(); }
+
+bool ProgramOutput::Start(const std::string& path, const std::vector<std::string>& args) {
+  Finish();
+  result_ = RunResult();
+  const Started started = packet::Start(path, args, true, result_);
+  pid_ = started.pid;
+  diagnostics_fd_ = started.diagnostics_fd;
+  data_fd_ = started.data_fd;
+  return pid_ >= 0;
+}
+
+int ProgramOutput::Read(char* data, std::size_t size, std::size_t& got) {
+  got = 0;
+  // Standard error is read as it comes, so that a program with much to say
+  // there is never blocked while its data waits to be read.
+  while (data_fd_ >= 0) {
+    pollfd fds[2] = {{data_fd_, POLLIN, 0}, {diagnostics_fd_, POLLIN, 0}};
+    if (::poll(fds, diagnostics_fd_ >= 0 ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (diagnostics_fd_ >= 0 && fds[1].revents != 0) {
+      char chunk[4096];
+      const ssize_t n = ::read(diagnostics_fd_, chunk, sizeof chunk);
+      if (n > 0) {
+        result_.output.append(chunk, static_cast<std::size_t>(n));
+        if (result_.output.size() > 2 * kOutputKept) KeepLastOutput(result_.output);
+      } else if (n == 0 || errno != EINTR) {
+        CloseIfOpen(diagnostics_fd_);
+      }
+    }
+    if (fds[0].revents == 0) continue;
+    const ssize_t n = ::read(data_fd_, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) CloseIfOpen(data_fd_);
+    got = static_cast<std::size_t>(n);
+    return 0;
+  }
+  return 0;
+}
+
+const RunResult& ProgramOutput::Finish() {
+  if (pid_ < 0) return result_;
+  // A program whose output is no longer read ends at its next write.
+  CloseIfOpen(data_fd_);
+  if (diagnostics_fd_ >= 0) {
+    Drain(diagnostics_fd_, result_.output, -1, nullptr);
+    CloseIfOpen(diagnostics_fd_);
+  }
+  KeepLastOutput(result_.output);
+  Wait(pid_, result_);
+  pid_ = -1;
+  return result_;
 }
 
 }  // namespace packet

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "packet/byte_source.h"
+
 namespace packet {
 
 struct RunResult {
@@ -26,5 +28,31 @@ struct RunResult {
 // "unzip -p" prints) and RunResult::output only its standard error.
 RunResult RunProgram(const std::string& path, const std::vector<std::string>& args,
                      std::string* standard_output = nullptr);
+
+// A program whose standard output is read piece by piece as it comes (the
+// unpacked member "unzip -p" prints), so that none of it need be held whole.
+// Started as RunProgram starts it; its standard error is gathered meanwhile.
+class ProgramOutput : public ByteSource {
+ public:
+  ProgramOutput() = default;
+  ProgramOutput(const ProgramOutput&) = delete;
+  ProgramOutput& operator=(const ProgramOutput&) = delete;
+  ~ProgramOutput() override;
+
+  // Starts the program; false when it could not be (start_error in Finish()).
+  bool Start(const std::string& path, const std::vector<std::string>& args);
+  // The next bytes of its standard output; got is 0 at its end.
+  int Read(char* data, std::size_t size, std::size_t& got) override;
+  // Stops reading, waits for the program to end and tells how it ended
+  // (output: its standard error). A program still writing is ended by the
+  // closed pipe (SIGPIPE). Finishing again gives the same result.
+  const RunResult& Finish();
+
+ private:
+  RunResult result_;
+  int pid_ = -1;
+  int diagnostics_fd_ = -1;
+  int data_fd_ = -1;
+};
 
 }  // namespace packet

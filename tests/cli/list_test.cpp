@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
 #include "app/cli/json_text.h"
+#include "app/cli/list_command.h"
 #include "app/cli/packet_contents.h"
 #include "cli_test_support.h"
+#include "packet/message_reader.h"
 #include "packet/packer_config.h"
 #include "packet/qwk_text.h"
 #include "packet/run_program.h"
@@ -226,12 +230,148 @@ TEST_F(ListTest, WithoutAPacketNamedTheOtherPacketsHereAreNamed) {
   EXPECT_EQ(RunCli({"list"}).err, "tarvik: Cannot read DALVEX.REP: No such file or directory.\n");
 }
 
+// Gives its bytes at most piece at a time, as a pipe may.
+class PieceSource : public packet::ByteSource {
+ public:
+  PieceSource(std::string_view bytes, std::size_t piece) : rest_(bytes), piece_(piece) {}
+  int Read(char* data, std::size_t size, std::size_t& got) override {
+    got = std::min({size, piece_, rest_.size()});
+    rest_.copy(data, got);
+    rest_.remove_prefix(got);
+    return 0;
+  }
+
+ private:
+  std::string_view rest_;
+  std::size_t piece_;
+};
+
+// The listing of file (a message file's bytes) read piece bytes at a time.
+std::string ListInPieces(const std::string& file, std::size_t piece, bool json) {
+  tv::Output out;
+  PrintListing("DALVEX.MSG", json, out, [&](const SummaryVisitor& each) {
+    PieceSource source(file, piece);
+    packet::MessageReader reader(source, "DALVEX.MSG");
+    return ReadMessages(reader, each);
+  });
+  return out.text();
+}
+
+TEST_F(ListTest, TheListingDoesNotDependOnHowThePiecesOfTheFileArrive) {
+  const std::string sent = ReadFile("DALVEX.MSG");
+  const std::string e(1, packet::kQwkLineEnd);
+  // A long foreign message: its "#TEXT#" line lies past the reader's buffer
+  // and its first line crosses many pieces.
+  std::string long_body = std::string(300000, 'x') + e + "#TEXT#" + e + "  " + e +
+                          std::string(2000, 'L') + "#DBEND#" + e;
+  long_body.resize((long_body.size() + 127) / 128 * 128, ' ');
+  std::string long_message = packet_test::MessageFileImage("", {1}).substr(128);
+  long_message.replace(116, 6, std::to_string(long_body.size() / 128 + 1));
+  long_message += long_body;
+  std::string bad_count = sent;
+  bad_count.replace(128 * 4 + 116, 6, "  x   ");  // the second message's block count
+  const struct Case {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"two sent listings", sent},
+      {"a long foreign message between them", sent.substr(0, 128 * 4) + long_message + sent.substr(128 * 4)},
+      {"a trailing partial record", sent + std::string(100, 'p')},
+      {"the last body cut short", sent.substr(0, sent.size() - 1)},
+      {"a bad block count", bad_count},
+      {"only the packet's header", sent.substr(0, 128)},
+      {"less than a record", sent.substr(0, 60)},
+  };
+  for (const Case& c : cases) {
+    for (const bool json : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (json ? " (json)" : ""));
+      const std::string whole = ListInPieces(c.file, c.file.size() + 1, json);
+      EXPECT_NE(whole, "");
+      for (const std::size_t piece : {1, 7, 128, 4096}) {
+        EXPECT_EQ(ListInPieces(c.file, piece, json), whole) << "in pieces of " << piece;
+      }
+    }
+  }
+  // The long message's first line is the one after "#TEXT#", whole.
+  const std::string listed = ListInPieces(cases[1].file, 999, false);
+  EXPECT_NE(listed.find("  " + std::string(2000, 'L') + "\n"), std::string::npos) << listed.substr(0, 1000);
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && defined(TARVIK_PROGRAM)
+// Address sanitizer reserves terabytes of address space: no limit can apply.
+TEST(List, AHugeMemberIsListedAndShownInBoundedMemoryWithNumbersPast65535) {
+  packet_test::ScratchDir dir;
+  // 70,000 messages of two records and two of 999,999 (128 MB each): a
+  // member of 274 MB, a few hundred kilobytes zipped.
+  {
+    std::ofstream msg("BIG.MSG", std::ios::binary);
+    msg << packet_test::MessageFileImage("BIG", {});
+    const std::string small = packet_test::MessageFileImage("", {2}).substr(128);
+    for (int i = 0; i < 70000; ++i) msg << small;
+    const std::string big_header = packet_test::MessageFileImage("", {999999}).substr(0, 256).substr(128);
+    const std::string filler(1 << 20, 'b');
+    for (int m = 0; m < 2; ++m) {
+      msg << big_header;
+      std::uint64_t left = std::uint64_t{999998} * 128;
+      for (; left > 0; left -= std::min<std::uint64_t>(left, filler.size())) {
+        msg.write(filler.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(left, filler.size())));
+      }
+    }
+  }
+  const std::string zip = packet::SearchPath("zip", packet_test::kSystemPath);
+  ASSERT_TRUE(packet::RunProgram(zip, {"-q", "-1", "BIG.REP", "BIG.MSG"}).ok());
+  fs::remove("BIG.MSG");
+  // 96 MiB of address space: the program and its libraries fit, the member
+  // does not, nor would a doubling buffer for it.
+  const auto limited = [](const std::string& words, std::string& out) {
+    return packet::RunProgram("/bin/sh", {"-c", "ulimit -v 98304 && exec \"$0\" " + words, TARVIK_PROGRAM},
+                              &out);
+  };
+  std::string out;
+  const packet::RunResult run = limited("list BIG.REP", out);
+  EXPECT_TRUE(run.ok()) << run.output;
+  EXPECT_TRUE(out.ends_with("70002 messages in BIG.REP\n")) << out.substr(out.size() - std::min<std::size_t>(out.size(), 400));
+  EXPECT_NE(out.find("\n65536  "), std::string::npos);
+  EXPECT_NE(out.find("\n70002  "), std::string::npos);
+  // The big bodies' bytes; their one line is shown up to the length kept.
+  EXPECT_NE(out.find("127999744  " + std::string(65535, 'b') + "\n"), std::string::npos);
+
+  // show reads up to its message and no further.
+  const packet::RunResult shown = limited("show 70000 BIG.REP", out);
+  EXPECT_TRUE(shown.ok()) << shown.output;
+  EXPECT_EQ(out, std::string(128, 'b'));
+}
+#endif
+
+TEST(List, DamageInTheMiddleOfAnArchiveEndsTheReadingThere) {
+  packet_test::ScratchDir dir;
+  // A bad block count early, then far more than a pipe holds: unzip is
+  // still writing when the walk stops, and its end by the closed pipe is no
+  // failure of its own.
+  std::string msg = packet_test::MessageFileImage("DALVEX", {2, 2, 8000});
+  msg.replace(128 * 3 + 116, 6, "??????");
+  WriteFile("DALVEX.MSG", msg);
+  const std::string zip = packet::SearchPath("zip", packet_test::kSystemPath);
+  ASSERT_TRUE(packet::RunProgram(zip, {"-q", "DALVEX.REP", "DALVEX.MSG"}).ok());
+  fs::remove("DALVEX.MSG");
+  const CliRun run = RunCli({"list"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "tarvik: DALVEX.MSG in DALVEX.REP is damaged: the message at record 3 has no valid block "
+            "count.\n");
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2);  // the heading and message 1
+}
+
 TEST(List, PacketsThatCannotBeReadPrintNothing) {
   packet_test::ScratchDir dir;
   WriteFile("NOTZIP.REP", "not an archive");
   // Neither may hang the command or fill its memory.
   ASSERT_EQ(::mkfifo("PIPE.MSG", 0644), 0);
   fs::create_symlink("/dev/zero", "ZERO.MSG");
+  fs::create_directory("odd");  // apart, so that they are not offered for DALVEX.REP
+  ASSERT_EQ(::mkfifo("odd/PIPE.REP", 0644), 0);
+  fs::create_symlink("../NOTZIP.REP", "odd/LINK.REP");  // a link could lead outside the folder
+  fs::create_directory("adir");
   struct Case {
     std::vector<std::string> words;
     std::string err;
@@ -241,6 +381,10 @@ TEST(List, PacketsThatCannotBeReadPrintNothing) {
       {{"list", "OTHER.MSG"}, "Cannot read OTHER.MSG: No such file or directory."},
       {{"list", "PIPE.MSG"}, "Cannot use PIPE.MSG: it is not a regular file."},
       {{"list", "ZERO.MSG"}, "Cannot use ZERO.MSG: it is not a regular file."},
+      {{"list", "odd/PIPE.REP"}, "Cannot use odd/PIPE.REP: it is not a regular file."},
+      {{"list", "odd/LINK.REP", "--json"}, "Cannot use odd/LINK.REP: it is not a regular file."},
+      {{"list", "adir"}, "Cannot use adir: it is not a regular file."},
+      {{"list", "/dev/zero"}, "Cannot use /dev/zero: it is not a regular file."},
       {{"list", "D*.REP"}, "The packet name \"D*\" cannot be used: it holds a wildcard character (* ? [ ] \\)."},
   };
   for (const Case& c : cases) {

@@ -368,7 +368,21 @@ TEST_F(ArchiveRoundTrip, OtherFilesInTheArchiveStayAndNeedNoMessageFile) {
   }
 }
 
-TEST_F(ArchiveRoundTrip, ReadReplyMemberReadsWithoutWritingAnything) {
+// The whole member as StartReplyMember's output gives it.
+Status ReadReplyMember(const PackerConfig& config, const std::string& archive,
+                       const std::string& member, std::string& bytes) {
+  bytes.clear();
+  ProgramOutput unzip;
+  if (Status s = StartReplyMember(config, archive, member, unzip); !s.ok()) return s;
+  char piece[4096];
+  for (std::size_t got = 1; got > 0;) {
+    if (unzip.Read(piece, sizeof piece, got) != 0) ADD_FAILURE() << "the pipe could not be read";
+    bytes.append(piece, got);
+  }
+  return FinishReplyMember(config, archive, unzip);
+}
+
+TEST_F(ArchiveRoundTrip, ReplyMemberIsReadWithoutWritingAnything) {
   ASSERT_TRUE(SendOne(config_, 300, 'a').ok());
   fs::remove("DALVEX.MSG");
   fs::create_directory("sub");

@@ -11,52 +11,139 @@ namespace cli {
 
 namespace {
 
-// A code page 437 text padded with spaces to width characters, in UTF-8.
-std::string Column(std::string_view text, std::size_t width) {
-  std::string padded(text);
-  if (padded.size() < width) padded.append(width - padded.size(), ' ');
-  return tv::cp437ToUtf8(padded);
-}
-
-std::string Right(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 std::string Count(std::size_t n) { return std::to_string(n) + (n == 1 ? " message" : " messages"); }
 
-void PrintLines(const std::string& packet, const PacketContents& contents, tv::Output& out) {
-  out << Right("#", 4) << "  " << Column("Date", 8) << ' ' << Column("Time", 5) << "  "
-      << Column("From", 25) << "  " << Column("To", 25) << "  " << Right("Conf", 4) << "  "
-      << Column("Kind", 7) << "  " << Right("Bytes", 5) << "  First line\n";
-  for (const MessageSummary& m : contents.messages) {
-    out << Right(std::to_string(m.number), 4) << "  " << Column(m.date, 8) << ' ' << Column(m.time, 5)
-        << "  " << Column(m.from, 25) << "  " << Column(m.to, 25) << "  "
-        << Right(std::to_string(m.conference), 4) << "  " << Column(m.is_private ? "private" : "public", 7)
-        << "  " << Right(std::to_string(m.body_bytes), 5) << "  " << tv::cp437ToUtf8(m.first_line)
-        << '\n';
+// How a listing is printed: its beginning, which waits for the first message
+// (a packet that cannot be read prints nothing), each message, its end.
+// Each part is made in text_, then put out whole.
+class Printer {
+ public:
+  Printer(const std::string& packet, tv::Output& out) : packet_(packet), out_(out) {}
+  virtual ~Printer() = default;
+
+  void Message(const MessageSummary& m) {
+    Begin();
+    PrintMessage(m);
+    Put();
   }
-  if (contents.status.ok()) out << Count(contents.messages.size()) << " in " << packet << '\n';
+  void End(const PacketContents& contents) {
+    if (!contents.read) return;
+    Begin();
+    PrintEnd(contents);
+    Put();
+  }
+
+ protected:
+  virtual void PrintBegin() = 0;
+  virtual void PrintMessage(const MessageSummary& m) = 0;
+  virtual void PrintEnd(const PacketContents& contents) = 0;
+
+  const std::string& packet_;
+  std::string text_;
+  bool any_message_ = false;
+
+ private:
+  void Begin() {
+    if (begun_) return;
+    begun_ = true;
+    PrintBegin();
+  }
+  void Put() {
+    out_ << text_;
+    text_.clear();
+  }
+  tv::Output& out_;
+  bool begun_ = false;
+};
+
+// One line of the list, the heading's or a message's: texts in code page 437.
+struct Row {
+  std::string_view number, date, time, from, to, conference, kind, bytes, first_line;
+};
+
+// Each text in UTF-8 after its separator, padded with spaces to its width
+// (before it when right-aligned), the last one as it is.
+void PrintRow(std::string& o, const Row& r) {
+  struct Cell {
+    std::string_view before, text;
+    std::size_t width;
+    bool right;
+  };
+  const Cell cells[] = {
+      {"", r.number, 4, true},       {"  ", r.date, 8, false},     {" ", r.time, 5, false},
+      {"  ", r.from, 25, false},     {"  ", r.to, 25, false},      {"  ", r.conference, 4, true},
+      {"  ", r.kind, 7, false},      {"  ", r.bytes, 5, true},     {"  ", r.first_line, 0, false},
+  };
+  for (const Cell& c : cells) {
+    o += c.before;
+    const std::size_t pad = c.width > c.text.size() ? c.width - c.text.size() : 0;
+    if (c.right) o.append(pad, ' ');
+    tv::appendCp437AsUtf8(o, c.text);
+    if (!c.right) o.append(pad, ' ');
+  }
+  o += '\n';
 }
 
-void PrintJson(const std::string& packet, const PacketContents& contents, tv::Output& out) {
-  out << "{\n  \"packet\": " << JsonString(packet) << ",\n  \"messages\": [";
-  const char* separator = "\n";
-  for (const MessageSummary& m : contents.messages) {
-    out << separator << "    {\"number\": " << m.number
-        << ", \"date\": " << JsonString(tv::cp437ToUtf8(m.date))
-        << ", \"time\": " << JsonString(tv::cp437ToUtf8(m.time))
-        << ", \"from\": " << JsonString(tv::cp437ToUtf8(m.from))
-        << ", \"to\": " << JsonString(tv::cp437ToUtf8(m.to)) << ", \"conference\": " << m.conference
-        << ", \"public\": " << (m.is_private ? "false" : "true") << ", \"body_bytes\": " << m.body_bytes
-        << ", \"first_line\": " << JsonString(tv::cp437ToUtf8(m.first_line)) << "}";
-    separator = ",\n";
+class LinesPrinter : public Printer {
+ public:
+  using Printer::Printer;
+
+ protected:
+  void PrintBegin() override {
+    PrintRow(text_, {"#", "Date", "Time", "From", "To", "Conf", "Kind", "Bytes", "First line"});
   }
-  out << (contents.messages.empty() ? "]" : "\n  ]") << ",\n  \"count\": " << contents.messages.size();
-  if (!contents.status.ok()) out << ",\n  \"error\": " << JsonString(contents.status.text);
-  out << "\n}\n";
-}
+  void PrintMessage(const MessageSummary& m) override {
+    PrintRow(text_, {std::to_string(m.number), m.date, m.time, m.from, m.to,
+                           std::to_string(m.conference), m.is_private ? "private" : "public",
+                           std::to_string(m.body_bytes), m.first_line});
+  }
+  void PrintEnd(const PacketContents& contents) override {
+    if (contents.status.ok()) text_ += Count(contents.count) + " in " + packet_ + '\n';
+  }
+};
+
+class JsonPrinter : public Printer {
+ public:
+  using Printer::Printer;
+
+ protected:
+  void PrintBegin() override {
+    text_ += "{\n  \"packet\": " + JsonString(packet_) + ",\n  \"messages\": [";
+  }
+  void PrintMessage(const MessageSummary& m) override {
+    std::string& o = text_;
+    o += any_message_ ? ",\n" : "\n";
+    any_message_ = true;
+    o += "    {\"number\": " + std::to_string(m.number);
+    o += ", \"date\": " + JsonString(tv::cp437ToUtf8(m.date));
+    o += ", \"time\": " + JsonString(tv::cp437ToUtf8(m.time));
+    o += ", \"from\": " + JsonString(tv::cp437ToUtf8(m.from));
+    o += ", \"to\": " + JsonString(tv::cp437ToUtf8(m.to));
+    o += ", \"conference\": " + std::to_string(m.conference);
+    o += m.is_private ? ", \"public\": false" : ", \"public\": true";
+    o += ", \"body_bytes\": " + std::to_string(m.body_bytes);
+    o += ", \"first_line\": " + JsonString(tv::cp437ToUtf8(m.first_line)) + "}";
+  }
+  void PrintEnd(const PacketContents& contents) override {
+    std::string& o = text_;
+    o += any_message_ ? "\n  ]" : "]";
+    o += ",\n  \"count\": " + std::to_string(contents.count);
+    if (!contents.status.ok()) o += ",\n  \"error\": " + JsonString(contents.status.text);
+    o += "\n}\n";
+  }
+};
 
 }  // namespace
+
+PacketContents PrintListing(const std::string& packet, bool json, tv::Output& out,
+                            const ContentsReader& read) {
+  LinesPrinter lines(packet, out);
+  JsonPrinter json_printer(packet, out);
+  Printer& printer = json ? static_cast<Printer&>(json_printer) : lines;
+  const PacketContents contents = read([&](const MessageSummary& m) { printer.Message(m); });
+  printer.End(contents);
+  return contents;
+}
 
 int RunList(const ParsedArguments& args, tv::Output& out, tv::Output& err) {
   std::string packet;
@@ -66,14 +153,10 @@ int RunList(const ParsedArguments& args, tv::Output& out, tv::Output& err) {
   }
   packet::PackerConfig config;
   packet::InitPackerConfig(config);  // a missing unzip is told when the archive is read
-  const PacketContents contents = ReadPacketContents(packet, config);
-  if (contents.read) {
-    if (args.Has("--json")) {
-      PrintJson(packet, contents, out);
-    } else {
-      PrintLines(packet, contents, out);
-    }
-  }
+  const PacketContents contents =
+      PrintListing(packet, args.Has("--json"), out, [&](const SummaryVisitor& each) {
+        return ReadPacketContents(packet, config, each);
+      });
   if (contents.status.ok()) return 0;
   err << "tarvik: " << contents.status.text << '\n';
   return 1;

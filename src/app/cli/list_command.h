@@ -5,7 +5,11 @@
 
 #include <array>
 
+#include <functional>
+#include <string>
+
 #include "app/cli/arguments.h"
+#include "app/cli/packet_contents.h"
 #include "tv/core/output.h"
 
 namespace cli {
@@ -17,5 +21,14 @@ inline constexpr std::array<OptionSpec, 1> kListOptions = {{{"--json", false}}};
 // when the packet cannot be read or is damaged (the messages before the damage
 // are still shown, and the walk's message goes to err).
 int RunList(const ParsedArguments& args, tv::Output& out, tv::Output& err);
+
+// Gives each message's summary to its visitor; the outcome.
+using ContentsReader = std::function<PacketContents(const SummaryVisitor&)>;
+
+// Prints the messages that read gives as the list's lines or its JSON
+// document, naming the packet packet; read's outcome. A packet that could
+// not be read at all prints nothing.
+PacketContents PrintListing(const std::string& packet, bool json, tv::Output& out,
+                            const ContentsReader& read);
 
 }  // namespace cli

@@ -1,17 +1,14 @@
 #include "app/cli/packet_contents.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string_view>
 
-#include "app/cli/regular_file.h"
 #include "mailer/delivery_settings.h"
 #include "mailer/listing_format.h"
 #include "packet/message_header.h"
 #include "packet/message_removal.h"
-#include "packet/packet_archive.h"
-#include "packet/packet_name.h"
+#include "packet/packet_reader.h"
 #include "packet/qwk_text.h"
 #include "packet/text_helpers.h"
 
@@ -19,53 +16,16 @@ namespace cli {
 
 namespace {
 
-bool EndsWithMsg(std::string_view name) {
-  if (name.size() < 4) return false;
-  std::string ext(name.substr(name.size() - 4));
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return ext == ".MSG";
+constexpr std::size_t kLineKept = 65535;
+
+std::string_view Text(std::span<const char, packet::kRecordSize> header, packet::HeaderField field) {
+  return packet::TrimRight(packet::FieldText(header, field));
 }
 
-// The message file's name inside the archive at path: its base name with
-// ".MSG" in place of its extension.
-std::string MemberName(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  base = base.substr(0, base.rfind('.'));
-  return std::string(base) + ".MSG";
-}
-
-std::string Text(std::span<const char, packet::kRecordSize> header, packet::HeaderField field) {
-  return std::string(packet::TrimRight(packet::FieldText(header, field)));
-}
-
-}  // namespace
-
-std::string ListingFirstLine(std::span<const char> body) {
-  const std::string_view text(body.data(), body.size());
-  std::vector<std::string_view> lines;
-  for (std::size_t from = 0; from < text.size();) {
-    const std::size_t end = std::min(text.find(packet::kQwkLineEnd, from), text.size());
-    lines.push_back(packet::TrimRight(text.substr(from, end - from)));
-    from = end + 1;
-  }
-  auto first = std::find(lines.begin(), lines.end(), mailer::kTextTag);
-  const bool tagged = first != lines.end();
-  first = tagged ? first + 1 : lines.begin();
-  for (auto line = first; line != lines.end(); ++line) {
-    std::string_view shown = *line;
-    const bool at_end = tagged && shown.ends_with(mailer::kEndTag);
-    if (at_end) shown = packet::TrimRight(shown.substr(0, shown.size() - mailer::kEndTag.size()));
-    if (!shown.empty()) return std::string(shown);
-    if (at_end) break;
-  }
-  return {};
-}
-
-MessageSummary Summarize(const packet::MessageEntry& entry, std::span<const char> file) {
+// The header's facts into m (whose strings keep their room from message to
+// message); the body's come from its pieces.
+void FromHeader(const packet::MessageEntry& entry, MessageSummary& m) {
   using packet::HeaderField;
-  MessageSummary m;
   m.number = entry.logical_number;
   m.date = Text(entry.header, HeaderField::kDate);
   m.time = Text(entry.header, HeaderField::kTime);
@@ -75,34 +35,96 @@ MessageSummary Summarize(const packet::MessageEntry& entry, std::span<const char
   m.conference = conference ? *conference : packet::BinaryField(entry.header, HeaderField::kConfBinary);
   const char status = packet::FieldText(entry.header, HeaderField::kStatus).front();
   m.is_private = status == '*' || status == '+';
-  const std::span<const char> body =
-      file.subspan((std::size_t{entry.record} + 1) * packet::kRecordSize,
-                   std::size_t{entry.records - 1} * packet::kRecordSize);
-  const std::string_view body_text(body.data(), body.size());
-  const std::size_t last = body_text.find_last_not_of(' ');
-  m.body_bytes = last == std::string_view::npos ? 0 : last + 1;
-  m.first_line = ListingFirstLine(body.first(m.body_bytes));
-  return m;
+  m.body_bytes = 0;
 }
 
-namespace {
-
-// The message file of packet into bytes; label names it in messages.
-packet::Status ReadMessageFile(const std::string& packet, const packet::PackerConfig& config,
-                               std::string& label, std::string& bytes) {
-  if (EndsWithMsg(packet)) {
-    label = packet;
-    return ReadRegularFile(packet, bytes);
+// The body of the reader's current message, piece by piece: its length
+// without the spaces that fill its last record and its first listing line
+// into m, and each piece to keep when given. false when it is cut short.
+bool ReadBody(packet::MessageReader& reader, MessageSummary& m, std::string* keep = nullptr) {
+  FirstLineFinder first_line;
+  std::uint64_t offset = 0;
+  std::span<const char> piece;
+  while (reader.ReadBody(piece)) {
+    first_line.Add(piece);
+    if (keep != nullptr) keep->append(piece.data(), piece.size());
+    const std::string_view text(piece.data(), piece.size());
+    if (const std::size_t last = text.find_last_not_of(' '); last != std::string_view::npos) {
+      m.body_bytes = static_cast<std::size_t>(offset + last + 1);
+    }
+    offset += piece.size();
   }
-  const std::string member = MemberName(packet);
-  label = member + " in " + packet;
-  if (packet::Status named = packet::CheckPacketName(member.substr(0, member.size() - 4)); !named.ok()) {
-    return named;
-  }
-  return packet::ReadReplyMember(config, packet, member, bytes);
+  if (!reader.status().ok()) return false;
+  m.first_line = first_line.Result();
+  if (keep != nullptr) keep->resize(m.body_bytes);
+  return true;
 }
 
 }  // namespace
+
+void FirstLineFinder::EndLine() {
+  const std::string_view line = packet::TrimRight(line_);
+  switch (tag_) {
+    case Tag::kNotSeen:
+      if (line == mailer::kTextTag) {
+        tag_ = Tag::kSeeking;
+      } else if (!untagged_found_ && !line.empty()) {
+        untagged_ = line;
+        untagged_found_ = true;
+      }
+      break;
+    case Tag::kSeeking: {
+      std::string_view shown = line;
+      const bool at_end = shown.ends_with(mailer::kEndTag);
+      if (at_end) shown = packet::TrimRight(shown.substr(0, shown.size() - mailer::kEndTag.size()));
+      if (!shown.empty() || at_end) {
+        tagged_ = shown;
+        tag_ = Tag::kFound;
+      }
+      break;
+    }
+    case Tag::kFound:
+      break;
+  }
+  line_.clear();
+}
+
+void FirstLineFinder::Add(std::span<const char> piece) {
+  std::string_view text(piece.data(), piece.size());
+  while (!text.empty() && tag_ != Tag::kFound) {
+    const std::size_t end = text.find(packet::kQwkLineEnd);
+    const std::string_view part = text.substr(0, end);
+    line_.append(part.substr(0, kLineKept - std::min(kLineKept, line_.size())));
+    if (end == std::string_view::npos) break;
+    EndLine();
+    text.remove_prefix(end + 1);
+  }
+}
+
+std::string FirstLineFinder::Result() {
+  if (!line_.empty()) EndLine();  // the last line needs no line end
+  return tag_ == Tag::kNotSeen ? untagged_ : tagged_;
+}
+
+std::string ListingFirstLine(std::span<const char> body) {
+  FirstLineFinder finder;
+  finder.Add(body);
+  return finder.Result();
+}
+
+PacketContents ReadMessages(packet::MessageReader& reader, const SummaryVisitor& each) {
+  PacketContents contents;
+  contents.read = true;
+  MessageSummary m;
+  while (reader.Next()) {
+    FromHeader(reader.entry(), m);
+    if (!ReadBody(reader, m)) break;  // a body cut short is no message
+    ++contents.count;
+    each(m);
+  }
+  contents.status = reader.status();
+  return contents;
+}
 
 std::string DefaultPacket() { return mailer::TDeliverySettings{}.QwkName.str() + ".REP"; }
 
@@ -126,17 +148,20 @@ packet::Status ChoosePacket(const std::vector<std::string>& operands, std::size_
   return packet::Status::Error(packet::ErrorKind::kIo, wanted, "not found", text + ".");
 }
 
-PacketContents ReadPacketContents(const std::string& packet, const packet::PackerConfig& config) {
+PacketContents ReadPacketContents(const std::string& packet, const packet::PackerConfig& config,
+                                  const SummaryVisitor& each) {
+  packet::PacketReader reader;
   PacketContents contents;
-  std::string bytes;
-  contents.status = ReadMessageFile(packet, config, contents.label, bytes);
-  if (!contents.status.ok()) return contents;
-  contents.read = true;
-  const packet::WalkResult walk =
-      packet::SkipToMessage(bytes, contents.label, [&](const packet::MessageEntry& entry) {
-        contents.messages.push_back(Summarize(entry, bytes));
-      });
-  contents.status = walk.status;
+  if (packet::Status s = reader.Open(config, packet); !s.ok()) {
+    contents.label = reader.label();
+    contents.status = std::move(s);
+    return contents;
+  }
+  contents = ReadMessages(reader.messages(), each);
+  contents.label = reader.label();
+  contents.status = reader.Close();
+  // An archive that unzip could not read gave nothing to read.
+  contents.read = contents.count > 0 || contents.status.kind != packet::ErrorKind::kArchiverFailed;
   return contents;
 }
 
@@ -144,24 +169,32 @@ packet::Status ReadMessage(const std::string& packet, const packet::PackerConfig
                            std::uint32_t number, MessageDetail& detail) {
   using packet::HeaderField;
   detail = {};
-  std::string label, bytes;
-  if (packet::Status s = ReadMessageFile(packet, config, label, bytes); !s.ok()) return s;
-  std::uint32_t seen = 0;
-  bool found = false;
-  const packet::WalkResult walk = packet::SkipToMessage(bytes, label, [&](const packet::MessageEntry& entry) {
-    if (++seen != number) return;
-    found = true;
-    detail.summary = Summarize(entry, bytes);
+  packet::PacketReader reader;
+  if (packet::Status s = reader.Open(config, packet); !s.ok()) return s;
+  packet::MessageReader& messages = reader.messages();
+  while (messages.Next()) {
+    if (messages.entry().logical_number != number) continue;  // its body is passed over
+    const packet::MessageEntry& entry = messages.entry();
+    FromHeader(entry, detail.summary);
     detail.subject = Text(entry.header, HeaderField::kSubject);
     detail.status = packet::FieldText(entry.header, HeaderField::kStatus).front();
     detail.reference = packet::NumberField(entry.header, HeaderField::kRefNumber).value_or(0);
     detail.records = entry.records;
     detail.killed = packet::FieldText(entry.header, HeaderField::kActive).front() == packet::kKilledFlag;
     detail.network_tag = packet::FieldText(entry.header, HeaderField::kNetworkTag).front() == '*';
-    detail.body = bytes.substr((std::size_t{entry.record} + 1) * packet::kRecordSize, detail.summary.body_bytes);
-  });
-  if (found) return packet::Status::Ok();
-  if (!walk.status.ok()) return walk.status;
+    if (!ReadBody(messages, detail.summary, &detail.body)) break;
+    // What follows the message does not keep it from being shown.
+    if (packet::Status s = reader.Close(); s.kind == packet::ErrorKind::kArchiverFailed) {
+      detail = {};
+      return s;
+    }
+    return packet::Status::Ok();
+  }
+  const std::uint32_t seen = messages.messages();
+  if (packet::Status s = reader.Close(); !s.ok()) {
+    detail = {};
+    return s;
+  }
   return packet::NoSuchMessage(packet, seen, number);
 }
 

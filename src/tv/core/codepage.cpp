@@ -127,10 +127,23 @@ Utf8Char decodeUtf8(std::string_view bytes) {
   return {Status::ok, cp, length};
 }
 
+void appendCp437AsUtf8(std::string& out, std::string_view bytes) {
+  while (!bytes.empty()) {
+    // Runs of printable ASCII, most of any text, are the same bytes in UTF-8.
+    std::size_t plain = 0;
+    while (plain < bytes.size() && bytes[plain] >= 0x20 && bytes[plain] < 0x7F) ++plain;
+    out.append(bytes.substr(0, plain));
+    bytes.remove_prefix(plain);
+    if (bytes.empty()) break;
+    appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(bytes.front())));
+    bytes.remove_prefix(1);
+  }
+}
+
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  appendCp437AsUtf8(out, bytes);
   return out;
 }
 

@@ -25,6 +25,8 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t code_point);
 // A text of code page 437 bytes in UTF-8, each byte as cp437ToUnicode shows
 // it (so no control character reaches the output).
 std::string cp437ToUtf8(std::string_view bytes);
+// The same appended to out.
+void appendCp437AsUtf8(std::string& out, std::string_view bytes);
 
 // A UTF-8 text as code page 437 bytes; nothing when it is not valid UTF-8 or
 // holds a character that code page 437 has no byte for.
