@@ -138,17 +138,22 @@ TPacketWindow::TPacketWindow(const tv::TRect& bounds, std::string_view id, const
 
 void TPacketWindow::Reload() {
   // No packet yet is no failure: the first send makes it.
-  contents_ = Exists(rep_name_) ? cli::ReadPacketContents(rep_name_, config_) : cli::PacketContents{};
   std::vector<std::string> rows;
-  rows.reserve(contents_.messages.size());
-  for (const cli::MessageSummary& m : contents_.messages) rows.push_back(PacketRow(m));
+  numbers_.clear();
+  const cli::PacketContents contents =
+      Exists(rep_name_) ? cli::ReadPacketContents(rep_name_, config_,
+                                                  [&](const cli::MessageSummary& m) {
+                                                    rows.push_back(PacketRow(m));
+                                                    numbers_.push_back(m.number);
+                                                  })
+                        : cli::PacketContents{};
   std::string note;
-  if (contents_.status.ok() && rows.empty()) {
+  if (contents.status.ok() && rows.empty()) {
     note = rep_name_ + " holds no messages yet.";
-  } else if (!contents_.status.ok()) {
+  } else if (!contents.status.ok()) {
     // Damage after some messages shows them and says where it begins.
-    note = contents_.status.text;
-    if (!rows.empty()) rows.push_back("      " + contents_.status.text);
+    note = contents.status.text;
+    if (!rows.empty()) rows.push_back("      " + contents.status.text);
   }
   list_->SetRows(std::move(rows), std::move(note));
 }
@@ -176,8 +181,8 @@ void TPacketWindow::Withdraw(std::uint32_t number) {
 
 void TPacketWindow::handleEvent(tv::TEvent& event) {
   if (event.what == tv::evKeyDown && event.keyDown.keyCode == tv::kbDel && list_->getState(tv::sfSelected)) {
-    if (list_->focused < static_cast<int>(contents_.messages.size())) {
-      Withdraw(contents_.messages[static_cast<std::size_t>(list_->focused)].number);
+    if (list_->focused >= 0 && list_->focused < static_cast<int>(numbers_.size())) {
+      Withdraw(numbers_[static_cast<std::size_t>(list_->focused)]);
     }
     clearEvent(event);
     return;
@@ -187,8 +192,8 @@ void TPacketWindow::handleEvent(tv::TEvent& event) {
     if (event.message.command == listing::cmPacketChanged) {
       Reload();
     } else if (event.message.command == tv::cmListItemSelected && event.message.infoPtr == list_) {
-      if (list_->focused < static_cast<int>(contents_.messages.size())) {
-        OpenMessage(contents_.messages[static_cast<std::size_t>(list_->focused)].number);
+      if (list_->focused >= 0 && list_->focused < static_cast<int>(numbers_.size())) {
+        OpenMessage(numbers_[static_cast<std::size_t>(list_->focused)]);
       }
       clearEvent(event);
     }

@@ -64,14 +64,13 @@ class TPacketWindow : public tv::TWindow {
   void Withdraw(std::uint32_t number);
 
   const std::string& RepName() const { return rep_name_; }
-  const cli::PacketContents& Contents() const { return contents_; }
   TPacketList* List() const { return list_; }
 
  private:
   const packet::PackerConfig& config_;
   std::string id_;
   std::string rep_name_;
-  cli::PacketContents contents_;
+  std::vector<std::uint32_t> numbers_;  // the message number of each row
   TPacketList* list_ = nullptr;  // owned as a subview
 };
 
