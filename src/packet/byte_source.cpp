@@ -19,7 +19,7 @@ int FdSource::Read(char* data, std::size_t size, std::size_t& got) {
 }
 
 int MemorySource::Read(char* data, std::size_t size, std::size_t& got) {
-  got = std::min(size, rest_.size());
+  got = std::min({size, piece_, rest_.size()});
   std::copy_n(rest_.begin(), got, data);
   rest_ = rest_.subspan(got);
   return 0;

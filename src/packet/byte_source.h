@@ -3,6 +3,7 @@
 // piece at a time: an open file, an archiver's output, bytes in memory.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace packet {
@@ -25,14 +26,17 @@ class FdSource : public ByteSource {
   int fd_;
 };
 
-// Bytes already in memory, which must outlive the source.
+// Bytes already in memory, which must outlive the source, given at most
+// piece bytes at a time (as a pipe may give them).
 class MemorySource : public ByteSource {
  public:
-  explicit MemorySource(std::span<const char> bytes) : rest_(bytes) {}
+  explicit MemorySource(std::span<const char> bytes, std::size_t piece = SIZE_MAX)
+      : rest_(bytes), piece_(piece) {}
   int Read(char* data, std::size_t size, std::size_t& got) override;
 
  private:
   std::span<const char> rest_;
+  std::size_t piece_;
 };
 
 }  // namespace packet

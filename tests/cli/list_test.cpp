@@ -230,27 +230,11 @@ TEST_F(ListTest, WithoutAPacketNamedTheOtherPacketsHereAreNamed) {
   EXPECT_EQ(RunCli({"list"}).err, "tarvik: Cannot read DALVEX.REP: No such file or directory.\n");
 }
 
-// Gives its bytes at most piece at a time, as a pipe may.
-class PieceSource : public packet::ByteSource {
- public:
-  PieceSource(std::string_view bytes, std::size_t piece) : rest_(bytes), piece_(piece) {}
-  int Read(char* data, std::size_t size, std::size_t& got) override {
-    got = std::min({size, piece_, rest_.size()});
-    rest_.copy(data, got);
-    rest_.remove_prefix(got);
-    return 0;
-  }
-
- private:
-  std::string_view rest_;
-  std::size_t piece_;
-};
-
 // The listing of file (a message file's bytes) read piece bytes at a time.
 std::string ListInPieces(const std::string& file, std::size_t piece, bool json) {
   tv::Output out;
   PrintListing("DALVEX.MSG", json, out, [&](const SummaryVisitor& each) {
-    PieceSource source(file, piece);
+    packet::MemorySource source(file, piece);
     packet::MessageReader reader(source, "DALVEX.MSG");
     return ReadMessages(reader, each);
   });

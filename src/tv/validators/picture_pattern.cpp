@@ -12,6 +12,9 @@ constexpr int kMaxRepeatCount = 255;
 // beyond this many nodes (some 16 MiB) is refused as malformed rather than
 // built. The longest count nested once ("*255{*255#}") takes about 131,000.
 constexpr std::size_t kMaxNodes = std::size_t{1} << 18;
+// Groups, optional parts and repetitions nest by recursion; deeper than this
+// a picture is refused as malformed before the stack runs out.
+constexpr int kMaxNesting = 200;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -70,7 +73,14 @@ bool PicturePattern::parseSequence(std::size_t& pos, char close, Fragment& out) 
 }
 
 bool PicturePattern::parseItem(std::size_t& pos, Fragment& out) {
-  if (nodes_.size() > kMaxNodes) return false;
+  if (nodes_.size() > kMaxNodes || nesting_ >= kMaxNesting) return false;
+  ++nesting_;
+  const bool parsed = parseOneItem(pos, out);
+  --nesting_;
+  return parsed;
+}
+
+bool PicturePattern::parseOneItem(std::size_t& pos, Fragment& out) {
   const char c = picture_[pos++];
   switch (c) {
     case '}':

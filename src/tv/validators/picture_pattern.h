@@ -21,7 +21,7 @@ enum class PicResult {
   complete,    // the text is a whole match
   incomplete,  // the text is the start of a match
   error,       // no match begins with the text
-  syntax,      // the picture is malformed, or its repetitions too large to hold
+  syntax,      // the picture is malformed, nested too deeply or its repetitions too large to hold
 };
 
 class PicturePattern {
@@ -63,7 +63,8 @@ class PicturePattern {
   // Recursive descent over picture_, building nodes_; false on a syntax error.
   bool parseAlternatives(std::size_t& pos, char close, Fragment& out);
   bool parseSequence(std::size_t& pos, char close, Fragment& out);
-  bool parseItem(std::size_t& pos, Fragment& out);
+  bool parseItem(std::size_t& pos, Fragment& out);  // bounds the nesting
+  bool parseOneItem(std::size_t& pos, Fragment& out);
   int addNode();
   void link(int from, int to);
 
@@ -77,6 +78,7 @@ class PicturePattern {
 
   std::string picture_;
   bool syntax_ok_ = false;
+  int nesting_ = 0;  // items being parsed, one within the other
   std::vector<Node> nodes_;
   int start_ = -1;
   int accept_ = -1;

@@ -174,16 +174,29 @@ TEST(PicturePattern, LongCountedRepetitionsStayWithinBounds) {
   EXPECT_EQ(pattern.match(text, false), PicResult::incomplete);
 }
 
-TEST(PicturePattern, NestedCountsTooLargeToHoldAreMalformed) {
-  // Counts multiply when nested: each of these would need gigabytes.
-  for (const char* picture : {"**680*7**60*7**680x", "*255{*255{*255#}}", "*99*99*99*99#"}) {
-    SCOPED_TRACE(picture);
+TEST(PicturePattern, PicturesTooLargeOrTooDeepToHoldAreMalformed) {
+  const std::string deep_groups = std::string(5000, '{') + "#" + std::string(5000, '}');
+  const std::string deep_options = std::string(65000, '[') + "#";
+  const std::string many_stars = std::string(65000, '*') + "#";
+  // Counts multiply when nested: the first three would need gigabytes; the
+  // others nest deeper than the stack holds.
+  for (const std::string& picture : {std::string("**680*7**60*7**680x"), std::string("*255{*255{*255#}}"),
+                                     std::string("*99*99*99*99#"), deep_groups, deep_options, many_stars}) {
+    SCOPED_TRACE(picture.substr(0, 20));
     TPXPictureValidator validator(picture, true);
     EXPECT_EQ(validator.status, vsSyntax);  // "Error in picture format"
     std::string text = "7";
     EXPECT_EQ(validator.Picture(text, true), PicResult::syntax);
     EXPECT_FALSE(validator.IsValid("7"));
   }
+}
+
+TEST(PicturePattern, ModestNestingStillWorks) {
+  const std::string picture = std::string(50, '{') + "#[-#]" + std::string(50, '}');
+  const PicturePattern pattern(picture);
+  ASSERT_TRUE(pattern.syntaxOk());
+  std::string text = "1-2";
+  EXPECT_EQ(pattern.match(text, false), PicResult::complete);
 }
 
 }  // namespace
