@@ -36,7 +36,8 @@ void WriteAll(const std::string& name, const std::string& bytes);
 // A listing of len characters in lines of 60 (CR LF line ends).
 std::string Listing(std::size_t len);
 
-// DALVEX.MSG and DALVEX.REP with kMessages messages of 300-character listings.
+// DALVEX.REP with kMessages messages of the same 300-character listing (sent
+// again on purpose).
 void MakeThousandMessages(mailer::TListingMailer& m);
 
 // The benchmarks' mailer reporter: the failure's text on stderr.

@@ -9,7 +9,7 @@ namespace {
 
 // Large enough that a pipe's or a file's reads are few, small enough to
 // stay out of the way of the memory bound.
-constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr std::size_t kBufferSize = 64 * 1024;
 
 }  // namespace
 
