@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tv/controls/hot_key.h"
+#include "tv/core/hot_key.h"
 #include "tv/views/group.h"
 
 namespace tv {

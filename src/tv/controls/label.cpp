@@ -1,6 +1,6 @@
 #include "tv/controls/label.h"
 
-#include "tv/controls/hot_key.h"
+#include "tv/core/hot_key.h"
 #include "tv/views/group.h"
 
 namespace tv {

@@ -1,6 +1,6 @@
 #include "tv/dialogs/button.h"
 
-#include "tv/controls/hot_key.h"
+#include "tv/core/hot_key.h"
 #include "tv/views/group.h"
 
 namespace tv {

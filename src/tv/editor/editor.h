@@ -20,7 +20,7 @@
 
 #include "tv/core/command_set.h"
 #include "tv/core/counted_string.h"
-#include "tv/dialogs/find_dialog.h"
+#include "tv/editor/search_options.h"
 #include "tv/editor/gap_buffer.h"
 #include "tv/views/view.h"
 

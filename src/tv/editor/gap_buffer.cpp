@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "tv/dialogs/find_dialog.h"
+#include "tv/editor/search_options.h"
 
 namespace tv {
 namespace {

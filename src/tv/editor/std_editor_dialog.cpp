@@ -5,7 +5,7 @@
 
 #include "tv/dialogs/dialog.h"
 #include "tv/dialogs/file_dialog.h"
-#include "tv/dialogs/find_dialog.h"
+#include "tv/editor/find_dialog.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/editor/editor.h"
 #include "tv/editor/file_editor.h"

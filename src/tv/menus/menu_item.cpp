@@ -1,6 +1,6 @@
 #include "tv/menus/menu_item.h"
 
-#include "tv/controls/hot_key.h"
+#include "tv/core/hot_key.h"
 #include "tv/menus/menu.h"
 
 namespace tv {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tv/core/memory_budget.h"
-#include "tv/dialogs/find_dialog.h"
+#include "tv/editor/search_options.h"
 #include "tv/editor/gap_buffer.h"
 
 namespace tv {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tv/core/memory_budget.h"
-#include "tv/dialogs/find_dialog.h"
+#include "tv/editor/search_options.h"
 
 namespace tv {
 namespace {

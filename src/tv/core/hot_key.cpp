@@ -1,4 +1,4 @@
-#include "tv/controls/hot_key.h"
+#include "tv/core/hot_key.h"
 
 #include <cctype>
 

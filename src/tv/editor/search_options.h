@@ -1,14 +1,13 @@
 #pragma once
-// The editor's find and replace dialogs and the records they transfer.
+// The editor's search options and the find and replace records that its
+// dialogs transfer (tv/editor/find_dialog.h).
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "tv/core/counted_string.h"
 
 namespace tv {
-
-class TDialog;
 
 // Search options (the check boxes' word, plus the editor's own bits).
 inline constexpr std::uint16_t efCaseSensitive = 0x0001;
@@ -32,11 +31,5 @@ struct TReplaceDialogRec {
   std::uint16_t options = 0;  // ef* bits of the two clusters
 };
 #pragma pack(pop)
-
-// "Find": "~T~ext to find", "~C~ase sensitive", "~W~hole words only".
-std::unique_ptr<TDialog> createFindDialog();
-// "Replace": "~T~ext to find", "~N~ew text", "~C~ase sensitive",
-// "~W~hole words only", "~P~rompt on replace", "~R~eplace all".
-std::unique_ptr<TDialog> createReplaceDialog();
 
 }  // namespace tv

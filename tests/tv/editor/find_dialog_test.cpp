@@ -1,4 +1,4 @@
-#include "tv/dialogs/find_dialog.h"
+#include "tv/editor/find_dialog.h"
 
 #include <gtest/gtest.h>
 
