@@ -22,6 +22,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "tv/core/codepage.h"
 #include "tv/driver/input_decoder.h"
@@ -195,6 +196,8 @@ struct TTerminalDriver::State {
   std::string cub1, cuf1, cuu1, cud1, cub, cuf, cuu, cud, hpa, vpa;
   // Inserting and deleting characters in a line; any may be empty.
   std::string ich1, dch1, ich, dch;
+  // The scrolling region and inserting and deleting lines in it; any may be empty.
+  std::string csr, il1, dl1, il, dl;
   std::string cursor_underline, cursor_block, cursor_default;  // Ss/Se; may be empty
   std::array<std::string, 16> fg_color, bg_color;
   ColorMode colors = ColorMode::none;
@@ -227,6 +230,8 @@ struct TTerminalDriver::State {
   void putCell(int x, int y, const TCell& cell);
   void putRow(int y, const TCell* row, const TCell* old, int width);
   std::string shiftText(int shift) const;
+  std::string linesText(int shift) const;
+  std::vector<int> shiftLines(const TScreenBuffer& screen, int width, int height);
   bool shiftRow(int y, const TCell* row, std::vector<TCell>& old, std::vector<bool>& known, int end);
   bool skipsGap(int x, int y, const TCell* row);
   std::string repeatText(int times) const;
@@ -263,6 +268,11 @@ void TTerminalDriver::State::loadCapabilities() {
   dch1 = capability("dch1");
   ich = capability("ich");
   dch = capability("dch");
+  csr = capability("csr");
+  il1 = capability("il1");
+  dl1 = capability("dl1");
+  il = capability("il");
+  dl = capability("dl");
   // rep gives the character and then the repeat: only a form that puts the
   // character first and alone lets a UTF-8 character come before it.
   if (const std::string format = capability("rep"); !format.empty()) {
@@ -431,6 +441,89 @@ bool TTerminalDriver::State::shiftRow(int y, const TCell* row, std::vector<TCell
     if (known[static_cast<std::size_t>(x)]) old[static_cast<std::size_t>(x)] = before[static_cast<std::size_t>(from)];
   }
   return true;
+}
+
+// Inserting (shift > 0) or deleting (shift < 0) lines at the cursor's line
+// within the scrolling region; empty where the terminal cannot.
+std::string TTerminalDriver::State::linesText(int shift) const {
+  if (csr.empty()) return {};
+  if (shift == 1 && !il1.empty()) return il1;
+  if (shift == -1 && !dl1.empty()) return dl1;
+  return withParameter(shift > 0 ? il : dl, shift > 0 ? shift : -shift);
+}
+
+// Lines that moved up or down, as they do when a window's text scrolls or a
+// line is joined or split: where moving a band of the terminal's lines
+// (inserting or deleting lines in a scrolling region of just that band)
+// leaves less to write, the terminal does that. Gives for every line the line
+// of shown that the terminal then holds there, -1 for a blank one; nothing
+// when no lines moved.
+std::vector<int> TTerminalDriver::State::shiftLines(const TScreenBuffer& screen, int width, int height) {
+  if (csr.empty() || width != screen_size.x || height != screen_size.y) return {};
+  // Roughly what writing a line over another costs: a byte a cell to write
+  // and a move for every stretch of them.
+  constexpr int kMoveCost = 6;
+  const int full = width + kMoveCost;
+  const auto line_cost = [&](int y, int from) {
+    if (from < 0 || from >= height) return full;
+    int cost = 0;
+    bool writing = false;
+    const TCell* now = screen.row(y);
+    const TCell* was = shown.row(from);
+    for (int x = 0; x < width; ++x) {
+      const bool stays = now[x] == was[x];
+      if (!stays) cost += writing ? 1 : 1 + kMoveCost;
+      writing = !stays;
+    }
+    return cost;
+  };
+  const auto prefix_sums = [&](int shift) {
+    std::vector<int> sums(static_cast<std::size_t>(height) + 1, 0);
+    for (int y = 0; y < height; ++y) sums[static_cast<std::size_t>(y) + 1] = sums[static_cast<std::size_t>(y)] + line_cost(y, y - shift);
+    return sums;
+  };
+  const std::vector<int> unmoved = prefix_sums(0);
+  if (unmoved.back() == 0) return {};
+  const auto sum = [](const std::vector<int>& sums, int from, int to) {  // lines from..to
+    return to < from ? 0 : sums[static_cast<std::size_t>(to) + 1] - sums[static_cast<std::size_t>(from)];
+  };
+  // A blank line at the bottom-right cell could not be written over.
+  const int last = skip_last_cell ? height - 2 : height - 1;
+  constexpr int kMaxShift = 3;
+  // The estimate is rough (it knows neither colours nor characters moved
+  // sideways): lines move only where that spares at least a whole line.
+  int best_gain = full, best_shift = 0, best_top = 0, best_bottom = 0;
+  for (int shift = -kMaxShift; shift <= kMaxShift; ++shift) {
+    const std::string text = linesText(shift);
+    if (shift == 0 || text.empty()) continue;
+    const int n = shift > 0 ? shift : -shift;
+    // Setting the region and giving it back, a move to its top line.
+    const int overhead = static_cast<int>(text.size()) + 3 * kMoveCost;
+    const std::vector<int> moved = prefix_sums(shift);
+    for (int top = 0; top <= last; ++top) {
+      for (int bottom = top + n; bottom <= last; ++bottom) {
+        // The n lines that come in blank, and the others from inside the band.
+        const int inside = n * full + (shift > 0 ? sum(moved, top + n, bottom) : sum(moved, top, bottom - n));
+        const int gain = sum(unmoved, top, bottom) - inside - overhead;
+        if (gain > best_gain) best_gain = gain, best_shift = shift, best_top = top, best_bottom = bottom;
+      }
+    }
+  }
+  if (best_shift == 0) return {};
+  // Setting the region puts the cursor home on some terminals.
+  out += tiparm(csr.c_str(), best_top, best_bottom);
+  at = {-1, -1};
+  moveTo(0, best_top);
+  out += linesText(best_shift);
+  out += tiparm(csr.c_str(), 0, screen_size.y - 1);
+  at = {-1, -1};
+  std::vector<int> source(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const int from = y - best_shift;
+    const bool in_band = y >= best_top && y <= best_bottom;
+    source[static_cast<std::size_t>(y)] = !in_band ? y : (from >= best_top && from <= best_bottom ? from : -1);
+  }
+  return source;
 }
 
 void TTerminalDriver::State::putRow(int y, const TCell* row, const TCell* shown_row, int width) {
@@ -655,7 +748,11 @@ void TTerminalDriver::flush(const TScreenBuffer& screen) {
   }
   const int width = std::min(screen.size().x, s.screen_size.x);
   const int height = std::min(screen.size().y, s.screen_size.y);
-  for (int y = 0; y < height; ++y) s.putRow(y, screen.row(y), all ? nullptr : s.shown.row(y), width);
+  const std::vector<int> source = all ? std::vector<int>() : s.shiftLines(screen, width, height);
+  for (int y = 0; y < height; ++y) {
+    const int from = source.empty() ? y : source[static_cast<std::size_t>(y)];
+    s.putRow(y, screen.row(y), all || from < 0 ? nullptr : s.shown.row(from), width);
+  }
   s.shown = screen;
   s.shown_valid = true;
   s.placeCursor();

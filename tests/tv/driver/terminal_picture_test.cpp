@@ -4,7 +4,8 @@
 // entry uses plays back. Random screens and changes of every kind go through
 // it: single cells, runs of one character (the terminal's repeat), short
 // gaps between changes, text moved sideways (inserted and deleted
-// characters), the last column and the bottom-right cell.
+// characters), lines moved up and down (inserted and deleted lines in a
+// scrolling region), the last column and the bottom-right cell.
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,28 @@ class Emulator {
         for (int x = width_ - 1; x >= x_; --x) InLine(x) = x - n >= x_ ? InLine(x - n) : Blank();
         wrap_ = false;
         break;
+      case 'r':  // the scrolling region; the cursor goes home
+        top_ = std::min(n, height_) - 1;
+        bottom_ = (params.size() > 1 && params[1] > 0 ? std::min(params[1], height_) : height_) - 1;
+        x_ = y_ = 0;
+        wrap_ = false;
+        break;
+      case 'L':  // blank lines inserted at the cursor's; the region's last ones fall off
+      case 'M':  // lines deleted at the cursor's; blank ones come in at the region's end
+        if (y_ >= top_ && y_ <= bottom_) {
+          const int shift = final == 'L' ? n : -n;
+          std::vector<Cell> before = cells_;
+          for (int y = y_; y <= bottom_; ++y) {
+            const int from = y - shift;
+            for (int x = 0; x < width_; ++x) {
+              cells_[static_cast<std::size_t>(y * width_ + x)] =
+                  from >= y_ && from <= bottom_ ? before[static_cast<std::size_t>(from * width_ + x)] : Blank();
+            }
+          }
+          x_ = 0;
+          wrap_ = false;
+        }
+        break;
       case 'P':  // characters deleted at the cursor; blanks come in at the end
         for (int x = x_; x < width_; ++x) InLine(x) = x + n < width_ ? InLine(x + n) : Blank();
         wrap_ = false;
@@ -160,6 +183,7 @@ class Emulator {
   int width_, height_;
   std::vector<Cell> cells_;
   int x_ = 0, y_ = 0;
+  int top_ = 0, bottom_ = height_ - 1;  // the scrolling region
   bool wrap_ = false;
   int fg_ = -1, bg_ = -1;
   char32_t last_ = U' ';
@@ -221,7 +245,7 @@ TEST_F(TerminalPicture, ShowsEveryFlushedScreenCellForCell) {
   const TAttr attrs[] = {0x17, 0x1E, 0x70, 0x74, 0x1F, 0x07, 0x4F, 0x08};
   for (int step = 0; step < 400; ++step) {
     SCOPED_TRACE(step);
-    switch (step == 0 ? -1 : pick(6)) {
+    switch (step == 0 ? -1 : pick(7)) {
       case 0:  // single cells anywhere, the corners among them
         for (int k = pick(6); k >= 0; --k) {
           const int x = pick(3) == 0 ? kWidth - 1 : pick(kWidth);
@@ -257,6 +281,17 @@ TEST_F(TerminalPicture, ShowsEveryFlushedScreenCellForCell) {
         const int y = pick(kHeight);
         for (int x = 1 + pick(5); x < kWidth - 1 - pick(5); ++x) {
           screen.at(x, y) = {static_cast<std::uint8_t>('a' + pick(26)), 0x1E};
+        }
+        break;
+      }
+      case 5: {  // lines moved up or down inside a frame, as a window's text scrolls
+        const int top = 1 + pick(8), bottom = top + 8 + pick(kHeight - top - 9), shift = pick(7) - 3;
+        const TScreenBuffer before = screen;
+        for (int y = top; y <= bottom; ++y) {
+          const int from = y - shift;
+          for (int x = 1; x < kWidth - 1; ++x) {
+            screen.at(x, y) = from >= top && from <= bottom ? before.at(x, from) : TCell{'n', 0x1E};
+          }
         }
         break;
       }
