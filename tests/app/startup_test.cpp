@@ -116,8 +116,8 @@ TEST_F(ListingAppTest, TheEventLoopStartsWithTheProgramsBudgetCommandsAndHiddenC
 
 TEST_F(ListingAppTest, EditingCommandsAreDimmedAtStartButWriteQwkIsNot) {
   start();
-  for (tv::Command c : {tv::cmCut, tv::cmCopy, tv::cmPaste, tv::cmUndo, tv::cmClear, tv::cmSave, tv::cmSaveAs,
-                        tv::cmFind, tv::cmReplace, tv::cmSearchAgain}) {
+  for (tv::Command c : {tv::cmCut, tv::cmCopy, tv::cmPaste, tv::cmUndo, tv::cmRedo, tv::cmClear, tv::cmSave,
+                        tv::cmSaveAs, tv::cmFind, tv::cmReplace, tv::cmSearchAgain}) {
     SCOPED_TRACE(c);
     EXPECT_FALSE(tv::TView::commandEnabled(c));
   }

@@ -36,6 +36,7 @@ inline constexpr Command cmUndo = 23;
 inline constexpr Command cmClear = 24;
 inline constexpr Command cmTile = 25;
 inline constexpr Command cmCascade = 26;
+inline constexpr Command cmRedo = 27;
 inline constexpr Command cmNew = 30;
 inline constexpr Command cmOpen = 31;
 inline constexpr Command cmSave = 32;

@@ -86,6 +86,7 @@ Command plainKey(const KeyDownEvent& key) {
     case kbCtrlIns: return cmCopy;
     case kbCtrlDel: return cmClear;
     case kbAltBack: return cmUndo;
+    case kbAltR: return cmRedo;
     case kbBack: return cmBackSpace;
     case kbEnter: return cmNewLine;
     case kbTab: return cmTab;
@@ -134,7 +135,8 @@ TEditor::TEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_sc
 
 TCommandSet TEditor::editingCommands() {
   TCommandSet s;
-  for (Command c : {cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain}) {
+  for (Command c :
+       {cmCut, cmCopy, cmPaste, cmUndo, cmRedo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain}) {
     s += c;
   }
   return s;
@@ -228,6 +230,7 @@ void TEditor::updateCommands() {
   TCommandSet on, off;
   const auto put = [&](Command c, bool enable) { if (enable) on += c; else off += c; };
   put(cmUndo, hasUndo());
+  put(cmRedo, hasRedo());
   put(cmCut, hasSelection());
   put(cmCopy, hasSelection());
   put(cmClear, hasSelection());
@@ -338,8 +341,26 @@ void TEditor::handleEvent(TEvent& event) {
 
 void TEditor::moveCursor(std::uint16_t p) { setCurPtr(p, extend_ || selecting); }
 
+void TEditor::startEdit(EditKind kind) {
+  if (kind != last_edit_ || kind == EditKind::other) closeUndoStep();
+  last_edit_ = kind;
+}
+
 bool TEditor::doCommand(Command command) {
   const int page = std::max(size.y - 1, 1);
+  // Each of these changes the text as a step of its own.
+  switch (command) {
+    case cmNewLine: case cmInsertLine: case cmDelWord: case cmDelStart: case cmDelEnd: case cmDelLine:
+    case cmCut: case cmPaste: case cmClear: case cmUndo: case cmRedo:
+      startEdit(EditKind::other);
+      break;
+    case cmBackSpace: case cmDelChar:
+      // A marked block deleted is a step of its own too.
+      startEdit(hasSelection() ? EditKind::other : EditKind::deleting);
+      break;
+    default:
+      break;
+  }
   switch (command) {
     case cmCharLeft: moveCursor(prevChar(CurPtr)); break;
     case cmCharRight: moveCursor(nextChar(CurPtr)); break;
@@ -392,6 +413,7 @@ bool TEditor::doCommand(Command command) {
     case cmPaste: clipPaste(); break;
     case cmClear: checkEdit(deleteSelect()); break;
     case cmUndo: checkEdit(!hasUndo() || undo()); break;
+    case cmRedo: checkEdit(!hasRedo() || redo()); break;
     case cmFind: find(); break;
     case cmReplace: replace(); break;
     case cmSearchAgain: doSearchReplace(); break;
@@ -401,6 +423,13 @@ bool TEditor::doCommand(Command command) {
 }
 
 void TEditor::typeChar(char c) {
+  // Typing is a step up to the start of the next word; typing over a marked
+  // block begins a step.
+  startEdit(hasSelection() ? EditKind::other : EditKind::typing);
+  if (isWordChar(c) && SelStart > 0 && !isWordChar(bufChar(static_cast<std::uint16_t>(SelStart - 1)))) {
+    closeUndoStep();
+  }
+  last_edit_ = EditKind::typing;
   if (overwrite && !hasSelection() && CurPtr < lineEnd(CurPtr)) {
     checkEdit(replaceRange(CurPtr, nextChar(CurPtr), std::string_view(&c, 1), false));
   } else {
@@ -510,6 +539,10 @@ bool TEditor::search(std::string_view what, std::uint16_t options) {
 void TEditor::doSearchReplace() {
   bool found_any = false;
   std::uint16_t answer = cmCancel;
+  // One replace is a step; a whole replace all is one step.
+  startEdit(EditKind::other);
+  const bool all = (editorFlags & (efDoReplace | efReplaceAll)) == (efDoReplace | efReplaceAll);
+  if (all) beginUndoGroup();
   do {
     answer = cmCancel;
     if (!search(findStr.view(), editorFlags)) {
@@ -527,6 +560,7 @@ void TEditor::doSearchReplace() {
     }
     if (answer == cmYes && !checkEdit(insertText(replaceStr.view(), false))) answer = cmCancel;
   } while (answer != cmCancel && (editorFlags & efReplaceAll) != 0);
+  if (all) endUndoGroup();
   update();
 }
 

@@ -115,9 +115,10 @@ class TEditor : public TView, public TGapBuffer {
   bool valid(std::uint16_t command) override;
 
   bool isClipboard() const { return clipboard == this; }
-  // The commands an active editor looks after (cut, copy, paste, undo, clear,
-  // save, save as, find, replace, search again); an application disables
-  // them at start, and an editor disables them when it stops being active.
+  // The commands an active editor looks after (cut, copy, paste, undo, redo,
+  // clear, save, save as, find, replace, search again); an application
+  // disables them at start, and an editor disables them when it stops being
+  // active.
   static TCommandSet editingCommands();
 
   // Clipboard operations; false when nothing was done (no clipboard, this is
@@ -165,6 +166,11 @@ class TEditor : public TView, public TGapBuffer {
   bool checkEdit(bool ok);
 
  private:
+  // What a change is, for the undo steps: a run of typing or of deleting
+  // is one step (typing up to the start of the next word), anything else a
+  // step of its own.
+  enum class EditKind { typing, deleting, other };
+  void startEdit(EditKind kind);
   void convertKey(TEvent& event);
   bool doCommand(Command command);
   void typeChar(char c);
@@ -175,6 +181,7 @@ class TEditor : public TView, public TGapBuffer {
   void trackCursor();
 
   int key_state_ = 0;       // 0, or 'Q' / 'K' while a Ctrl+Q / Ctrl+K prefix waits
+  EditKind last_edit_ = EditKind::other;
   bool track_ = true;       // the next update scrolls the cursor into view
   bool extend_ = false;     // the command being run came with Shift held
   bool from_key_ = false;   // the command being run came from a key

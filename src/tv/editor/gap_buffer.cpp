@@ -229,7 +229,7 @@ void TGapBuffer::setSelect(std::uint16_t from, std::uint16_t to, bool cursor_at_
   if (isValid()) moveGap(cursor_at_start ? from : to);
   SelStart = from == to ? CurPtr : from;
   SelEnd = from == to ? CurPtr : to;
-  undo_open_ = false;
+  history_.close();
 }
 
 // ---- editing ---------------------------------------------------------------
@@ -251,27 +251,48 @@ bool TGapBuffer::reserve(std::size_t needed) {
   return true;
 }
 
-void TGapBuffer::recordUndo(std::uint16_t from, std::uint16_t to, std::size_t inserted) {
+void TGapBuffer::recordUndo(std::uint16_t from, std::uint16_t to, std::string_view inserted) {
   if (!canUndo) {
-    clearUndo();
+    history_.clear();
     return;
   }
-  const std::size_t live_end = undo_pos_ + undo_inserted_;
-  if (has_undo_ && undo_open_ && from <= live_end && to >= undo_pos_) {
-    // The change touches the text the record already covers: widen the
-    // record to the union, whose original text is known on both sides.
-    const std::uint16_t start = std::min(from, undo_pos_);
-    const std::uint16_t end = u16(std::max<std::size_t>(to, live_end));
-    undo_deleted_ = text(start, undo_pos_) + undo_deleted_ + text(u16(live_end), end);
-    undo_inserted_ = (end - start) - (to - from) + inserted;
-    undo_pos_ = start;
-  } else {
-    undo_pos_ = from;
-    undo_deleted_ = text(from, to);
-    undo_inserted_ = inserted;
+  TUndoHistory::Edit* last = history_.touching(from, to);
+  if (last == nullptr) {
+    history_.add(from, text(from, to), inserted);
+    return;
   }
-  has_undo_ = true;
-  undo_open_ = true;
+  // The change touches the text the last edit put in: that edit widens to
+  // the union, whose text before the edit is known on both sides.
+  const std::size_t old_bytes = last->removed.size() + last->inserted.size();
+  const auto live_end = u16(last->pos + last->inserted.size());
+  const std::uint16_t start = std::min(from, last->pos);
+  const std::uint16_t end = std::max(to, live_end);
+  const std::string before = text(start, last->pos);
+  const std::string after = text(live_end, end);
+  last->removed.insert(0, before);
+  last->removed.append(after);
+  last->inserted.insert(0, before);
+  last->inserted.append(after);
+  last->inserted.replace(from - start, to - from, inserted);
+  last->pos = start;
+  history_.widened(old_bytes);
+}
+
+void TGapBuffer::putText(std::uint16_t from, std::uint16_t to, std::string_view s) {
+  const std::size_t removed = to - from;
+  const std::size_t new_len = BufLen - removed + s.size();
+  const int removed_breaks = countBreaks(from, to);
+  const int added_breaks = countLF(s.data(), s.data() + s.size());
+  moveGap(to);
+  CurPtr = from;  // the removed characters join the gap
+  line_breaks_ += added_breaks - removed_breaks;
+  cur_line_ += added_breaks - removed_breaks;
+  GapLen = u16(GapLen + removed);
+  if (!s.empty()) std::memcpy(Buffer + CurPtr, s.data(), s.size());
+  CurPtr = u16(CurPtr + s.size());
+  GapLen = u16(GapLen - s.size());
+  BufLen = u16(new_len);
+  modified = true;
 }
 
 bool TGapBuffer::replaceRange(std::uint16_t from, std::uint16_t to, std::string_view s, bool select_text) {
@@ -285,22 +306,10 @@ bool TGapBuffer::replaceRange(std::uint16_t from, std::uint16_t to, std::string_
   }
   const std::size_t new_len = BufLen - removed + s.size();
   if (new_len > kMaxBufSize || !reserve(new_len)) return false;
-
-  recordUndo(from, to, s.size());
-  const int removed_breaks = countBreaks(from, to);
-  const int added_breaks = countLF(s.data(), s.data() + s.size());
-  moveGap(to);
-  CurPtr = from;  // the removed characters join the gap
-  line_breaks_ += added_breaks - removed_breaks;
-  cur_line_ += added_breaks - removed_breaks;
-  GapLen = u16(GapLen + removed);
-  if (!s.empty()) std::memcpy(Buffer + CurPtr, s.data(), s.size());
-  CurPtr = u16(CurPtr + s.size());
-  GapLen = u16(GapLen - s.size());
-  BufLen = u16(new_len);
+  recordUndo(from, to, s);
+  putText(from, to, s);
   SelStart = select_text ? from : CurPtr;
   SelEnd = CurPtr;
-  modified = true;
   return true;
 }
 
@@ -371,27 +380,43 @@ std::optional<std::uint16_t> TGapBuffer::findForward(std::string_view what, std:
 
 // ---- undo ------------------------------------------------------------------
 
-bool TGapBuffer::hasUndo() const {
-  return canUndo && has_undo_ && (undo_inserted_ > 0 || !undo_deleted_.empty());
-}
-
-bool TGapBuffer::undo() {
-  if (!hasUndo()) return false;
-  const std::string restore = undo_deleted_;
-  const std::uint16_t from = undo_pos_;
-  const auto to = u16(undo_pos_ + undo_inserted_);
-  undo_open_ = false;  // the inverse change becomes a record of its own
-  if (!replaceRange(from, to, restore, false)) return false;
-  undo_open_ = false;
+bool TGapBuffer::applyStep(const TUndoHistory::Step& step, bool backwards) {
+  // Every length the text passes through was once the text's own, so room
+  // for the longest is room for all: taken first, nothing can fail half way.
+  std::size_t len = BufLen;
+  std::size_t longest = len;
+  for (const TUndoHistory::Edit& e : step) {
+    len = len + (backwards ? e.removed.size() : e.inserted.size()) -
+          (backwards ? e.inserted.size() : e.removed.size());
+    longest = std::max(longest, len);
+  }
+  if (!isValid() || longest > kMaxBufSize || !reserve(longest)) return false;
+  const auto apply = [this](const TUndoHistory::Edit& e, bool back) {
+    const std::string& now = back ? e.inserted : e.removed;
+    const std::string& then = back ? e.removed : e.inserted;
+    putText(e.pos, u16(e.pos + now.size()), then);
+  };
+  if (backwards) {
+    for (auto e = step.rbegin(); e != step.rend(); ++e) apply(*e, true);
+  } else {
+    for (const TUndoHistory::Edit& e : step) apply(e, false);
+  }
+  // The cursor goes after the text put back by the edit applied last.
+  const TUndoHistory::Edit& last = backwards ? step.front() : step.back();
+  setCurPtr(u16(last.pos + (backwards ? last.removed.size() : last.inserted.size())), false);
   return true;
 }
 
-void TGapBuffer::clearUndo() {
-  has_undo_ = false;
-  undo_open_ = false;
-  undo_inserted_ = 0;
-  undo_pos_ = 0;
-  std::string().swap(undo_deleted_);
+bool TGapBuffer::undo() {
+  if (!hasUndo() || !applyStep(history_.nextUndo(), true)) return false;
+  history_.undone();
+  return true;
+}
+
+bool TGapBuffer::redo() {
+  if (!hasRedo() || !applyStep(history_.nextRedo(), false)) return false;
+  history_.redone();
+  return true;
 }
 
 }  // namespace tv

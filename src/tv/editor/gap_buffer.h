@@ -18,7 +18,8 @@
 // The bytes come from the text pool of the memory budget: first_size bytes at
 // first, grown in steps of grow_step up to kMaxBufSize. An edit that would need
 // more than the pool gives is refused (the operation returns false and nothing
-// changes). One level of undo is kept unless canUndo is cleared.
+// changes). Changes can be undone and redone step by step (TUndoHistory)
+// unless canUndo is cleared.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include <string_view>
 
 #include "tv/core/memory_budget.h"
+#include "tv/editor/undo_history.h"
 
 namespace tv {
 
@@ -58,7 +60,8 @@ class TGapBuffer {
   std::uint16_t SelStart = 0;
   std::uint16_t SelEnd = 0;
 
-  // Cleared: no undo information is kept (and what was kept is dropped).
+  // Cleared: no undo information is kept (and what was kept is dropped at
+  // the next change).
   bool canUndo = true;
   // Set by every change of the text; cleared by setText and by the file editor.
   bool modified = false;
@@ -92,8 +95,8 @@ class TGapBuffer {
   int lineCount() const { return line_breaks_ + 1; }
   std::uint16_t lineAt(int line) const;
 
-  // Cursor and marking; both move the gap to the new cursor and end the
-  // undo record's growth (the next change starts a new record).
+  // Cursor and marking; both move the gap to the new cursor and close the
+  // undo step (the next change starts a new one).
   // setCurPtr with extend marks from the other end of the block (or from the
   // old cursor when nothing was marked) to p.
   void setCurPtr(std::uint16_t p, bool extend);
@@ -117,18 +120,32 @@ class TGapBuffer {
   // dialog's efCaseSensitive and efWholeWordsOnly bits), or nothing.
   std::optional<std::uint16_t> findForward(std::string_view what, std::uint16_t options) const;
 
-  // Undo of the last change: consecutive edits at one place (typing, deleting
-  // backwards or forwards) count as one change until the cursor is moved.
-  // Undoing is itself a change, so a second undo restores the text again.
-  bool hasUndo() const;
+  // Undo and redo, a step at a time: consecutive changes at one place count
+  // as one step until the cursor moves or closeUndoStep is called; all the
+  // changes between beginUndoGroup and endUndoGroup are one step. Undo puts
+  // the text back as it was before the step (the cursor after what it put
+  // back), redo makes the step again; a new change drops what could be
+  // redone. False, changing nothing, when there is no such step or the
+  // buffer cannot grow to apply it.
+  bool hasUndo() const { return canUndo && history_.canUndo(); }
+  bool hasRedo() const { return canUndo && history_.canRedo(); }
   bool undo();
-  void clearUndo();
+  bool redo();
+  void closeUndoStep() { history_.close(); }
+  void beginUndoGroup() { history_.beginGroup(); }
+  void endUndoGroup() { history_.endGroup(); }
+  void clearUndo() { history_.clear(); }
 
  private:
   bool reserve(std::size_t needed);  // BufSize >= needed, growing by steps
   void moveGap(std::uint16_t p);     // CurPtr = p, the gap moving with it
   int countBreaks(std::uint16_t from, std::uint16_t to) const;
-  void recordUndo(std::uint16_t from, std::uint16_t to, std::size_t inserted);
+  void recordUndo(std::uint16_t from, std::uint16_t to, std::string_view inserted);
+  // Replaces from .. to-1 by s in a buffer known to have room for it.
+  void putText(std::uint16_t from, std::uint16_t to, std::string_view s);
+  // Applies edits (undo: each edit's inserted text back to its removed one,
+  // last edit first); false when the buffer cannot grow for it.
+  bool applyStep(const TUndoHistory::Step& step, bool backwards);
 
   TextPoolBuffer pool_;
   std::size_t first_size_;
@@ -136,13 +153,7 @@ class TGapBuffer {
   int line_breaks_ = 0;  // LF characters in the text
   int cur_line_ = 0;     // LF characters before the cursor: the cursor's line
 
-  // The undo record: the text between undo_pos_ and undo_pos_ + undo_inserted_
-  // replaced undo_deleted_. It still grows while undo_open_ is set.
-  bool has_undo_ = false;
-  bool undo_open_ = false;
-  std::uint16_t undo_pos_ = 0;
-  std::size_t undo_inserted_ = 0;
-  std::string undo_deleted_;
+  TUndoHistory history_;
 };
 
 }  // namespace tv

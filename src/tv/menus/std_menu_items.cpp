@@ -19,6 +19,9 @@ TMenuItems stdFileMenuItems() {
 TMenuItems stdEditMenuItems() {
   return {
       TMenuItem("~U~ndo", cmUndo, kbAltBack, hcUndo),
+      // Alt+R arrives as Esc r from every terminal, unlike Alt+Shift+Backspace
+      // or Ctrl+Shift+Z, and no menu title takes the letter.
+      TMenuItem("~R~edo", cmRedo, kbAltR, hcRedo, "Alt+R"),
       newLine(),
       TMenuItem("Cu~t~", cmCut, kbShiftDel, hcCut, "Shift+Del"),
       TMenuItem("~C~opy", cmCopy, kbCtrlIns, hcCopy, "Ctrl+Ins"),

@@ -23,6 +23,7 @@ inline constexpr std::uint16_t hcCut = 0xFF11;
 inline constexpr std::uint16_t hcCopy = 0xFF12;
 inline constexpr std::uint16_t hcPaste = 0xFF13;
 inline constexpr std::uint16_t hcClear = 0xFF14;
+inline constexpr std::uint16_t hcRedo = 0xFF15;
 inline constexpr std::uint16_t hcTile = 0xFF20;
 inline constexpr std::uint16_t hcCascade = 0xFF21;
 inline constexpr std::uint16_t hcCloseAll = 0xFF22;
@@ -34,7 +35,8 @@ inline constexpr std::uint16_t hcClose = 0xFF27;
 
 // New, Open, Save, Save as, Save all, a separator, Change dir, DOS shell, Exit.
 TMenuItems stdFileMenuItems();
-// Undo (Alt+Backspace, no key text), a separator, Cut, Copy, Paste, Clear.
+// Undo (Alt+Backspace, no key text), Redo (Alt+R), a separator, Cut, Copy,
+// Paste, Clear.
 TMenuItems stdEditMenuItems();
 // Tile, Cascade, Close all, a separator, Size/Move, Zoom, Next, Previous, Close.
 TMenuItems stdWindowMenuItems();

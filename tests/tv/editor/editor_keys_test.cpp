@@ -135,6 +135,68 @@ TEST_F(EditorKeys, EachKeyMovesEditsAndMarksAsExpected) {
   }
 }
 
+// Where the undo steps begin and end: each Alt+Backspace takes back one more
+// step, and Alt+R makes them again up to the last change. The Undo and Redo
+// commands are enabled exactly while there is a step for them.
+TEST_F(EditorKeys, EachUndoTakesBackOneStepAndRedoMakesThemAgain) {
+  TEditor clip{TRect(0, 0, 20, 4), nullptr, nullptr, nullptr};
+  clip.canUndo = false;
+  const auto type = [](std::string_view text) {
+    std::vector<Key> keys;
+    for (char c : text) keys.push_back(c == '\n' ? Key{kbEnter} : ch(c));
+    return keys;
+  };
+  const auto plus = [](std::vector<Key> a, const std::vector<Key>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    const char* before;
+    const char* after;
+    std::vector<const char*> undone;  // after each undo, until none is left
+  };
+  const std::vector<Case> cases = {
+      {"typing: each word with what follows it, each line end", type("one two\nthree"), "|",
+       "one two\r\nthree|", {"one two\r\n|", "one two|", "one |", "|"}},
+      {"a run of deleting, then typing", plus({{kbBack}, {kbBack}, {kbBack}}, type("XY")), "abcdef|", "abcXY|",
+       {"abc|", "abcdef|"}},
+      {"Del and Backspace at one place are one run", {{kbDel}, {kbBack}, {kbDel}}, "ab|cde", "a|e",
+       {"abcd|e"}},
+      {"a line deleted with Ctrl+Y", plus({{kbCtrlY}}, type("x")), "a\r\nb|c\r\nd", "a\r\nx|d",
+       {"a\r\n|d", "a\r\nbc\r\n|d"}},
+      {"a marked block deleted", {{kbDel}, {kbBack}}, "ab{cd}|ef", "a|ef", {"ab|ef", "abcd|ef"}},
+      {"typing over a marked block", type("xy"), "a{bc}|d", "axy|d", {"abc|d"}},
+      {"cut, then paste", {{kbShiftDel}, {kbEnd}, {kbShiftIns}}, "{ab}|cd", "cdab|", {"cd|", "ab|cd"}},
+      {"clear, then typing", plus({{kbCtrlDel}}, type("x")), "a{bc}|d", "ax|d", {"a|d", "abc|d"}},
+      {"a cursor move ends a run", {ch('a'), {kbLeft}, ch('b')}, "|", "b|a", {"|a", "|"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEditor::clipboard = &clip;
+    clip.setText("");
+    setMarked(editor, c.before);
+    editor.update();
+    press(c.keys);
+    ASSERT_EQ(marked(editor), c.after);
+    for (const char* step : c.undone) {
+      EXPECT_TRUE(TView::commandEnabled(cmUndo));
+      press({{kbAltBack}});
+      EXPECT_EQ(marked(editor), step);
+    }
+    EXPECT_FALSE(editor.hasUndo());
+    EXPECT_FALSE(TView::commandEnabled(cmUndo));
+    for (std::size_t i = 0; i < c.undone.size(); ++i) {
+      EXPECT_TRUE(TView::commandEnabled(cmRedo));
+      press({{kbAltR}});
+    }
+    EXPECT_EQ(marked(editor), c.after);
+    EXPECT_FALSE(TView::commandEnabled(cmRedo));
+    EXPECT_TRUE(TView::commandEnabled(cmUndo));
+  }
+}
+
 TEST_F(EditorKeys, MarkingEitherWayGivesTheSameBlockInTheBuffer) {
   // Forwards the block lies before the gap, backwards after it; read by the
   // layout rule, both give the same bytes.

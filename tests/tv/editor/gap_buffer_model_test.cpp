@@ -1,6 +1,7 @@
 // The gap buffer against a plain string: long random runs of edits, cursor
-// moves and markings, checked after every step for the same text, cursor and
-// block, and for the layout of the fields that outside code reads directly.
+// moves, markings, undo and redo, checked after every step for the same text,
+// cursor and block, and for the layout of the fields that outside code reads
+// directly.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tv/core/memory_budget.h"
 #include "tv/editor/search_options.h"
@@ -22,11 +24,15 @@ struct Model {
   std::string text;
   std::size_t cur = 0, sel_start = 0, sel_end = 0;
 
-  // Undo: the text before the current record began, and the span that record
-  // covers now (it grows while edits touch it and the cursor stays put).
-  bool undo_open = false, has_undo = false;
-  std::string undo_base;
-  std::size_t undo_pos = 0, undo_len = 0;
+  // Undo and redo: each step keeps the text before and after it and where
+  // its one edit lies in each (a step grows while edits touch its span and
+  // the cursor stays put); the oldest steps go past the history's limit.
+  struct UndoStep {
+    std::string before, after;
+    std::size_t pos = 0, before_len = 0, after_len = 0;
+  };
+  std::vector<UndoStep> undo_steps, redo_steps;
+  bool undo_open = false;
 
   void select(std::size_t from, std::size_t to, bool at_start) {
     cur = at_start ? from : to;
@@ -41,35 +47,35 @@ struct Model {
   }
   void replace(std::size_t from, std::size_t to, const std::string& s, bool select_text) {
     if (from == to && s.empty()) return select(from, from, false);
-    if (undo_open && from <= undo_pos + undo_len && to >= undo_pos) {
-      const std::size_t start = std::min(from, undo_pos);
-      const std::size_t end = std::max(to, undo_pos + undo_len);
-      undo_len = (end - start) - (to - from) + s.size();
-      undo_pos = start;
+    UndoStep* last = undo_open && !undo_steps.empty() ? &undo_steps.back() : nullptr;
+    if (last != nullptr && from <= last->pos + last->after_len && to >= last->pos) {
+      const std::size_t start = std::min(from, last->pos);
+      const std::size_t end = std::max(to, last->pos + last->after_len);
+      last->before_len = (last->pos - start) + last->before_len + (end - (last->pos + last->after_len));
+      last->after_len = (end - start) - (to - from) + s.size();
+      last->pos = start;
     } else {
-      undo_base = text;
-      undo_pos = from;
-      undo_len = s.size();
+      redo_steps.clear();
+      undo_steps.push_back({text, "", from, to - from, s.size()});
+      if (undo_steps.size() > TUndoHistory::kMaxSteps) undo_steps.erase(undo_steps.begin());
+      last = &undo_steps.back();
     }
-    has_undo = true;
     undo_open = true;
     text.replace(from, to - from, s);
+    last->after = text;
     cur = from + s.size();
     sel_start = select_text ? from : cur;
     sel_end = cur;
   }
-  std::size_t restoredLength() const { return undo_base.size() - (text.size() - undo_len); }
-  // A record that neither removed nor added anything leaves nothing to undo.
-  bool hasUndo() const { return has_undo && (undo_len > 0 || restoredLength() > 0); }
-  void undo() {
-    // The text goes back to what it was before the record began; the cursor
-    // ends after the restored part.
-    const std::string before = text;
-    const std::size_t restored = restoredLength();
-    text = undo_base;
-    undo_base = before;
-    cur = sel_start = sel_end = undo_pos + restored;
-    undo_len = restored;
+  // The cursor ends after the text the step put back (or made again).
+  void undo() { travel(undo_steps, redo_steps, true); }
+  void redo() { travel(redo_steps, undo_steps, false); }
+  void travel(std::vector<UndoStep>& from, std::vector<UndoStep>& to, bool back) {
+    UndoStep step = from.back();
+    from.pop_back();
+    text = back ? step.before : step.after;
+    cur = sel_start = sel_end = step.pos + (back ? step.before_len : step.after_len);
+    to.push_back(std::move(step));
     undo_open = false;
   }
 
@@ -147,7 +153,7 @@ class GapBufferModel : public ::testing::Test {
 };
 
 // Steps of a random run; the weights favour edits so that texts grow.
-enum Step { kInsert, kDelete, kMove, kMark, kNavigate, kUndo, kFind, kStepCount };
+enum Step { kInsert, kDelete, kMove, kMark, kNavigate, kUndo, kRedo, kFind, kStepCount };
 
 TEST_F(GapBufferModel, RandomRunsMatchAPlainString) {
   struct Sizes { std::size_t first, step; };
@@ -222,10 +228,17 @@ TEST_F(GapBufferModel, RandomRunsMatchAPlainString) {
             break;
           }
           case kUndo:
-            ASSERT_EQ(b.hasUndo(), m.hasUndo());
+            ASSERT_EQ(b.hasUndo(), !m.undo_steps.empty());
             if (b.hasUndo()) {
               ASSERT_TRUE(b.undo());
               m.undo();
+            }
+            break;
+          case kRedo:
+            ASSERT_EQ(b.hasRedo(), !m.redo_steps.empty());
+            if (b.hasRedo()) {
+              ASSERT_TRUE(b.redo());
+              m.redo();
             }
             break;
           case kFind: {
@@ -247,6 +260,35 @@ TEST_F(GapBufferModel, RandomRunsMatchAPlainString) {
         if (HasFatalFailure()) return;
       }
     }
+  }
+}
+
+// Random edits, then every step undone: the text it started with; then every
+// step redone: the text it ended with. Tiny buffers make undo and redo grow
+// and move the gap as they go.
+TEST_F(GapBufferModel, UndoingEveryStepGivesTheStartAndRedoingThemTheEnd) {
+  const std::string start = "Welders wanted.\r\nDay shifts.\r\n";
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    const auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
+    TGapBuffer b(8, 5);
+    ASSERT_TRUE(b.setText(start));
+    for (int i = 0; i < 400; ++i) {
+      const auto len = static_cast<std::uint16_t>(b.BufLen);
+      const auto at = static_cast<std::uint16_t>(pick(len));
+      switch (pick(3)) {
+        case 0: ASSERT_TRUE(b.insertText(std::string(pick(5), "xy \n"[pick(3)]), pick(2) == 0)); break;
+        case 1: ASSERT_TRUE(b.deleteRange(at, static_cast<std::uint16_t>(std::min<std::size_t>(len, at + pick(6))))); break;
+        case 2: b.setCurPtr(at, pick(1) == 0); break;
+        default: ASSERT_TRUE(b.insertText("", false)); break;  // deletes what is marked
+      }
+    }
+    const std::string end = b.text();
+    while (b.hasUndo()) ASSERT_TRUE(b.undo());
+    EXPECT_EQ(b.text(), start);
+    while (b.hasRedo()) ASSERT_TRUE(b.redo());
+    EXPECT_EQ(b.text(), end);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tv/core/memory_budget.h"
 #include "tv/editor/search_options.h"
@@ -134,14 +135,61 @@ TEST_F(GapBufferTest, UndoTakesBackTheLastChangeAsOne) {
   ASSERT_TRUE(b.undo());
   EXPECT_EQ(b.text(), "hello world");
   EXPECT_EQ(b.CurPtr, 6);
-  ASSERT_TRUE(b.undo());  // undo of the undo
+  EXPECT_FALSE(b.hasUndo());
+  ASSERT_TRUE(b.redo());
   EXPECT_EQ(b.text(), "hello bigworld");
+  EXPECT_EQ(b.CurPtr, 9);
+  EXPECT_FALSE(b.hasRedo());
 
-  // A cursor move closes the record: only the later change goes back.
+  // A cursor move closes the step: the later change goes back first.
   b.setCurPtr(0, false);
   ASSERT_TRUE(b.insertText(">", false));
   ASSERT_TRUE(b.undo());
   EXPECT_EQ(b.text(), "hello bigworld");
+  ASSERT_TRUE(b.undo());
+  EXPECT_EQ(b.text(), "hello world");
+  // A new change drops what could be redone.
+  ASSERT_TRUE(b.insertText("!", false));
+  EXPECT_FALSE(b.hasRedo());
+}
+
+// Each edit below is a step of its own (the cursor moves between them); the
+// history keeps at least a hundred, up to its limit of steps and of bytes,
+// dropping the oldest first.
+TEST_F(GapBufferTest, TheHistoryKeepsManyStepsAndDropsTheOldestPastItsLimits) {
+  struct Case {
+    const char* name;
+    std::size_t steps;
+    std::size_t step_bytes;  // inserted by each step
+    std::size_t undoable;
+  };
+  // A big step takes the text away and puts as much in: twice its bytes.
+  const std::size_t big = 8000;
+  const std::vector<Case> cases = {
+      {"a hundred and fifty steps", 150, 1, 150},
+      {"past the limit of steps", TUndoHistory::kMaxSteps + 5, 1, TUndoHistory::kMaxSteps},
+      {"past the limit of bytes", 20, big, TUndoHistory::kMaxBytes / (2 * big)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGapBuffer b;
+    std::vector<std::string> texts{b.text()};
+    for (std::size_t i = 0; i < c.steps; ++i) {
+      b.setCurPtr(0, false);
+      if (c.step_bytes > 1 && b.BufLen > 0) {
+        ASSERT_TRUE(b.deleteRange(0, b.BufLen));
+      }
+      ASSERT_TRUE(b.insertText(std::string(c.step_bytes, static_cast<char>('a' + i % 26)), false));
+      texts.push_back(b.text());
+    }
+    std::size_t undone = 0;
+    while (b.hasUndo()) {
+      ASSERT_TRUE(b.undo());
+      ++undone;
+      ASSERT_TRUE(b.text() == texts[texts.size() - 1 - undone]);
+    }
+    EXPECT_EQ(undone, c.undoable);
+  }
 }
 
 TEST_F(GapBufferTest, WithoutCanUndoNothingIsKept) {

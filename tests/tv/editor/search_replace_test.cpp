@@ -143,9 +143,11 @@ TEST_F(SearchReplace, ReplaceAllEndsEvenWhenTheNewTextHoldsTheOld) {
   options = efReplaceAll;
   command(cmReplace);
   EXPECT_EQ(editor.text(), "aa-aa-aa");
-  // Undo takes back the last replacement.
+  // Undo takes back the whole replace all, redo makes it again.
   command(cmUndo);
-  EXPECT_EQ(editor.text(), "aa-aa-a");
+  EXPECT_EQ(editor.text(), "a-a-a");
+  command(cmRedo);
+  EXPECT_EQ(editor.text(), "aa-aa-aa");
 }
 
 TEST_F(SearchReplace, NothingToReplaceIsSaidOnce) {

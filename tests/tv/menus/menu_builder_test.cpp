@@ -18,9 +18,9 @@ TEST(MenuBuilder, PlusAppendsItemsAndItemListsInOrder) {
   ASSERT_EQ(menu.items.size(), 2u);
   const TMenu& edit = *menu.items[0].subMenu;
   ASSERT_EQ(edit.items.size(), stdEditMenuItems().size() + 2);
-  EXPECT_EQ(edit.items[5].name, "C~l~ear");
-  EXPECT_TRUE(edit.items[6].isSeparator());
-  EXPECT_EQ(edit.items[7].command, 102);
+  EXPECT_EQ(edit.items[6].name, "C~l~ear");
+  EXPECT_TRUE(edit.items[7].isSeparator());
+  EXPECT_EQ(edit.items[8].command, 102);
 
   const TMenu& outer = *menu.items[1].subMenu;
   ASSERT_EQ(outer.items.size(), 2u);

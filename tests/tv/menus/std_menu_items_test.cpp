@@ -55,6 +55,7 @@ TEST(StdMenuItems, FileItemsFollowTheTable) {
 TEST(StdMenuItems, EditItemsFollowTheTable) {
   expectItems(stdEditMenuItems(), {
       {"~U~ndo", "", 0x0800, 23, 0xFF10},  // Alt+Backspace, shown without a key text
+      {"~R~edo", "Alt+R", 0x1300, 27, 0xFF15},
       kSeparator,
       {"Cu~t~", "Shift+Del", 0x0700, 20, 0xFF11},
       {"~C~opy", "Ctrl+Ins", 0x0400, 21, 0xFF12},
