@@ -1,5 +1,6 @@
-// The editor on a text of 65,000 bytes: typing with the redraw, moving from
-// one end to the other, searching, replacing 1,000 matches, loading, saving.
+// The editor on a text of 65,000 bytes: typing with the redraw, undo and
+// redo with the redraw, moving from one end to the other, searching,
+// replacing 1,000 matches, loading, saving.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -66,6 +67,21 @@ void BM_TypeWithRedraw(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_TypeWithRedraw)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_mid_end");
+
+// One iteration: an undo step (Alt+Backspace) and a redo step (Alt+R) of a
+// word typed, each with the repaint of the screen: to set beside typing.
+void BM_UndoRedoWithRedraw(benchmark::State& state) {
+  App a;
+  a.editor->setCurPtr(static_cast<std::uint16_t>(kTextSize * state.range(0) / 2), false);
+  for (const char c : std::string("word ")) a.key(static_cast<KeyCode>(c));
+  for (auto _ : state) {
+    a.key(kbAltBack);
+    a.key(kbAltR);
+  }
+  if (a.editor->BufLen != kTextSize + 5) state.SkipWithError("undo and redo did not pair up");
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_UndoRedoWithRedraw)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_mid_end");
 
 // One iteration: Ctrl+PgDn to the end and Ctrl+PgUp back, with the repaints.
 void BM_MoveStartToEnd(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include "listing/listing_commands.h"
 #include "listing/listing_window.h"
 #include "listing/open_listing.h"
+#include "listing/save_listing_as.h"
 #include "mailer/profile_box.h"
 #include "mailer/program_mailer.h"
 #include "tv/core/memory_budget.h"
@@ -45,7 +46,7 @@ TListingApp::TListingApp(std::unique_ptr<tv::Driver> driver, std::string profile
     : tv::TApplication(WithProgramBudget(std::move(driver)), ProgramViews()) {
   disableCommands(tv::TEditor::editingCommands());
   disableCommand(listing::cmWriteQwk);
-  tv::TEditor::EditorDialog = tv::StdEditorDialog;
+  tv::TEditor::EditorDialog = listing::ListingEditorDialog;
   // Opening the clipboard window enables cmWriteQwk again, for good.
   ClipWindow = listing::OpenListingWindow({}, false);
   if (ClipWindow != nullptr) {

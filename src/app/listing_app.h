@@ -32,8 +32,9 @@ namespace app {
 // the pool for the editors' text buffers. Sized so that the editor's own
 // limits are what a user meets: the pool holds 20 buffers of the editor's
 // largest size (16 full listings and the clipboard with room to spare), and
-// the heap holds hundreds of windows (a listing window takes under 1 KB).
-inline constexpr std::uint32_t kMaxHeapSize = 65536;   // 1 MiB
+// the heap holds hundreds of windows (a listing window takes about 5 KB, most
+// of it the room for a file name as long as a path may be).
+inline constexpr std::uint32_t kMaxHeapSize = 131072;  // 2 MiB
 inline constexpr std::uint32_t kTextPoolSize = 81920;  // 1.25 MiB
 
 class TListingApp : public tv::TApplication {

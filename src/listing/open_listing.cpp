@@ -19,7 +19,7 @@ constexpr std::uint8_t kOpenHistory = 100;
 }  // namespace
 
 TListingWindow* OpenListingWindow(std::string_view file_name, bool visible) {
-  const tv::TFileName name(file_name);  // cut to 79 characters
+  const tv::TFileName name(file_name);  // whole: it holds the longest path
   tv::TWindow* inserted = InsertNewWindow([&]() -> std::unique_ptr<tv::TWindow> {
     auto window = std::make_unique<TListingWindow>(tv::TProgram::deskTop->getExtent(), name.view(), tv::wnNoNumber);
     if (!visible) window->hide();

@@ -8,8 +8,8 @@ namespace listing {
 
 class TListingWindow;
 
-// Opens a listing window covering the desktop on file_name (its first 79
-// characters; empty: an untitled text), hidden unless visible, through the
+// Opens a listing window covering the desktop on file_name (empty: an
+// untitled text), hidden unless visible, through the
 // application's guarded insertion. Returns the window (owned by the
 // desktop), or nullptr when it was refused: its file could not be read or
 // had no room (the editor said so), or memory was low (the application's

@@ -71,8 +71,10 @@ TEST_F(ListingWindowsTest, AListingWindowHoldsAListingEditorOnTheFile) {
 }
 
 TEST_F(ListingWindowsTest, OpenListingWindowEnablesThePacketCommandWhateverComesOfIt) {
-  const std::string long_name = dir + std::string(79 - dir.size(), 'n');  // 79 characters
-  writeFile(long_name, "the 79-character one");
+  // Names are kept whole: one past the old system's 79 characters opens.
+  const std::string long_name = dir + std::string(80 - dir.size(), 'n');
+  writeFile(long_name, "the 80-character one");
+  writeFile(long_name.substr(0, 79), "the 79-character one");
   writeFile(dir + "big.job", std::string(65521, 'x'));
   struct Case {
     const char* name;
@@ -86,7 +88,7 @@ TEST_F(ListingWindowsTest, OpenListingWindowEnablesThePacketCommandWhateverComes
   const std::vector<Case> cases = {
       {"untitled", "", true, false, true, {}, 0},
       {"hidden", "", false, false, true, {}, 0},
-      {"a name of 80 characters is cut to 79", long_name + "X", true, false, true, {}, 0},
+      {"a name of 80 characters is kept whole", long_name, true, false, true, {}, 0},
       {"a missing file", dir + "none.job", true, false, false, {{edReadError, dir + "none.job"}}, 0},
       {"a relative missing name, expanded", "none.job", true, false, false, {{edReadError, dir + "none.job"}}, 0},
       {"too long for the editor", dir + "big.job", true, false, false, {{edOutOfMemory, ""}}, 0},
@@ -119,9 +121,9 @@ TEST_F(ListingWindowsTest, OpenListingWindowEnablesThePacketCommandWhateverComes
     EXPECT_EQ(w->getState(sfVisible), c.visible);
     // A hidden window does not take the focus from the one in front.
     EXPECT_EQ(TProgram::deskTop->current, c.visible ? w : current_before);
-    if (c.file == long_name + "X") {
+    if (c.file == long_name) {
       EXPECT_EQ(w->editor->fileName.str(), long_name);
-      EXPECT_EQ(w->editor->text(), "the 79-character one");
+      EXPECT_EQ(w->editor->text(), "the 80-character one");
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "tv/controls/input_line.h"
 
+#include "tv/core/counted_string.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -39,7 +41,7 @@ bool isMovement(KeyCode key) {
 }  // namespace
 
 TInputLine::TInputLine(const TRect& bounds, std::size_t max_len, std::unique_ptr<TValidator> validator)
-    : TView(bounds), maxLen(std::clamp<std::size_t>(max_len, 1, 255)), validator_(std::move(validator)) {
+    : TView(bounds), maxLen(std::clamp<std::size_t>(max_len, 1, 65535)), validator_(std::move(validator)) {
   state |= sfCursorVis;
   options |= ofSelectable | ofFirstClick;
 }
@@ -276,22 +278,37 @@ std::size_t TInputLine::dataSize() {
   if (validator_ && (validator_->options & voTransfer) != 0) {
     return validator_->Transfer(data, nullptr, TVTransfer::vtDataSize);
   }
-  return maxLen + 1;
+  return countedStringSize(maxLen);
 }
 
 void TInputLine::getData(void* rec) {
   if (validator_ && validator_->Transfer(data, rec, TVTransfer::vtGetData) != 0) return;
+  // The length is a byte, or a 16-bit word past 255 characters.
   auto* bytes = static_cast<std::uint8_t*>(rec);
-  bytes[0] = static_cast<std::uint8_t>(data.size());
-  std::memcpy(bytes + 1, data.data(), data.size());
-  std::memset(bytes + 1 + data.size(), 0, maxLen - data.size());
+  const std::size_t text_at = maxLen <= 255 ? 1 : 2;
+  if (text_at == 1) {
+    bytes[0] = static_cast<std::uint8_t>(data.size());
+  } else {
+    const auto length = static_cast<std::uint16_t>(data.size());
+    std::memcpy(bytes, &length, sizeof length);
+  }
+  std::memcpy(bytes + text_at, data.data(), data.size());
+  std::memset(bytes + text_at + data.size(), 0, countedStringSize(maxLen) - text_at - data.size());
 }
 
 void TInputLine::setData(const void* rec) {
   // The transfer hook reads its data for vtSetData and never writes it.
   if (!validator_ || validator_->Transfer(data, const_cast<void*>(rec), TVTransfer::vtSetData) == 0) {
     const auto* bytes = static_cast<const std::uint8_t*>(rec);
-    data.assign(reinterpret_cast<const char*>(bytes + 1), std::min<std::size_t>(bytes[0], maxLen));
+    std::size_t length = bytes[0];
+    std::size_t text_at = 1;
+    if (maxLen > 255) {
+      std::uint16_t word = 0;
+      std::memcpy(&word, bytes, sizeof word);
+      length = word;
+      text_at = 2;
+    }
+    data.assign(reinterpret_cast<const char*>(bytes + text_at), std::min(length, maxLen));
   }
   selectAll(true);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // TInputLine: a one-line text field of at most maxLen characters (maxLen
-// 1..255). The text scrolls sideways, with arrow marks where it goes on out
+// 1..65,535). The text scrolls sideways, with arrow marks where it goes on out
 // of sight. Keys: Left/Right, Home/End, Ctrl+Left/Right by word, Del,
 // Backspace, Ctrl+Y clears, Ins toggles insert/overwrite, Shift with a
 // movement key selects; typed characters replace a selection. The whole text

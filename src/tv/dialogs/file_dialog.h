@@ -7,7 +7,7 @@
 // dialog stays open); confirming a file name in an existing directory ends
 // the dialog. Wildcards match names without regard to case.
 //
-// Data record: a counted string of capacity 79 (kMaxPathLen). setData
+// Data record: a counted string of capacity kMaxPathLen (PATH_MAX - 1). setData
 // takes a wildcard (such as "*.job") into the input line and lists the
 // directory through it; getData writes the chosen file's full name.
 
@@ -19,6 +19,7 @@
 
 #include "tv/core/commands.h"
 #include "tv/dialogs/dialog.h"
+#include "tv/dialogs/file_path.h"
 
 namespace tv {
 
@@ -40,7 +41,6 @@ inline constexpr Command cmFileInit = 1003;  // lists the directory the input li
 // The file dialog's codes, for the program's check that no code is used twice.
 inline constexpr std::array kFileDialogCommands{cmFileOpen, cmFileReplace, cmFileClear, cmFileInit};
 
-inline constexpr std::size_t kMaxPathLen = 79;
 
 class TFileDialog : public TDialog {
  public:

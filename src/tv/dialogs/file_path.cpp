@@ -46,6 +46,13 @@ std::string namePart(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::string_view extensionPart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t name_start = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::size_t dot = path.rfind('.');
+  return dot != std::string_view::npos && dot > name_start ? path.substr(dot) : std::string_view();
+}
+
 std::string currentDirectory() {
   std::error_code ec;
   std::string dir = std::filesystem::current_path(ec).string();

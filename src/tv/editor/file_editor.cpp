@@ -40,11 +40,7 @@ mode_t newFileMode() {
 }  // namespace
 
 std::string backupFileName(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t name_start = slash == std::string_view::npos ? 0 : slash + 1;
-  const std::size_t dot = path.rfind('.');
-  const std::size_t stem_end = (dot != std::string_view::npos && dot > name_start) ? dot : path.size();
-  return std::string(path.substr(0, stem_end)) + ".BAK";
+  return std::string(path.substr(0, path.size() - extensionPart(path).size())) + ".BAK";
 }
 
 TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar,

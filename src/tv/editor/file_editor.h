@@ -1,6 +1,6 @@
 #pragma once
 // TFileEditor: an editor on a file. Its name is kept expanded to a full path
-// (when not empty) in a counted string of 79 characters; loading refuses an
+// (when not empty) in a counted string of kMaxPathLen characters, whole; loading refuses an
 // unreadable file and one longer than the buffer may grow; saving keeps the
 // previous file as a ".BAK" backup. A save that fails leaves the previous
 // file as it was and keeps the text and its modified mark in the editor.
@@ -13,11 +13,12 @@
 #include <string_view>
 
 #include "tv/core/counted_string.h"
+#include "tv/dialogs/file_path.h"
 #include "tv/editor/editor.h"
 
 namespace tv {
 
-using TFileName = CountedString<79>;
+using TFileName = CountedString<kMaxPathLen>;
 
 class TFileEditor : public TEditor {
  public:

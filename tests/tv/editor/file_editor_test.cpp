@@ -189,27 +189,32 @@ TEST_F(FileEditorTest, AFailedWriteLeavesThePreviousFileIntact) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
-TEST_F(FileEditorTest, ANameTooLongForItsStringIsNeverCutToAnotherFile) {
-  // A short name that expands past 79 characters in a deep directory.
+TEST_F(FileEditorTest, LongNamesAreKeptWholeAndOnePastTheLongestPathIsRefused) {
+  // A short name that expands past 79 characters in a deep directory: saved
+  // and loaded under its whole name.
   const fs::path long_dir = dir / std::string(70, 'd');
   fs::create_directory(long_dir);
   fs::current_path(long_dir);
-  const std::string cut = (long_dir / "listing.job").string().substr(0, 79);
-  writeFile(cut, "unrelated");
   auto e = open("");
   ASSERT_TRUE(e->insertText("text", false));
   script.save_as_name = "listing.job";
   script.answers = {cmOK};
+  EXPECT_TRUE(e->saveAs());
+  EXPECT_EQ(e->fileName.str(), (long_dir / "listing.job").string());
+  EXPECT_EQ(readFile(long_dir / "listing.job"), "text");
+  auto loaded = open("listing.job");
+  EXPECT_TRUE(loaded->valid(cmValid));
+  EXPECT_EQ(loaded->text(), "text");
+
+  // A name that expands past the longest path would be cut to another one:
+  // it is never written.
+  script.requests.clear();
+  script.save_as_name = std::string(kMaxPathLen - 10, 'x');
+  script.answers = {cmOK};
+  ASSERT_TRUE(e->insertText("more", false));
   EXPECT_FALSE(e->saveAs());
   EXPECT_EQ(requestKinds(), (std::vector<int>{edSaveAs, edCreateError}));
-  EXPECT_EQ(readFile(cut), "unrelated");
-  EXPECT_FALSE(fs::exists(long_dir / "listing.job"));
   EXPECT_TRUE(e->modified);
-
-  script.requests.clear();
-  auto loaded = open("listing.job");
-  EXPECT_FALSE(loaded->valid(cmValid));
-  EXPECT_EQ(requestKinds(), std::vector<int>{edReadError});
 }
 
 TEST_F(FileEditorTest, ClosingAChangedTextAsks) {
