@@ -106,6 +106,24 @@ std::string TmuxSession::ScreenText() {
   return text;
 }
 
+std::string TmuxSession::SettledPicture() {
+  std::string last = Tmux({"capture-pane", "-p", "-e"}).value_or(std::string());
+  for (int polls = 0; polls < 100; ++polls) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string now = Tmux({"capture-pane", "-p", "-e"}).value_or(std::string());
+    if (now == last) return now;
+    last = std::move(now);
+  }
+  return last;
+}
+
+void TmuxSession::Resize(int columns, int rows) {
+  Tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+  // tmux shows its own idea of the new size at once; the program's picture
+  // follows its SIGWINCH.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
 bool TmuxSession::WaitFor(std::string_view text, std::chrono::milliseconds limit, bool shown) {
   const auto deadline = Clock::now() + limit;
   for (;;) {

@@ -42,6 +42,12 @@ class TmuxSession {
   std::vector<std::string> Screen();
   // The rows joined by line ends (for failure messages).
   std::string ScreenText();
+  // The pane as tmux redraws it, colours included (as SGR sequences), once
+  // it has stood still for a moment.
+  std::string SettledPicture();
+  // Changes the pane's size, as a user resizing the terminal does, and gives
+  // the program a moment to follow.
+  void Resize(int columns, int rows);
 
   // Waits until text shows (or, with shown false, no longer shows) anywhere
   // on the screen; false when the limit passed first.

@@ -1,0 +1,68 @@
+// What the terminal shows after the program's updates is what it shows after
+// a full redraw: in tmux, after each of a series of edits (characters typed
+// and deleted, lines joined, scrolling, a search, a replace-all), the pane,
+// colours included, equals the pane after the terminal's size went to 81
+// columns and back (which makes the program draw every cell afresh).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "packet_test_support.h"
+#include "tmux_session.h"
+
+namespace {
+
+TEST(PictureInTerminal, UpdatesShowWhatAFullRedrawShows) {
+  if (!e2e::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  packet_test::ScratchDir dir;
+  std::string text;
+  for (int line = 0; line < 200; ++line) {
+    std::string words = "Line " + std::to_string(line) + (line % 8 == 7 ? " needle" : " of a job offer") +
+                        " with words to fill it";
+    words.resize(60, '.');
+    text += words + "\n";
+  }
+  packet_test::WriteFile("a.job", text);
+  e2e::TmuxSession session({TARVIK_BINARY}, dir.path(), {"PATH=" + std::string(packet_test::kSystemPath)});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("posted free.")) << session.ScreenText();
+  session.Keys({"Enter", "F3"});
+  ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
+  session.Type("a.job");
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Line 0 of a job offer")) << session.ScreenText();
+
+  struct Step {
+    const char* what;
+    std::vector<std::string> keys;
+  } steps[] = {
+      {"typing at a line's start", {"Down", "Down", "x"}},
+      {"a Backspace joining two lines", {"BSpace", "BSpace"}},
+      {"typing at a line's end", {"Down", "End", "y", "BSpace"}},
+      {"scrolling by a line", {"C-c", "Up", "Up", "Up", "C-w"}},
+      {"PgDn", {"PageDown"}},
+      {"a line split", {"Home", "Enter"}},
+      {"a search", {"C-q", "f", "needle", "Enter"}},
+      {"a replace-all", {"C-q", "a", "needle", "Tab", "pin", "M-p", "M-r", "Enter"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const std::string& key : step.keys) {
+      if (key.size() > 1 && key != "needle" && key != "pin") {
+        session.Keys({key});
+      } else {
+        session.Type(key);
+      }
+    }
+    const std::string updated = session.SettledPicture();
+    session.Resize(81, 25);
+    session.SettledPicture();
+    session.Resize(80, 25);
+    const std::string redrawn = session.SettledPicture();
+    EXPECT_EQ(updated, redrawn);
+  }
+}
+
+}  // namespace
