@@ -1,6 +1,7 @@
 #include "listing/listing_editor.h"
 
 #include "listing/listing_commands.h"
+#include "listing/listing_file_codec.h"
 #include "listing/send_confirmation.h"
 #include "mailer/listing_format.h"
 #include "mailer/program_mailer.h"
@@ -33,6 +34,12 @@ void SendListing(mailer::TListingMailer& mailer, const ListingText& text, bool m
 }
 
 }  // namespace
+
+TListingEditor::TListingEditor(const tv::TRect& bounds, tv::TScrollBar* h_scroll_bar, tv::TScrollBar* v_scroll_bar,
+                               tv::TIndicator* indicator, std::string_view file_name, std::size_t first_size,
+                               std::size_t grow_step)
+    : tv::TFileEditor(bounds, h_scroll_bar, v_scroll_bar, indicator, file_name, ListingFileCodec(), first_size,
+                      grow_step) {}
 
 void TListingEditor::handleEvent(tv::TEvent& event) {
   tv::TFileEditor::handleEvent(event);

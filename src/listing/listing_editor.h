@@ -26,7 +26,10 @@ struct ListingText {
 
 class TListingEditor : public tv::TFileEditor {
  public:
-  using tv::TFileEditor::TFileEditor;
+  // A file editor with the listing files' codec (ListingFileCodec).
+  TListingEditor(const tv::TRect& bounds, tv::TScrollBar* h_scroll_bar, tv::TScrollBar* v_scroll_bar,
+                 tv::TIndicator* indicator, std::string_view file_name, std::size_t first_size = tv::kBufFirstSize,
+                 std::size_t grow_step = tv::kBufGrowStep);
 
   // The file editor's handling, then cmWriteQwk: WriteQwk, and the event is
   // cleared.

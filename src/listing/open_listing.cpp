@@ -6,6 +6,8 @@
 #include "listing/listing_commands.h"
 #include "listing/listing_window.h"
 #include "tv/dialogs/file_dialog.h"
+#include "tv/dialogs/file_path.h"
+#include "tv/dialogs/message_box.h"
 #include "tv/editor/file_editor.h"
 #include "tv/views/desktop.h"
 #include "tv/views/program.h"
@@ -26,6 +28,16 @@ TListingWindow* OpenListingWindow(std::string_view file_name, bool visible) {
     return window;
   });
   tv::TView::enableCommand(cmWriteQwk);
+  // What the reading had to tell (characters that were replaced), once the
+  // window is there to show what came of them.
+  if (inserted != nullptr) {
+    tv::TFileEditor* editor = static_cast<TListingWindow*>(inserted)->editor;
+    if (!editor->readNotice.empty()) {
+      tv::messageBox(tv::namePart(editor->fileName.str()) + ": " + editor->readNotice,
+                     tv::mfInformation | tv::mfOKButton);
+      editor->readNotice.clear();
+    }
+  }
   return static_cast<TListingWindow*>(inserted);
 }
 

@@ -32,8 +32,8 @@ const TextField* TextFieldNamed(std::string_view name) {
 }
 
 std::string CheckGivenText(const TextField& field, std::string& text) {
+  if (std::string refusal = tv::cp437Refusal(text); !refusal.empty()) return refusal;
   std::optional<std::string> bytes = tv::utf8ToCp437(text);
-  if (!bytes) return "the value is not text that code page 437 can hold";
   if (packet::HoldsControl(*bytes)) return "the value holds a control character";
   if (bytes->size() > field.capacity) return "at most " + std::to_string(field.capacity) + " characters";
   if (std::string problem = ValidatorProblem(field, *bytes, true); !problem.empty()) return problem;

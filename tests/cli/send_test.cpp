@@ -26,23 +26,6 @@ using packet_test::ReadFile;
 using packet_test::UnzipMember;
 using packet_test::WriteFile;
 
-TEST(ListingText, LoneLineFeedsBecomeCrLf) {
-  struct Case {
-    std::string bytes, text;
-  } cases[] = {
-      {"a\nb\n", "a\r\nb\r\n"},
-      {"a\r\nb\r\n", "a\r\nb\r\n"},
-      {"a\r\nb\nc", "a\r\nb\r\nc"},
-      {"\n\n", "\r\n\r\n"},
-      {"lone\rcr", "lone\rcr"},
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(ListingText(c.bytes), c.text);
-  }
-}
-
 class SendTest : public ::testing::Test {
  protected:
   SendTest() {
@@ -127,6 +110,36 @@ TEST_F(SendTest, ThreeFilesAreWhatTheMailerWritesWithOneArchiverRoundPerBatch) {
 
     EXPECT_EQ(UnzipMember("DALVEX.REP", "DALVEX.MSG"), UnzipMember("../screen/DALVEX.REP", "DALVEX.MSG"));
     EXPECT_EQ(PacketFiles(), (std::vector<std::string>{"DALVEX.REP"}));
+  }
+}
+
+// A listing file is read as the editor reads it: UTF-8 or code page 437,
+// either line end, the same message in the packet; the stand-ins are named.
+TEST_F(SendTest, ListingFilesAreReadAsTheEditorReadsThem) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string err;
+  } cases[] = {
+      {"code page 437 with CR LF", "Caf\x82 \"fresh\" EUR5\r\nStra\xE1" "e\r\n", ""},
+      {"UTF-8 with LF", "Caf\u00E9 \u201Cfresh\u201D \u20AC5\nStra\u00DF" "e\n",
+       "tarvik: cafe.job: 3 characters have no code page 437 form and were replaced: \u201C \u201D \u20AC.\n"},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "Caf\u00E9 \"fresh\" \u20AC5\r\nStra\u00DF" "e\r\n",
+       "tarvik: cafe.job: 1 character has no code page 437 form and was replaced: \u20AC.\n"},
+  };
+  std::string first;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("DALVEX.MSG");
+    fs::remove("DALVEX.REP");
+    WriteFile("cafe.job", c.bytes);
+    const CliRun run = RunCli({"send", "--user", "SAMPLE USER", "cafe.job"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    const std::string msg = UnzipMember("DALVEX.REP", "DALVEX.MSG");
+    EXPECT_NE(msg.find("Caf\x82 \"fresh\" EUR5 \xE3Stra\xE1" "e \xE3#DBEND#"), std::string::npos);
+    if (first.empty()) first = msg;
+    EXPECT_EQ(msg, first);
   }
 }
 

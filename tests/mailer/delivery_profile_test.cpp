@@ -240,7 +240,7 @@ TEST(DeliveryProfile, BadPartsAreToldByLineAndKeepTheirInitialValues) {
        {}},
       {"text code page 437 cannot hold",
        "[delivery]\nhome_bbs = \u4E2D\u6587\n",
-       {{2, "home_bbs", "home_bbs: the value is not text that code page 437 can hold"}},
+       {{2, "home_bbs", "home_bbs: \"\u4E2D\" has no code page 437 form."}},
        {}},
       {"send-where neither choice",
        "[delivery]\nsend_where = 1\nuser_id = Pat\n",

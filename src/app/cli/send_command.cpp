@@ -10,6 +10,7 @@
 #include "mailer/delivery_fields.h"
 #include "mailer/delivery_profile.h"
 #include "mailer/listing_format.h"
+#include "packet/listing_file.h"
 #include "packet/regular_file.h"
 #include "packet/signal_hold.h"
 #include "packet/status.h"
@@ -21,18 +22,25 @@ namespace {
 struct Listing {
   std::string file;
   std::string text;
+  std::string notice;  // the characters replaced, or empty
 };
 
 // The listing of one file, or what is wrong with it.
-std::string ReadListing(const std::string& file, std::string& text) {
+std::string ReadListing(Listing& listing) {
+  const std::string& file = listing.file;
   std::string bytes;
   // A file too long for a listing is refused by its size, unread: a sparse
-  // file of gigabytes would otherwise be read whole first.
+  // file of gigabytes would otherwise be read whole first. A UTF-8 file may
+  // take up to four bytes for each character it holds.
   std::uint64_t size = 0;
-  packet::Status s = packet::ReadRegularFile(file, file, mailer::kMaxListingLength, bytes, size);
+  packet::Status s = packet::ReadRegularFile(file, file, packet::MaxListingFileSize(mailer::kMaxListingLength),
+                                             bytes, size);
   if (s.kind == packet::ErrorKind::kTooLong) return file + ": " + mailer::CheckListingLength(size).text;
   if (!s.ok()) return s.text;
-  text = ListingText(bytes);
+  packet::DecodedListing decoded = packet::DecodeListingFile(bytes);
+  listing.notice = packet::ReplacedNotice(decoded, packet::CharacterNames::text);
+  listing.text = std::move(decoded.text);
+  const std::string& text = listing.text;
   // The mailer would end the listing at a zero byte and drop the rest.
   if (text.find('\0') != std::string::npos) {
     return file + ": The listing holds a zero byte, which a listing text cannot carry. Nothing was sent.";
@@ -56,22 +64,6 @@ int Fail(tv::Output& err, const packet::Status& status) {
   err << "tarvik: " << status.text << '\n';
   return 1;
 }
-
-}  // namespace
-
-std::string ListingText(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size() + bytes.size() / 32);
-  char previous = '\0';
-  for (char c : bytes) {
-    if (c == '\n' && previous != '\r') text.push_back('\r');
-    text.push_back(c);
-    previous = c;
-  }
-  return text;
-}
-
-namespace {
 
 // The batch of RunSend, with the ending signals held. packed tells whether the
 // batch reached the archive.
@@ -98,8 +90,8 @@ int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Outpu
   }
   std::vector<Listing> listings;
   for (const std::string& file : args.operands) {
-    Listing listing{file, {}};
-    if (std::string problem = ReadListing(file, listing.text); !problem.empty()) {
+    Listing listing{file, {}, {}};
+    if (std::string problem = ReadListing(listing); !problem.empty()) {
       problems.push_back(std::move(problem));
     } else {
       listings.push_back(std::move(listing));
@@ -143,6 +135,9 @@ int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Outpu
   mailer.ClosePacketOrRollBack();
   if (!mailer.PacketStatus().ok()) return Fail(err, mailer.PacketStatus());
   packed = true;
+  for (const Listing& listing : listings) {
+    if (!listing.notice.empty()) err << "tarvik: " << listing.file << ": " << listing.notice << '\n';
+  }
   for (const std::string& line : lines) out << line << '\n';
   if (const std::uint32_t earlier = mailer.Packet().EarlierMessages(); earlier > 0) {
     out << mailer::EarlierPackedSentence(earlier) << '\n';

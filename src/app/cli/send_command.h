@@ -25,13 +25,12 @@ inline constexpr int kEndedUnpacked = 4;      // nothing was sent
 // options go. What the profile could not give is one line on err each; a
 // refused value of it refuses the send unless its option is given. Prints
 // one line per message and the packet's name on out, one line per problem on
-// err. Returns the exit status: 0 when every file was sent, 1 when nothing
-// was, kEndedAfterPacking or kEndedUnpacked when a signal ended it.
+// err. A file is read as the editor reads it (UTF-8 or code page 437, either
+// line end); the characters that had to be replaced are named on err, one
+// line per file, once the batch is sent. Returns the exit status: 0 when
+// every file was sent, 1 when nothing was, kEndedAfterPacking or
+// kEndedUnpacked when a signal ended it.
 int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output& out,
             tv::Output& err, const mailer::TListingMailer::Clock& clock);
-
-// A file's bytes as the editor holds the listing: every LF that does not
-// follow a CR becomes CR LF.
-std::string ListingText(std::string_view bytes);
 
 }  // namespace cli

@@ -1,7 +1,11 @@
 #include "tv/core/codepage.h"
 
+#include <iconv.h>
+#include <locale.h>
+
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 namespace tv {
@@ -59,6 +63,43 @@ constexpr std::array<ReverseEntry, kReverseSize> makeReverse() {
 constexpr auto kReverse = makeReverse();
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kNoBreakSpace = 0x00A0;
+
+// Stand-ins of our own, where the C library's differs from what a listing
+// wants or is missing.
+constexpr std::pair<char32_t, std::string_view> kOwnStandIns[] = {
+    {0x00A0, " "},  // the no-break space: the library keeps it as 0xFF
+    {0x2014, "-"},  // the em dash: the library makes it "--"
+};
+
+// The C library's transliteration of one character into code page 437. It
+// runs in the C.UTF-8 locale whatever the program's, so that a file, a typed
+// key and a command line give the same stand-in.
+std::string libraryStandIn(char32_t code_point) {
+  static const iconv_t converter = ::iconv_open("IBM437//TRANSLIT", "UTF-8");
+  static const locale_t c_utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  if (converter == reinterpret_cast<iconv_t>(-1)) return "?";
+  std::string in;
+  appendUtf8(in, code_point);
+  char out[32];
+  char* in_at = in.data();
+  std::size_t in_left = in.size();
+  char* out_at = out;
+  std::size_t out_left = sizeof out;
+  const locale_t previous = c_utf8 != locale_t{} ? ::uselocale(c_utf8) : locale_t{};
+  ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  const std::size_t done = ::iconv(converter, &in_at, &in_left, &out_at, &out_left);
+  if (previous != locale_t{}) ::uselocale(previous);
+  if (done == static_cast<std::size_t>(-1)) return "?";
+  std::string stand_in(out, out_at);
+  // The transliteration is text; a control byte in it would act on the board.
+  for (char& c : stand_in) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?';
+    if (byte == 0xFF) c = ' ';
+  }
+  return stand_in;
+}
 
 }  // namespace
 
@@ -140,6 +181,34 @@ void appendCp437AsUtf8(std::string& out, std::string_view bytes) {
   }
 }
 
+std::optional<std::uint8_t> cp437TextForm(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<std::uint8_t>(code_point);
+  if (code_point == kNoBreakSpace) return std::nullopt;
+  const std::optional<std::uint8_t> byte = unicodeToCp437(code_point);
+  if (!byte || *byte < 0x80) return std::nullopt;
+  return byte;
+}
+
+std::string cp437StandIn(char32_t code_point) {
+  for (const auto& [from, to] : kOwnStandIns) {
+    if (from == code_point) return std::string(to);
+  }
+  // A text repeats its few foreign characters (quotes, dashes) many times.
+  static std::unordered_map<char32_t, std::string> known;
+  const auto found = known.find(code_point);
+  if (found != known.end()) return found->second;
+  return known.emplace(code_point, libraryStandIn(code_point)).first->second;
+}
+
+bool appendCp437(std::string& out, char32_t code_point) {
+  if (const std::optional<std::uint8_t> byte = cp437TextForm(code_point)) {
+    out.push_back(static_cast<char>(*byte));
+    return false;
+  }
+  out += cp437StandIn(code_point);
+  return true;
+}
+
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
@@ -153,12 +222,24 @@ std::optional<std::string> utf8ToCp437(std::string_view text) {
   while (!text.empty()) {
     const Utf8Char c = decodeUtf8(text);
     if (c.status != Utf8Char::Status::ok) return std::nullopt;
-    const std::optional<std::uint8_t> byte = unicodeToCp437(c.code_point);
+    const std::optional<std::uint8_t> byte = cp437TextForm(c.code_point);
     if (!byte) return std::nullopt;
     out.push_back(static_cast<char>(*byte));
     text.remove_prefix(c.length);
   }
   return out;
+}
+
+std::string cp437Refusal(std::string_view text) {
+  while (!text.empty()) {
+    const Utf8Char c = decodeUtf8(text);
+    if (c.status != Utf8Char::Status::ok) return "the text is not valid UTF-8.";
+    if (!cp437TextForm(c.code_point)) {
+      return "\"" + std::string(text.substr(0, c.length)) + "\" has no code page 437 form.";
+    }
+    text.remove_prefix(c.length);
+  }
+  return {};
 }
 
 }  // namespace tv

@@ -22,6 +22,26 @@ char32_t cp437ToUnicode(std::uint8_t byte);
 // accepted as well (Greek small beta for 0xE1, micro sign variants for 0xE6).
 std::optional<std::uint8_t> unicodeToCp437(char32_t code_point);
 
+// The byte that holds code_point in a text: ASCII is itself (tab, CR and LF
+// included), another character the byte from 0x80 to 0xFE that shows it (or
+// one of the look-alikes). Nothing for the rest, and so also for the glyphs
+// of the control bytes, which a text takes as what they are: U+2190 would
+// otherwise become an Esc and U+2192 the end-of-file byte 0x1A. The no-break
+// space (0xFF) neither: boards and editors take it for a space, so it is one.
+std::optional<std::uint8_t> cp437TextForm(char32_t code_point);
+
+// What stands in a code page 437 text for a character without a text form:
+// the C library's transliteration (iconv's IBM437//TRANSLIT: U+201C becomes
+// ", U+20AC EUR, U+2026 ..., an emoji ?), except that the em dash is "-"
+// like the en dash and the no-break space a space. It is the same whatever
+// the locale. May be empty (a combining accent, a zero-width space); never
+// holds a control byte.
+std::string cp437StandIn(char32_t code_point);
+
+// Appends code_point as a code page 437 text holds it: its text form, else
+// its stand-in. Returns whether it was replaced by a stand-in.
+bool appendCp437(std::string& out, char32_t code_point);
+
 // A text of code page 437 bytes in UTF-8, each byte as cp437ToUnicode shows
 // it (so no control character reaches the output).
 std::string cp437ToUtf8(std::string_view bytes);
@@ -29,8 +49,13 @@ std::string cp437ToUtf8(std::string_view bytes);
 void appendCp437AsUtf8(std::string& out, std::string_view bytes);
 
 // A UTF-8 text as code page 437 bytes; nothing when it is not valid UTF-8 or
-// holds a character that code page 437 has no byte for.
+// holds a character that has no text form (cp437TextForm).
 std::optional<std::string> utf8ToCp437(std::string_view text);
+
+// Why a UTF-8 text cannot be held in code page 437 as it is, or an empty
+// text when it can: `"€" has no code page 437 form.` naming the first
+// character that has none, or "the text is not valid UTF-8." for broken bytes.
+std::string cp437Refusal(std::string_view text);
 
 // Appends the UTF-8 form of code_point (at most 4 bytes) to out. Code points
 // that UTF-8 cannot carry (surrogates, above U+10FFFF) become U+FFFD.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "tv/core/codepage.h"
+#include "tv/driver/input_decoder.h"
 #include "tv/views/group.h"
 #include "tv/views/window.h"
 
@@ -70,6 +71,14 @@ void HeadlessDriver::pushKeys(std::initializer_list<KeyCode> codes) {
 
 void HeadlessDriver::typeText(std::string_view text) {
   for (char c : text) pushKey(static_cast<std::uint8_t>(c));
+}
+
+void HeadlessDriver::pushTerminalInput(std::string_view bytes) {
+  TInputDecoder decoder;
+  decoder.feed(bytes, 0);
+  // Late enough that nothing waits for more bytes.
+  constexpr TInputDecoder::Millis kLater = 10 * TInputDecoder::kSequenceDelay;
+  while (std::optional<TEvent> e = decoder.next(kLater)) pushEvent(*e);
 }
 
 void HeadlessDriver::pushMouse(std::uint16_t what, TPoint where, std::uint8_t buttons,

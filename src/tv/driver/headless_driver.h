@@ -58,6 +58,9 @@ class HeadlessDriver : public Driver {
   void pushKeys(std::initializer_list<KeyCode> codes);
   // Each byte as a typed character (scan code 0).
   void typeText(std::string_view text);
+  // The events that bytes from a terminal decode to (UTF-8 characters,
+  // sequences, bracketed paste), as the terminal driver would deliver them.
+  void pushTerminalInput(std::string_view bytes);
   void pushMouse(std::uint16_t what, TPoint where, std::uint8_t buttons = mbLeftButton,
                  std::uint8_t event_flags = 0);
   void pushClick(TPoint where, std::uint8_t buttons = mbLeftButton);

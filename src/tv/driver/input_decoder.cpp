@@ -403,8 +403,10 @@ std::size_t TInputDecoder::parseChar(std::string_view in, bool force, bool alt) 
   }
   const Utf8Char u = decodeUtf8(in);
   if (u.status == Utf8Char::Status::ok) {
-    if (const auto byte = unicodeToCp437(u.code_point)) {
+    if (const auto byte = cp437TextForm(u.code_point)) {
       events_.push_back(TEvent::key(*byte, alt ? kbAltShift : 0));
+    } else if (!alt) {
+      typeStandIn(u.code_point);
     }
     return u.length;
   }
@@ -447,10 +449,14 @@ std::size_t TInputDecoder::parsePasted(std::string_view in) {
   }
   const Utf8Char u = decodeUtf8(in);
   if (u.status == Utf8Char::Status::incomplete) return 0;
-  if (u.status == Utf8Char::Status::ok) {
-    if (const auto byte = unicodeToCp437(u.code_point)) events_.push_back(TEvent::key(*byte));
-  }
+  if (u.status == Utf8Char::Status::ok) typeStandIn(u.code_point);
   return u.length;
+}
+
+void TInputDecoder::typeStandIn(char32_t code_point) {
+  std::string text;
+  appendCp437(text, code_point);
+  for (char c : text) events_.push_back(TEvent::key(static_cast<std::uint8_t>(c)));
 }
 
 void TInputDecoder::mouseReport(int code, TPoint where, bool release, Millis now) {

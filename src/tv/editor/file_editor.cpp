@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -44,9 +45,11 @@ std::string backupFileName(std::string_view path) {
 }
 
 TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar,
-                         TIndicator* indicator, std::string_view file_name, std::size_t first_size,
-                         std::size_t grow_step)
-    : TEditor(bounds, h_scroll_bar, v_scroll_bar, indicator, first_size, grow_step) {
+                         TIndicator* indicator, std::string_view file_name, const TFileCodec& codec,
+                         std::size_t first_size, std::size_t grow_step)
+    : TEditor(bounds, h_scroll_bar, v_scroll_bar, indicator, first_size, grow_step),
+      codec_(&codec),
+      format_(codec.newFileFormat()) {
   if (file_name.empty()) return;
   setFileName(file_name);
   if (isValid()) loaded_ = loadFile();
@@ -74,11 +77,17 @@ bool TFileEditor::loadFile() {
     EditorDialog(edReadError, &name);
     return false;
   }
-  // Read one byte more than the buffer may hold, to see a file that is too long.
-  std::string content(kMaxBufSize + 1, '\0');
+  // Read one byte more than the longest file that may fit, to see one that
+  // is too long; the file's size is only the first guess (it may grow).
+  const std::size_t limit = codec_->maxFileSize(kMaxBufSize);
+  std::string content(std::min(static_cast<std::size_t>(st.st_size), limit) + 1, '\0');
   std::size_t got = 0;
   bool read_error = false;
-  while (got < content.size()) {
+  while (true) {
+    if (got == content.size()) {
+      if (got > limit) break;
+      content.resize(std::min(2 * content.size(), limit + 1));
+    }
     const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) read_error = true;
@@ -91,10 +100,14 @@ bool TFileEditor::loadFile() {
     return false;
   }
   content.resize(got);
-  if (got > kMaxBufSize || !setText(content)) {
+  TFileCodec::Decoded decoded;
+  if (got <= limit) decoded = codec_->decode(content);
+  if (got > limit || decoded.text.size() > kMaxBufSize || !setText(decoded.text)) {
     EditorDialog(edOutOfMemory, nullptr);
     return false;
   }
+  format_ = std::move(decoded.format);
+  readNotice = std::move(decoded.notice);
   return true;
 }
 
@@ -124,9 +137,9 @@ bool TFileEditor::saveFile() {
     EditorDialog(edCreateError, &name);
     return false;
   }
+  const std::string bytes = codec_->encode(text(), format_);
   const bool written = ::fchmod(fd, exists ? (st.st_mode & 07777) : newFileMode()) == 0 &&
-                       writeAll(fd, Buffer, CurPtr) &&
-                       writeAll(fd, Buffer + CurPtr + GapLen, BufLen - CurPtr);
+                       writeAll(fd, bytes.data(), bytes.size());
   if (::close(fd) != 0 || !written) {
     ::unlink(temp.c_str());
     EditorDialog(edWriteError, &name);

@@ -35,6 +35,58 @@ TEST(Codepage, EveryByteRoundTrips) {
   }
 }
 
+// In a text, ASCII is itself and every other character has the byte from
+// 0x80 up whose glyph it is; the glyphs of control bytes and the no-break
+// space are stood in for like any character without a byte.
+TEST(Codepage, TextFormsAndStandIns) {
+  struct Case { const char* name; char32_t code_point; std::optional<std::uint8_t> form; std::string stand_in; };
+  const Case cases[] = {
+      {"letter", U'A', 'A', ""},
+      {"tab", U'\t', '\t', ""},
+      {"control byte", U'\x01', 0x01, ""},
+      {"e acute", U'\u00E9', 0x82, ""},
+      {"box drawing", U'\u2554', 0xC9, ""},
+      {"beta for the sharp s", U'\u03B2', 0xE1, ""},
+      {"left double quote", U'\u201C', std::nullopt, "\""},
+      {"right double quote", U'\u201D', std::nullopt, "\""},
+      {"left single quote", U'\u2018', std::nullopt, "'"},
+      {"right single quote", U'\u2019', std::nullopt, "'"},
+      {"en dash", U'\u2013', std::nullopt, "-"},
+      {"em dash", U'\u2014', std::nullopt, "-"},
+      {"ellipsis", U'\u2026', std::nullopt, "..."},
+      {"euro", U'\u20AC', std::nullopt, "EUR"},
+      {"no-break space", U'\u00A0', std::nullopt, " "},
+      {"emoji", U'\U0001F600', std::nullopt, "?"},
+      {"Chinese", U'\u4E2D', std::nullopt, "?"},
+      {"glyph of Esc", U'\u2190', std::nullopt, "<-"},
+      {"glyph of 0x1A", U'\u2192', std::nullopt, "->"},
+      {"glyph of 0x03", U'\u2665', std::nullopt, "?"},
+      {"house of 0x7F", U'\u2302', std::nullopt, "?"},
+      {"zero-width space", U'\u200B', std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(cp437TextForm(c.code_point), c.form);
+    std::string appended = "x";
+    EXPECT_EQ(appendCp437(appended, c.code_point), !c.form.has_value());
+    if (c.form) {
+      EXPECT_EQ(appended, "x" + std::string(1, static_cast<char>(*c.form)));
+    } else {
+      EXPECT_EQ(cp437StandIn(c.code_point), c.stand_in);
+      EXPECT_EQ(appended, "x" + c.stand_in);
+    }
+  }
+}
+
+TEST(Codepage, RefusalNamesTheFirstCharacterWithoutAForm) {
+  EXPECT_EQ(cp437Refusal("CAF\u00C9 \u2554"), "");
+  EXPECT_EQ(cp437Refusal(""), "");
+  EXPECT_EQ(cp437Refusal("CAF\u00C9 \u20AC \u201C"), "\"\u20AC\" has no code page 437 form.");
+  EXPECT_EQ(cp437Refusal("\U0001F600"), "\"\U0001F600\" has no code page 437 form.");
+  EXPECT_EQ(cp437Refusal("bad \xC3"), "the text is not valid UTF-8.");
+  EXPECT_EQ(cp437Refusal("latin1 \xE9t\xE9"), "the text is not valid UTF-8.");
+}
+
 TEST(Codepage, TypedCharactersWithoutAByteHaveNone) {
   for (char32_t cp : {U'\u20AC', U'\u0161', U'\u4E2D', U'\U0001F600', U'\u00C0'}) {
     SCOPED_TRACE(static_cast<unsigned>(cp));

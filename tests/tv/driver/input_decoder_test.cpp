@@ -186,7 +186,7 @@ TEST_F(InputDecoderTest, TerminalSequencesGiveTheirKeyCodes) {
 
 // Reports and sequences that are no key leave nothing, and what follows them
 // is decoded as usual.
-TEST_F(InputDecoderTest, UnknownSequencesAndUnmappedCharactersAreDropped) {
+TEST_F(InputDecoderTest, UnknownSequencesAreDropped) {
   struct Case { const char* name; std::string bytes; std::vector<KeyCode> before_q; };
   const Case cases[] = {
       {"device attributes report", "\x1b[?1;2c", {}},
@@ -194,8 +194,6 @@ TEST_F(InputDecoderTest, UnknownSequencesAndUnmappedCharactersAreDropped) {
       {"unknown tilde key", "\x1b[99~", {}},
       {"keypad centre", "\x1b[E", {}},
       {"sideways wheel", "\x1b[<66;1;1M", {}},
-      {"no code page 437 byte (euro)", "\xe2\x82\xac", {}},
-      {"emoji", "\xf0\x9f\x98\x80", {}},
       {"Ctrl+Space", std::string(1, '\0'), {}},
       {"continuation byte of no letter or digit", "\x80", {}},
       {"sequence broken by a control byte", "\x1b[1;\x01", {kbCtrlA}},
@@ -296,9 +294,40 @@ TEST_F(InputDecoderTest, BracketedPasteIsTypedText) {
   // The end marker split over reads, with a pause longer than the Esc delay.
   decoder_.feed("-\x1b[20", 2);
   EXPECT_EQ(keyCodes(take(500)),
-            (std::vector<KeyCode>{'H', 'i', kbEnter, 0xE1, kbTab, 'x', kbEnter, '-'}));
+            (std::vector<KeyCode>{'H', 'i', kbEnter, 0xE1, kbTab, 'E', 'U', 'R', 'x', kbEnter, '-'}));
   EXPECT_EQ(decoder_.waitTime(500), -1);  // inside a paste nothing times out
   EXPECT_EQ(keyCodes(feedAndTake("1~\x1bx", 600)), std::vector<KeyCode>{kbAltX});
+}
+
+// A typed or pasted character that code page 437 has no byte for types its
+// stand-in instead of vanishing; the glyph of a control byte is no way to
+// type that byte (an arrow would type Esc or the end-of-file byte).
+TEST_F(InputDecoderTest, CharactersWithoutACodePage437FormTypeTheirStandIns) {
+  struct Case { const char* name; std::string bytes; std::string typed; };
+  const Case cases[] = {
+      {"euro", "\u20AC", "EUR"},
+      {"quotes", "\u201C\u201D\u2018\u2019", "\"\"''"},
+      {"dashes", "\u2013\u2014", "--"},
+      {"ellipsis", "\u2026", "..."},
+      {"no-break space", "\u00A0", " "},
+      {"emoji", "\U0001F600", "?"},
+      {"left arrow (the glyph of Esc)", "\u2190", "<-"},
+      {"right arrow (the glyph of 0x1A)", "\u2192", "->"},
+      {"sharp s and beta keep their byte", "\u00DF\u03B2", "\xE1\xE1"},
+  };
+  for (const bool pasted : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (pasted ? ", pasted" : ", typed"));
+      TInputDecoder decoder;
+      decoder.feed(pasted ? "\x1b[200~" + c.bytes + "\x1b[201~" : c.bytes, 0);
+      std::string typed;
+      while (auto e = decoder.next(0)) {
+        EXPECT_EQ(e->keyDown.controlKeyState, 0);
+        typed += static_cast<char>(e->keyDown.charCode());
+      }
+      EXPECT_EQ(typed, c.typed);
+    }
+  }
 }
 
 // Mouse reports: ----------------------------------------------------------

@@ -1,0 +1,22 @@
+#pragma once
+// The codec of listing windows: a listing file is read as UTF-8 or code page
+// 437, with CR LF or LF line ends, and saved back the same way; a new file is
+// UTF-8 with CR LF. Characters that code page 437 cannot hold get stand-ins,
+// and the read's notice names them.
+
+#include "tv/editor/file_codec.h"
+
+namespace listing {
+
+class TListingFileCodec : public tv::TFileCodec {
+ public:
+  Decoded decode(std::string_view bytes) const override;
+  std::string encode(std::string_view text, const std::any& format) const override;
+  std::any newFileFormat() const override;
+  std::size_t maxFileSize(std::size_t max_text) const override;
+};
+
+// The one codec that every listing editor uses.
+const TListingFileCodec& ListingFileCodec();
+
+}  // namespace listing
