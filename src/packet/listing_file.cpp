@@ -1,7 +1,11 @@
 #include "packet/listing_file.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "tv/core/codepage.h"
@@ -44,31 +48,122 @@ void ReadCp437(std::string_view bytes, std::string& text, LineEndCount& ends) {
   }
 }
 
+// Whether the eight bytes of word are all ASCII and none is LF.
+bool IsPlainAscii(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const std::uint64_t lf = word ^ (kOnes * '\n');  // a zero byte where LF stands
+  return ((word | ((lf - kOnes) & ~lf)) & kHighs) == 0;
+}
+
+// The characters above Latin-1 that a text has are few and come again and
+// again (quotes, dashes, box drawing): each one met is remembered with what
+// it becomes, so that only its first time costs more than a look-up.
+class WideCharacters {
+ public:
+  explicit WideCharacters(DecodedListing& listing) : listing_(listing) {}
+
+  // What code_point becomes in the text; a stand-in is counted as replaced.
+  std::string_view Text(char32_t code_point) {
+    Slot& slot = slots_[code_point % kSlots];
+    if (slot.text == nullptr || slot.code_point != code_point) slot = Learn(code_point);
+    if (slot.replaced) ++listing_.replaced_count;
+    return *slot.text;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 64;
+  struct Slot {
+    char32_t code_point = 0;
+    const std::string* text = nullptr;
+    bool replaced = false;
+  };
+
+  Slot Learn(char32_t code_point) {
+    if (const std::optional<std::uint8_t> byte = tv::cp437TextForm(code_point)) {
+      return {code_point, &forms_.emplace(code_point, std::string(1, static_cast<char>(*byte))).first->second,
+              false};
+    }
+    if (named_.insert(code_point).second) listing_.replaced.push_back(code_point);
+    return {code_point, &tv::cp437StandIn(code_point), true};
+  }
+
+  DecodedListing& listing_;
+  std::array<Slot, kSlots> slots_{};
+  std::unordered_map<char32_t, std::string> forms_;  // entries never move
+  std::unordered_set<char32_t> named_;
+};
+
 // Decodes UTF-8 into code page 437; false at the first byte that is not
-// UTF-8 (what was appended is then of no use).
+// UTF-8 (what was written is then of no use).
 bool ReadUtf8(std::string_view bytes, DecodedListing& listing, LineEndCount& ends) {
-  std::unordered_set<char32_t> named;
   std::string& text = listing.text;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte < 0x80) {
-      if (byte == '\n') {
-        AppendLineFeed(text, ends);
-      } else {
-        text.push_back(static_cast<char>(byte));
+  // No byte gives more than one character but a LF (its CR too) and a
+  // stand-in, and those make room for themselves and for one character per
+  // byte left: so the loop writes through a pointer without checking the room.
+  text.resize(bytes.size() + bytes.size() / 16 + 16);
+  char* out = text.data();
+  const auto make_room = [&](std::size_t now, std::size_t bytes_left) {
+    const auto used = static_cast<std::size_t>(out - text.data());
+    const std::size_t needed = used + now + bytes_left + 16;
+    if (needed > text.size()) {
+      text.resize(needed + text.size() / 4);
+      out = text.data() + used;
+    }
+  };
+  WideCharacters wide(listing);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  while (p < end) {
+    // Eight bytes of ASCII other than LF at a time: most of a text.
+    if (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (IsPlainAscii(word)) {
+        std::memcpy(out, &word, 8);
+        p += 8;
+        out += 8;
+        continue;
       }
-      ++i;
+    }
+    const unsigned char lead = *p;
+    if (lead < 0x80) {
+      if (lead == '\n') {
+        if (out != text.data() && out[-1] == '\r') {
+          ++ends.cr_lf;
+        } else {
+          ++ends.lone_lf;
+          make_room(2, static_cast<std::size_t>(end - p));
+          *out++ = '\r';
+        }
+      }
+      *out++ = static_cast<char>(lead);
+      ++p;
       continue;
     }
-    const tv::Utf8Char c = tv::decodeUtf8(bytes.substr(i));
-    if (c.status != tv::Utf8Char::Status::ok) return false;
-    if (tv::appendCp437(text, c.code_point)) {
-      ++listing.replaced_count;
-      if (named.insert(c.code_point).second) listing.replaced.push_back(c.code_point);
+    // Two bytes (Latin-1 and the like) decode here, longer ones in decodeUtf8.
+    char32_t code_point = 0;
+    if (lead >= 0xC2 && lead <= 0xDF && p + 1 < end && (p[1] & 0xC0) == 0x80) {
+      code_point = static_cast<char32_t>(((lead & 0x1F) << 6) | (p[1] & 0x3F));
+      p += 2;
+    } else {
+      const tv::Utf8Char c =
+          tv::decodeUtf8(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
+      if (c.status != tv::Utf8Char::Status::ok) return false;
+      code_point = c.code_point;
+      p += c.length;
     }
-    i += c.length;
+    if (code_point < 0x100) {
+      if (const std::optional<std::uint8_t> byte = tv::cp437TextForm(code_point)) {
+        *out++ = static_cast<char>(*byte);
+        continue;
+      }
+    }
+    const std::string_view becomes = wide.Text(code_point);
+    make_room(becomes.size(), static_cast<std::size_t>(end - p));
+    std::memcpy(out, becomes.data(), becomes.size());
+    out += becomes.size();
   }
+  text.resize(static_cast<std::size_t>(out - text.data()));
   return true;
 }
 
@@ -94,14 +189,15 @@ DecodedListing DecodeListingFile(std::string_view bytes) {
   std::string_view body = bytes;
   const bool byte_order_mark = body.starts_with(kByteOrderMark);
   if (byte_order_mark) body.remove_prefix(kByteOrderMark.size());
-  listing.text.reserve(body.size() + body.size() / 16);
   if (ReadUtf8(body, listing, ends)) {
     listing.format.encoding = ListingFileFormat::Encoding::utf8;
     listing.format.byte_order_mark = byte_order_mark;
   } else {
     // Not UTF-8: a file from an old machine, every byte (a mark's bytes too)
-    // one character.
-    listing = DecodedListing{};
+    // one character. The text keeps the room it was given.
+    listing.text.clear();
+    listing.replaced.clear();
+    listing.replaced_count = 0;
     ends = LineEndCount{};
     listing.text.reserve(bytes.size() + bytes.size() / 16);
     listing.format.encoding = ListingFileFormat::Encoding::cp437;

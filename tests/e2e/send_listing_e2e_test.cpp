@@ -1,6 +1,7 @@
 // The program's main job in a real terminal: the built binary in tmux, a
 // listing opened with F3 and sent with F9, then the packet read back with the
-// real unzip and checked field by field and byte by byte.
+// real unzip and checked field by field and byte by byte; a UTF-8 listing
+// read back with tarvik show.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "packet/message_header.h"
 #include "packet/packer_config.h"
 #include "packet/phone_number.h"
+#include "packet/run_program.h"
 #include "packet/text_helpers.h"
 #include "packet_test_support.h"
 #include "tmux_session.h"
@@ -237,6 +239,51 @@ TEST_F(SendListingInTerminal, TheNextRunStartsWithTheSettingsOfTheLastOk) {
   ASSERT_TRUE(session.WaitFor("Where to send Message", std::chrono::seconds(10), false)) << session.ScreenText();
   session.Keys({"M-x"});
   EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
+}
+
+// A listing written elsewhere in UTF-8: shown with its accented letters, the
+// characters without a code page 437 form told, sent, and read back from the
+// packet with tarvik show as the board has it.
+TEST(Utf8ListingInTerminal, OpenedSentAndReadBackWithItsAccentedLetters) {
+  if (!e2e::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  packet_test::ScratchDir dir;
+  const std::string listing = "Caf\u00E9 M\u00FCller \u2013 \u201Cfrisch\u201D\nStra\u00DF" "e 5, \u20AC12 pro Stunde\n";
+  packet_test::WriteFile("cafe.job", listing);
+  {
+    e2e::TmuxSession session({TARVIK_BINARY}, dir.path(), {"PATH=" + std::string(packet_test::kSystemPath)});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
+    session.Keys({"F3"});
+    ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
+    session.Type("cafe.job");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("U+20AC")) << session.ScreenText();
+    EXPECT_TRUE(session.WaitFor("U+2013 U+201C U+201D")) << session.ScreenText();
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("Caf\u00E9 M\u00FCller - \"frisch\"")) << session.ScreenText();
+    EXPECT_TRUE(session.WaitFor("Stra\u00DF" "e 5, EUR12 pro Stunde")) << session.ScreenText();
+    session.Keys({"F9"});
+    ASSERT_TRUE(session.WaitFor("Where to send Message")) << session.ScreenText();
+    session.Keys({"M-u"});
+    session.Type("SAMPLE USER");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("of DALVEX.REP:")) << session.ScreenText();
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("Where to send Message", std::chrono::seconds(10), false)) << session.ScreenText();
+    session.Keys({"M-x"});
+    EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
+  }
+  // The board gets code page 437; tarvik show gives it back in UTF-8.
+  const std::string file = packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG");
+  EXPECT_NE(file.find("Caf\x82 M\x81ller - \"frisch\" \xE3Stra\xE1" "e 5, EUR12 pro Stunde \xE3"), std::string::npos);
+  std::string shown;
+  ASSERT_TRUE(packet::RunProgram(TARVIK_BINARY, {"show", "1"}, &shown).ok());
+  EXPECT_NE(shown.find("Caf\u00E9 M\u00FCller - \"frisch\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Stra\u00DF" "e 5, EUR12 pro Stunde"), std::string::npos) << shown;
+  // The file is left as it was: nothing was saved.
+  EXPECT_EQ(packet_test::ReadFile("cafe.job"), listing);
 }
 
 }  // namespace

@@ -62,8 +62,19 @@ constexpr std::array<ReverseEntry, kReverseSize> makeReverse() {
 
 constexpr auto kReverse = makeReverse();
 
+// The text forms of U+0080..U+00FF, 0 for none (the no-break space among
+// them: a text takes it as a space).
+constexpr std::array<std::uint8_t, 128> makeLatin1TextForms() {
+  std::array<std::uint8_t, 128> forms{};
+  for (std::size_t i = 0; i < 127; ++i) {
+    if (kHigh[i] >= 0x80 && kHigh[i] < 0x100) forms[kHigh[i] - 0x80] = static_cast<std::uint8_t>(0x80 + i);
+  }
+  return forms;
+}
+
+constexpr auto kLatin1TextForms = makeLatin1TextForms();
+
 constexpr char32_t kReplacement = 0xFFFD;
-constexpr char32_t kNoBreakSpace = 0x00A0;
 
 // Stand-ins of our own, where the C library's differs from what a listing
 // wants or is missing.
@@ -183,18 +194,24 @@ void appendCp437AsUtf8(std::string& out, std::string_view bytes) {
 
 std::optional<std::uint8_t> cp437TextForm(char32_t code_point) {
   if (code_point < 0x80) return static_cast<std::uint8_t>(code_point);
-  if (code_point == kNoBreakSpace) return std::nullopt;
+  // Latin-1 holds most of the accented letters a text has: a direct look-up.
+  if (code_point < 0x100) {
+    const std::uint8_t byte = kLatin1TextForms[code_point - 0x80];
+    return byte != 0 ? std::optional<std::uint8_t>(byte) : std::nullopt;
+  }
   const std::optional<std::uint8_t> byte = unicodeToCp437(code_point);
   if (!byte || *byte < 0x80) return std::nullopt;
   return byte;
 }
 
-std::string cp437StandIn(char32_t code_point) {
-  for (const auto& [from, to] : kOwnStandIns) {
-    if (from == code_point) return std::string(to);
-  }
+const std::string& cp437StandIn(char32_t code_point) {
   // A text repeats its few foreign characters (quotes, dashes) many times.
-  static std::unordered_map<char32_t, std::string> known;
+  // The map's entries never move, so the texts handed out stay valid.
+  static std::unordered_map<char32_t, std::string> known = [] {
+    std::unordered_map<char32_t, std::string> own;
+    for (const auto& [from, to] : kOwnStandIns) own.emplace(from, to);
+    return own;
+  }();
   const auto found = known.find(code_point);
   if (found != known.end()) return found->second;
   return known.emplace(code_point, libraryStandIn(code_point)).first->second;

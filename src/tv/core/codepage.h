@@ -35,8 +35,8 @@ std::optional<std::uint8_t> cp437TextForm(char32_t code_point);
 // ", U+20AC EUR, U+2026 ..., an emoji ?), except that the em dash is "-"
 // like the en dash and the no-break space a space. It is the same whatever
 // the locale. May be empty (a combining accent, a zero-width space); never
-// holds a control byte.
-std::string cp437StandIn(char32_t code_point);
+// holds a control byte. The text stays valid to the end of the run.
+const std::string& cp437StandIn(char32_t code_point);
 
 // Appends code_point as a code page 437 text holds it: its text form, else
 // its stand-in. Returns whether it was replaced by a stand-in.
