@@ -171,14 +171,7 @@ TEST_F(SendListingInTerminal, TheConfirmedSendThenAWithdrawalInThePacketWindow) 
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
   session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
-  session.Keys({"F3"});
-  ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
-  session.Type("offer.job");
-  session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
-  session.Keys({"F9"});
-  ASSERT_TRUE(session.WaitFor("Where to send Message")) << session.ScreenText();
+  ASSERT_NO_FATAL_FAILURE(OpenTheDeliveryDialog(session));
   session.Keys({"M-u"});
   session.Type("SAMPLE USER");
   session.Keys({"Enter"});
