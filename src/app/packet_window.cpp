@@ -167,9 +167,24 @@ void TPacketWindow::OpenMessage(std::uint32_t number) {
   OpenMessageView(rep_name_, message);
 }
 
+std::string TPacketWindow::RowOf(std::uint32_t number) const {
+  const auto at = std::find(numbers_.begin(), numbers_.end(), number);
+  if (at == numbers_.end()) return {};
+  return list_->Rows()[static_cast<std::size_t>(at - numbers_.begin())];
+}
+
 void TPacketWindow::Withdraw(std::uint32_t number) {
   const std::string question = "Withdraw message " + std::to_string(number) + " from " + rep_name_ + "?";
   if (tv::messageBox(question, tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) != tv::cmYes) return;
+  // Another program (tarvik remove, a send elsewhere) may have changed the
+  // packet since it was shown; the number would then name another listing.
+  const std::string shown_row = RowOf(number);
+  Reload();
+  if (shown_row.empty() || RowOf(number) != shown_row) {
+    tv::messageBoxFitted(rep_name_ + " has changed since it was shown; nothing was withdrawn. Choose the message again.",
+                         tv::mfError | tv::mfOKButton);
+    return;
+  }
   const std::uint32_t numbers[] = {number};
   if (const packet::Status s = packet::WithdrawMessages(config_, id_, numbers); !s.ok()) {
     tv::messageBoxFitted(s.text, tv::mfError | tv::mfOKButton);

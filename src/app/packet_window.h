@@ -67,6 +67,9 @@ class TPacketWindow : public tv::TWindow {
   TPacketList* List() const { return list_; }
 
  private:
+  // The row that shows message number; empty when none does.
+  std::string RowOf(std::uint32_t number) const;
+
   const packet::PackerConfig& config_;
   std::string id_;
   std::string rep_name_;

@@ -9,6 +9,7 @@
 #include "app_fixture.h"
 #include "listing/listing_window.h"
 #include "listing/open_listing.h"
+#include "packet/withdraw.h"
 
 namespace app::test {
 namespace {
@@ -178,6 +179,26 @@ TEST_F(PacketWindowTest, DelWithdrawsTheChosenMessageAfterYes) {
   run();
   EXPECT_EQ(w->List()->Rows().size(), 1u);
   EXPECT_EQ(other->List()->Rows().size(), 1u);
+}
+
+TEST_F(PacketWindowTest, APacketChangedElsewhereIsNotWithdrawnFromBlindly) {
+  startWithPacket({kBookkeeper, kWelder, "Gardener, weekends.\r\n"});
+  TPacketWindow* w = openPacketWindow();
+  ASSERT_NE(w, nullptr);
+  // Another program withdraws message 1: row 2 now names the gardener.
+  const std::uint32_t first[] = {1};
+  ASSERT_TRUE(packet::WithdrawMessages(app->Mailer().PackerConfig(), "DALVEX", first).ok());
+  const std::string rep_before = packet_test::ReadFile("DALVEX.REP");
+  keys({kbDown, kbDel, kbAltY});
+  then([&] {
+    EXPECT_EQ(topModal(), "Error");
+    EXPECT_TRUE(screen->contains("nothing was withdrawn")) << shown();
+  });
+  keys({kbEnter});
+  run();
+  EXPECT_EQ(packet_test::ReadFile("DALVEX.REP"), rep_before);
+  ASSERT_EQ(w->List()->Rows().size(), 2u) << "shown as it now is";
+  EXPECT_TRUE(w->List()->Rows()[1].ends_with("Gardener, weekends."));
 }
 
 TEST_F(PacketWindowTest, AWithdrawalThatFailsSaysWhyAndChangesNothing) {
