@@ -17,8 +17,6 @@ namespace tv {
 
 namespace {
 
-constexpr std::size_t kMaxDirLen = 255;
-
 // A directory as the input line shows it: without the trailing "/" but for the root.
 std::string shownName(const std::string& dir) {
   return dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
@@ -32,7 +30,7 @@ TChDirDialog::TChDirDialog(std::uint16_t options_, std::uint8_t history_id)
     : TDialog(TRect(16, 2, 64, 20), "Change Directory") {
   options |= ofCentered;
 
-  dirInput = insert(std::make_unique<TInputLine>(TRect(3, 3, 30, 4), kMaxDirLen));
+  dirInput = insert(std::make_unique<TInputLine>(TRect(3, 3, 30, 4), kMaxPathLen));
   insert(std::make_unique<TLabel>(TRect(2, 2, 17, 3), "Directory ~n~ame", dirInput));
   insert(std::make_unique<THistory>(TRect(30, 3, 33, 4), dirInput, history_id));
 

@@ -74,8 +74,13 @@ TEST_F(ChDirDialogTest, OkChangesTheCurrentDirectory) {
     std::function<void()> script;
     std::string result;  // below root
   };
+  // Folders of 50 characters below sub/deeper, down to a path past 255.
+  std::string deep = "sub/deeper/";
+  while ((root + deep).size() <= 300) deep += std::string(50, 'd') + "/";
+  std::filesystem::create_directories(root + deep);
   // Each script ends with Enter on OK.
   const std::vector<Case> cases = {
+      {"a typed path past 255 characters", [&] { screen->typeText(root + deep); screen->pushKey(kbEnter); }, deep},
       {"a typed relative name", [&] { screen->typeText("sub/deeper"); screen->pushKey(kbEnter); }, "sub/deeper/"},
       {"a typed absolute name", [&] { screen->typeText(root + "sub"); screen->pushKey(kbEnter); }, "sub/"},
       {"the list's focused entry", [&] { screen->pushKeys({kbAltT, kbDown, kbEnter}); }, "sub/"},
