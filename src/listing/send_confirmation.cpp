@@ -9,7 +9,7 @@ std::string SentConfirmation(std::string_view rep_name, const mailer::QueuedList
                      (queued.is_private ? "private, " : "public, ") +
                      (marked ? "the marked block (" : "the whole text (") + std::to_string(characters) +
                      " characters).";
-  if (earlier_packed > 0) text += " " + mailer::EarlierPackedSentence(earlier_packed);
+  if (earlier_packed > 0) text.append(" ").append(mailer::EarlierPackedSentence(earlier_packed));
   return text;
 }
 

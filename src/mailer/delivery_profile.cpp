@@ -75,7 +75,7 @@ std::string_view KnownKey(std::string_view key) {
 std::string Take(Reading& reading, std::string_view key, std::string_view value) {
   if (key == kSendWhereKey) {
     const auto word = std::find(kSendWhereWords.begin(), kSendWhereWords.end(), value);
-    if (word == kSendWhereWords.end()) return "\"" + std::string(value) + "\" is neither direct nor home";
+    if (word == kSendWhereWords.end()) return std::string(1, '"').append(value).append("\" is neither direct nor home");
     reading.settings.SendWhere = static_cast<std::uint16_t>(word - kSendWhereWords.begin());
     return {};
   }
@@ -178,7 +178,7 @@ packet::Status SaveProfile(const std::string& file, const TDeliverySettings& set
   const fs::path path = fs::is_symlink(file, error) ? fs::weakly_canonical(file, error) : fs::path(file);
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (packet::Status s = MakeFolder(folder); !s.ok()) return s;
-  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string temporary = (folder / path.filename().string().insert(0, 1, '.').append(".XXXXXX")).string();
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return packet::IoError("create a file in", folder.string(), errno);
   int failure = ::fchmod(fd, 0600) == 0 ? 0 : errno;

@@ -293,7 +293,7 @@ TEST_F(SendTest, RemoveWithdrawsInOneRoundOrChangesNothing) {
     EXPECT_EQ(ReadFile("DALVEX.REP"), rep_before);
     EXPECT_EQ(PacketFiles(), std::vector<std::string>{"DALVEX.REP"});
   }
-  const std::string runs = "\n" + Runs();
+  const std::string runs = Runs().insert(0, 1, '\n');
   EXPECT_EQ(runs.find("\nzip\n"), std::string::npos) << "nothing packed: " << runs;
 
   CliRun run = RunCli({"remove", "4", "1", "DALVEX.REP"});

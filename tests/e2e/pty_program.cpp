@@ -105,7 +105,7 @@ std::string PtyProgram::ReadUntilQuiet(std::chrono::milliseconds quiet, std::chr
 
 long PtyProgram::ProcField(std::string_view file, std::string_view field) const {
   const std::string text = ReadFile("/proc/" + std::to_string(pid_) + "/" + std::string(file));
-  const std::string key = "\n" + std::string(field) + ":";
+  const std::string key = std::string(1, '\n').append(field).append(":");
   const std::size_t at = ("\n" + text).find(key);
   if (at == std::string::npos) return -1;
   return std::strtol(text.c_str() + at + key.size() - 1, nullptr, 10);

@@ -222,7 +222,7 @@ class TerminalPicture : public ::testing::Test {
         const TCell& c = screen.at(x, y);
         const Emulator::Cell want{cp437ToUnicode(c.ch), c.attr & 0x0F, (c.attr >> 4) & 0x0F};
         if (!(terminal.at(x, y) == want) && out.size() < 400) {
-          out += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+          out.append("(").append(std::to_string(x)).append(",").append(std::to_string(y)).append(") ");
         }
       }
     }
