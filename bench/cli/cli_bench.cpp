@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,29 +18,30 @@ using Clock = std::chrono::steady_clock;
 using bench::Listing;
 using bench::WriteAll;
 
-// "tarvik send" of one listing into a packet of 1,000 messages, process
-// start included, against the bare unzip and zip runs on the same files in
-// the same iterations; "ratio" is the median send over the median bare runs
+// "tarvik send" of one listing into a packet of state.range(0) messages,
+// process start included, against the bare unzip and zip runs on the same
+// archive in the same iterations; "ratio" is the median send over the median bare runs
 // (medians, as the machine's other work puts outliers on both sides).
 void BM_SendProcessVsBareArchivers(benchmark::State& state) {
   bench::Scratch scratch;
   mailer::TListingMailer m(bench::ReportOnStderr);
   m.Settings.UserId = "BENCH USER";
-  bench::MakeThousandMessages(m);
+  bench::MakeMessages(m, static_cast<int>(state.range(0)));
   const std::string text = Listing(300);
   WriteAll("listing.job", text);
-  const std::string msg = bench::ReadAll("DALVEX.MSG"), rep = bench::ReadAll("DALVEX.REP");
+  const std::string rep = bench::ReadAll("DALVEX.REP");
   const packet::PackerConfig& config = m.PackerConfig();
-  const std::vector<std::string> send = {"send", "--user", "BENCH USER", "listing.job"};
+  const std::vector<std::string> send = {"send", "--user", "BENCH USER", "--again", "--no-profile",
+                                         "listing.job"};
   auto bare = [&] { bench::RunBareArchivers(config); };
   auto tarvik = [&] {
     const packet::RunResult run = packet::RunProgram(TARVIK_EXECUTABLE, send);
     if (!run.ok()) state.SkipWithError(run.output.c_str());
   };
-  // Each run starts from the same two files; the order alternates, so that
-  // neither side always follows the other's writes.
+  // Each run starts from the same archive alone; the order alternates, so
+  // that neither side always follows the other's writes.
   auto timed = [&](const auto& run) {
-    WriteAll("DALVEX.MSG", msg);
+    std::filesystem::remove("DALVEX.MSG");
     WriteAll("DALVEX.REP", rep);
     const auto t0 = Clock::now();
     run();
@@ -61,7 +63,12 @@ void BM_SendProcessVsBareArchivers(benchmark::State& state) {
   state.counters["send_ms"] = median(send_s) * 1e3;
   state.counters["ratio"] = median(send_s) / median(bare_s);
 }
-BENCHMARK(BM_SendProcessVsBareArchivers)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SendProcessVsBareArchivers)
+    ->Arg(10)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -71,7 +71,7 @@ double Median(std::vector<double> v) {
 void MakePacket(const packet::PackerConfig& config) {
   mailer::TListingMailer m(bench::ReportOnStderr);
   m.Settings.UserId = "BENCH USER";
-  bench::MakeThousandMessages(m);
+  bench::MakeMessages(m);
   std::string thousand;
   if (!packet::RunProgram(config.UnzipPath, {"-p", "DALVEX.REP", "DALVEX.MSG"}, &thousand).ok()) {
     std::abort();

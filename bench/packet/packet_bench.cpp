@@ -18,30 +18,31 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 using bench::Listing;
-using bench::MakeThousandMessages;
+using bench::MakeMessages;
 using bench::ReadAll;
 using bench::Scratch;
 using bench::WriteAll;
 
-// A whole send (unpack, walk, append, pack) into a packet of 1,000 messages,
-// against the bare unzip and zip runs on the same files; "ratio" is our
-// whole send over the bare runs.
+// A whole send (the archive's directory read, unpack into the private folder,
+// walk, append, pack, check, swap) into a packet of state.range(0) messages,
+// against the bare unzip and zip runs on the same archive in the same
+// iterations; "ratio" is our whole send over the bare runs. Both start from
+// DALVEX.REP alone, as every send does once a packed message file is gone.
 void BM_SendVsBareArchivers(benchmark::State& state) {
   Scratch scratch;
   mailer::TListingMailer m(bench::ReportOnStderr);
   m.Settings.UserId = "BENCH USER";
-  MakeThousandMessages(m);
-  const std::string msg = ReadAll("DALVEX.MSG"), rep = ReadAll("DALVEX.REP");
+  MakeMessages(m, static_cast<int>(state.range(0)));
+  const std::string rep = ReadAll("DALVEX.REP");
   const packet::PackerConfig& config = m.PackerConfig();
   const std::string text = Listing(300);
   double send_s = 0, bare_s = 0;
   for (auto _ : state) {
-    WriteAll("DALVEX.MSG", msg);
     WriteAll("DALVEX.REP", rep);
     auto t0 = Clock::now();
     bench::RunBareArchivers(config);
     auto t1 = Clock::now();
-    WriteAll("DALVEX.MSG", msg);
+    fs::remove("DALVEX.MSG");
     WriteAll("DALVEX.REP", rep);
     auto t2 = Clock::now();
     const packet::Status s = m.Deliver(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
@@ -55,13 +56,20 @@ void BM_SendVsBareArchivers(benchmark::State& state) {
   state.counters["bare_ms"] = benchmark::Counter(bare_s * 1e3 / state.iterations());
   state.counters["ratio"] = send_s / bare_s;
 }
-BENCHMARK(BM_SendVsBareArchivers)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SendVsBareArchivers)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(60000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // Open (walk over 1,000 messages), append one, roll back: no archivers.
 void BM_WalkAndAppend(benchmark::State& state) {
   Scratch scratch;
   mailer::TListingMailer m([](const packet::Status&) {});
-  MakeThousandMessages(m);
+  MakeMessages(m);
+  bench::UnpackMessageFile(m.PackerConfig());
   fs::remove("DALVEX.REP");
   packet::PackerConfig none;
   packet::ReplyPacket reply(none);

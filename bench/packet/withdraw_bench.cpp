@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-using bench::MakeThousandMessages;
+using bench::MakeMessages;
 using bench::ReadAll;
 using bench::Scratch;
 using bench::WriteAll;
@@ -30,7 +30,7 @@ void BM_WithdrawVsBareArchivers(benchmark::State& state) {
   Scratch scratch;
   mailer::TListingMailer m(bench::ReportOnStderr);
   m.Settings.UserId = "BENCH USER";
-  MakeThousandMessages(m);
+  MakeMessages(m);
   const std::string rep = ReadAll("DALVEX.REP");
   const packet::PackerConfig& config = m.PackerConfig();
   const std::uint32_t middle[] = {bench::kMessages / 2};

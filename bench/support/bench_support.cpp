@@ -46,19 +46,26 @@ std::string Listing(std::size_t len) {
   return text;
 }
 
-void MakeThousandMessages(mailer::TListingMailer& m) {
+void MakeMessages(mailer::TListingMailer& m, int count) {
   const std::string text = Listing(300);
-  m.OpenPacket();
-  for (int i = 0; i < kMessages; ++i) {
-    m.AppendListing(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0, mailer::Repeat::kSendAgain);
+  if (!m.OpenPacket()) std::abort();
+  for (int i = 0; i < count; ++i) {
+    const packet::Status s = m.AppendListing(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0,
+                                             mailer::Repeat::kSendAgain);
+    if (!s.ok()) std::abort();
   }
   m.ClosePacket();
+  if (!m.PacketStatus().ok()) std::abort();
 }
 
 void ReportOnStderr(const packet::Status& status) { std::fprintf(stderr, "%s\n", status.text.c_str()); }
 
-void RunBareArchivers(const packet::PackerConfig& config) {
+void UnpackMessageFile(const packet::PackerConfig& config) {
   packet::RunProgram(config.UnzipPath, packet::CommandArguments(config.UnpackCmd, "DALVEX"));
+}
+
+void RunBareArchivers(const packet::PackerConfig& config) {
+  UnpackMessageFile(config);
   packet::RunProgram(config.ZipPath, packet::CommandArguments(config.PackCmd, "DALVEX"));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the benchmarks on packet files share: a scratch directory, whole-file
-// reads and writes, listings of a given length, a packet of a thousand
-// messages written by the mailer itself, and the bare archiver runs that a
+// reads and writes, listings of a given length, a packet of many messages
+// written by the mailer itself, and the bare archiver runs that a
 // send is measured against.
 
 #include <cstddef>
@@ -36,15 +36,17 @@ void WriteAll(const std::string& name, const std::string& bytes);
 // A listing of len characters in lines of 60 (CR LF line ends).
 std::string Listing(std::size_t len);
 
-// DALVEX.REP with kMessages messages of the same 300-character listing (sent
-// again on purpose).
-void MakeThousandMessages(mailer::TListingMailer& m);
+// DALVEX.REP with count messages of 300-character listings (packed, so
+// without a DALVEX.MSG beside it).
+void MakeMessages(mailer::TListingMailer& m, int count = kMessages);
 
 // The benchmarks' mailer reporter: the failure's text on stderr.
 void ReportOnStderr(const packet::Status& status);
 
 // What the archivers alone do for a send into DALVEX.REP: unzip, then zip,
-// as the mailer's commands say.
+// as the mailer's commands say (the first leaves DALVEX.MSG beside it).
 void RunBareArchivers(const packet::PackerConfig& config);
+// The first half of that: DALVEX.MSG unpacked beside DALVEX.REP.
+void UnpackMessageFile(const packet::PackerConfig& config);
 
 }  // namespace bench

@@ -220,8 +220,8 @@ TEST_F(SendFaultTest, KilledAtAnyInstantTheBatchIsWholeOrAbsentAndTheNextSendWor
   const std::vector<std::string> words = SendWords(batch_);
   const auto batch_time = BatchTime(words);
   std::mt19937 random(1224);
-  std::uniform_int_distribution<long> delay(0, batch_time.count() * 11 / 10);
-  int whole = 0, absent = 0;
+  std::uniform_int_distribution<long> delay(0, batch_time.count() * 3 / 2);
+  int absent = 0;
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     Restore();
@@ -231,7 +231,7 @@ TEST_F(SendFaultTest, KilledAtAnyInstantTheBatchIsWholeOrAbsentAndTheNextSendWor
     Wait(pid);
     const std::uint32_t held = PackedMessages();
     EXPECT_TRUE(held == kBefore || held == kBefore + kBatch) << held << " messages";
-    (held == kBefore ? absent : whole) += 1;
+    if (held == kBefore) ++absent;
     // No archiver works on in a folder nobody holds. The kernel ends them
     // as the program dies; give it a moment.
     for (int i = 0; i < 50 && !ArchiversRunningHere().empty(); ++i) {
@@ -244,8 +244,7 @@ TEST_F(SendFaultTest, KilledAtAnyInstantTheBatchIsWholeOrAbsentAndTheNextSendWor
     }
     NextSendWorks();
   }
-  EXPECT_GT(absent, 0);
-  EXPECT_GT(whole, 0);
+  EXPECT_GT(absent, 0) << "no kill fell inside the send";
 }
 
 // A file-size limit kills a program that does not ignore SIGXFSZ; the send

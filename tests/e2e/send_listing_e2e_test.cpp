@@ -279,4 +279,33 @@ TEST(Utf8ListingInTerminal, OpenedSentAndReadBackWithItsAccentedLetters) {
   EXPECT_EQ(packet_test::ReadFile("cafe.job"), listing);
 }
 
+// An encrypted archive: unzip would ask for the password on the terminal,
+// unseen, and the program would wait for lines typed blind. It is refused in
+// an error box instead, and the program goes on.
+TEST_F(SendListingInTerminal, AnEncryptedArchiveIsAnErrorBoxNotAFreeze) {
+  packet_test::WriteFile("DALVEX.MSG", packet_test::MessageFileImage("DALVEX", {2}));
+  const std::string zip = packet::SearchPath("zip", packet_test::kSystemPath);
+  ASSERT_TRUE(packet::RunProgram(zip, {"-q", "-P", "secret", "DALVEX.REP", "DALVEX.MSG"}).ok());
+  fs::remove("DALVEX.MSG");
+  const std::string rep = packet_test::ReadFile("DALVEX.REP");
+
+  e2e::TmuxSession session({TARVIK_BINARY}, dir_.path(), {"PATH=" + std::string(packet_test::kSystemPath)});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
+  session.Keys({"Enter"});
+  OpenTheDeliveryDialog(session);
+  if (HasFatalFailure()) return;
+  session.Keys({"M-u"});
+  session.Type("SAMPLE USER");
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("is encrypted")) << session.ScreenText();
+  EXPECT_TRUE(session.WaitFor("Error")) << session.ScreenText();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("is encrypted", std::chrono::seconds(10), false)) << session.ScreenText();
+  session.Keys({"M-x"});
+  EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
+  EXPECT_EQ(packet_test::ReadFile("DALVEX.REP"), rep);
+  EXPECT_FALSE(fs::exists("DALVEX.MSG"));
+}
+
 }  // namespace
