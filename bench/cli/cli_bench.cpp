@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "mailer/listing_mailer.h"
+#include "mailer/listing_sender.h"
 #include "packet/run_program.h"
 
 namespace {
@@ -24,7 +24,7 @@ using bench::WriteAll;
 // (medians, as the machine's other work puts outliers on both sides).
 void BM_SendProcessVsBareArchivers(benchmark::State& state) {
   bench::Scratch scratch;
-  mailer::TListingMailer m(bench::ReportOnStderr);
+  mailer::TListingSender m(bench::ReportOnStderr);
   m.Settings.UserId = "BENCH USER";
   bench::MakeMessages(m, static_cast<int>(state.range(0)));
   const std::string text = Listing(300);

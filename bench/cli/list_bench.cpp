@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "mailer/listing_mailer.h"
+#include "mailer/listing_sender.h"
 #include "packet/run_program.h"
 
 namespace {
@@ -69,7 +69,7 @@ double Median(std::vector<double> v) {
 
 // DALVEX.REP whose member is the thousand messages sixty times over.
 void MakePacket(const packet::PackerConfig& config) {
-  mailer::TListingMailer m(bench::ReportOnStderr);
+  mailer::TListingSender m(bench::ReportOnStderr);
   m.Settings.UserId = "BENCH USER";
   bench::MakeMessages(m);
   std::string thousand;
@@ -86,7 +86,7 @@ void MakePacket(const packet::PackerConfig& config) {
 
 void BM_ListVsUnzipPipe(benchmark::State& state) {
   bench::Scratch scratch;
-  const packet::PackerConfig config = mailer::TListingMailer(bench::ReportOnStderr).PackerConfig();
+  const packet::PackerConfig config = mailer::TListingSender(bench::ReportOnStderr).PackerConfig();
   const pid_t maker = ::fork();
   if (maker == 0) {
     MakePacket(config);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "mailer/listing_mailer.h"
+#include "mailer/listing_sender.h"
 #include "packet/reply_packet.h"
 
 namespace {
@@ -30,7 +30,7 @@ using bench::WriteAll;
 // DALVEX.REP alone, as every send does once a packed message file is gone.
 void BM_SendVsBareArchivers(benchmark::State& state) {
   Scratch scratch;
-  mailer::TListingMailer m(bench::ReportOnStderr);
+  mailer::TListingSender m(bench::ReportOnStderr);
   m.Settings.UserId = "BENCH USER";
   MakeMessages(m, static_cast<int>(state.range(0)));
   const std::string rep = ReadAll("DALVEX.REP");
@@ -67,7 +67,7 @@ BENCHMARK(BM_SendVsBareArchivers)
 // Open (walk over 1,000 messages), append one, roll back: no archivers.
 void BM_WalkAndAppend(benchmark::State& state) {
   Scratch scratch;
-  mailer::TListingMailer m([](const packet::Status&) {});
+  mailer::TListingSender m([](const packet::Status&) {});
   MakeMessages(m);
   bench::UnpackMessageFile(m.PackerConfig());
   fs::remove("DALVEX.REP");
@@ -90,7 +90,7 @@ BENCHMARK(BM_WalkAndAppend)->Unit(benchmark::kMicrosecond);
 // ComposeBody of a 65,000-character listing against a plain copy of the same
 // bytes; "ratio" is compose over copy.
 void BM_ComposeVsCopy(benchmark::State& state) {
-  mailer::TListingMailer m([](const packet::Status&) {});
+  mailer::TListingSender m([](const packet::Status&) {});
   const std::string text = Listing(65000);
   // Both write into the same message buffer, so that neither gains from where
   // its destination lies.

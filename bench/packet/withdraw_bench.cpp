@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "mailer/listing_mailer.h"
+#include "mailer/listing_sender.h"
 #include "packet/withdraw.h"
 
 namespace {
@@ -28,7 +28,7 @@ using bench::WriteAll;
 // withdrawal over the bare runs.
 void BM_WithdrawVsBareArchivers(benchmark::State& state) {
   Scratch scratch;
-  mailer::TListingMailer m(bench::ReportOnStderr);
+  mailer::TListingSender m(bench::ReportOnStderr);
   m.Settings.UserId = "BENCH USER";
   MakeMessages(m);
   const std::string rep = ReadAll("DALVEX.REP");

@@ -46,7 +46,7 @@ std::string Listing(std::size_t len) {
   return text;
 }
 
-void MakeMessages(mailer::TListingMailer& m, int count) {
+void MakeMessages(mailer::TListingSender& m, int count) {
   const std::string text = Listing(300);
   if (!m.OpenPacket()) std::abort();
   for (int i = 0; i < count; ++i) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "mailer/listing_mailer.h"
+#include "mailer/listing_sender.h"
 
 namespace bench {
 
@@ -38,7 +38,7 @@ std::string Listing(std::size_t len);
 
 // DALVEX.REP with count messages of 300-character listings (packed, so
 // without a DALVEX.MSG beside it).
-void MakeMessages(mailer::TListingMailer& m, int count = kMessages);
+void MakeMessages(mailer::TListingSender& m, int count = kMessages);
 
 // The benchmarks' mailer reporter: the failure's text on stderr.
 void ReportOnStderr(const packet::Status& status);

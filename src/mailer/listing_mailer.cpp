@@ -1,82 +1,15 @@
 #include "mailer/listing_mailer.h"
 
-#include <cstring>
 #include <new>
-#include <optional>
-#include <span>
-#include <string>
+#include <utility>
 
 #include "mailer/delivery_dialog.h"
-#include "mailer/delivery_validators.h"
-#include "mailer/listing_format.h"
-#include "packet/message_header.h"
-#include "packet/phone_number.h"
-#include "packet/qwk_text.h"
-#include "packet/text_helpers.h"
-#include "tv/core/memory_budget.h"
 #include "tv/views/program.h"
-#include "tv/validators/range_validator.h"
 
 namespace mailer {
 
-namespace {
-
-constexpr char kPassword[] = "            ";  // 12 spaces
-
-// The conference as the delivery dialog leaves it: a number from 1 to 9000,
-// read as the dialog's range validator reads it (so "+5" is 5).
-bool ConferenceNumber(std::string_view text, std::uint16_t& conference) {
-  const std::optional<std::int64_t> value = tv::TRangeValidator::parseNumber(text);
-  if (!value || *value < kFirstConference || *value > kLastConference) return false;
-  conference = static_cast<std::uint16_t>(*value);
-  return true;
-}
-
-// Appends n bytes at out, encoded for the QWK body as they go. The encoding
-// maps each byte on its own, so encoding piece by piece gives what encoding
-// the whole body afterwards would, and the listing is read and written once.
-char* Append(char* out, const char* text, std::size_t n) {
-  packet::EncodeQwkInto(out, text, n);
-  return out + n;
-}
-
-char* Append(char* out, std::string_view text) { return Append(out, text.data(), text.size()); }
-
-// A piece of the listing ends at its first zero byte.
-char* AppendPiece(char* out, const char* text, std::uint16_t length) {
-  if (length == 0) return out;
-  const void* zero = std::memchr(text, '\0', length);
-  const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text)
-                             : length;
-  return Append(out, text, n);
-}
-
-}  // namespace
-
-packet::Status CheckListingLength(std::size_t length) {
-  if (length <= kMaxListingLength) return packet::Status::Ok();
-  return packet::Status::Error(
-      packet::ErrorKind::kTooLong, {}, {},
-      "The listing has " + std::to_string(length) + " characters; at most " +
-          std::to_string(kMaxListingLength) + " fit in one message. Nothing was sent.");
-}
-
-std::string EarlierPackedSentence(std::uint32_t earlier) {
-  if (earlier == 0) return {};
-  return "It also packs " + std::to_string(earlier) + (earlier == 1 ? " earlier message" : " earlier messages") +
-         " that a failed pack had left.";
-}
-
 TListingMailer::TListingMailer(Reporter report, std::string profile)
-    : report_(std::move(report)), profile_(std::move(profile)), packet_(packer_config_), clock_(packet::LocalNow) {
-  for (const packet::Status& missing : packet::InitPackerConfig(packer_config_)) report_(missing);
-  ToName = "QUORVEN@" + packet::ServicePhoneParenthesized();
-  Subject = "##Position/Contract Avail";
-  // Settings starts from TDeliverySettings' own initial values.
-  if (!profile_.empty()) profile_problems_ = LoadProfile(profile_, Settings);
-}
-
-TListingMailer::~TListingMailer() = default;
+    : TListingSender(std::move(report), std::move(profile)) {}
 
 std::unique_ptr<tv::TDialog> TListingMailer::MakeDeliveryDialog() { return NewDeliveryDialog(); }
 
@@ -96,121 +29,13 @@ bool TListingMailer::ExecDeliveryDialog() {
   TDeliverySettings edited = Settings;
   if (application->executeDialog(std::move(dialog), &edited) != tv::cmOK) return false;
   Settings = edited;
-  if (!profile_.empty()) {
-    if (const packet::Status s = SaveProfile(profile_, Settings); !s.ok()) {
-      report_(packet::Status::Error(s.kind, s.file, s.reason,
+  if (!Profile().empty()) {
+    if (const packet::Status s = SaveProfile(Profile(), Settings); !s.ok()) {
+      Report(packet::Status::Error(s.kind, s.file, s.reason,
                                     "Your delivery settings were not saved for the next run. " + s.text));
     }
   }
   return true;
-}
-
-bool TListingMailer::OpenPacket() {
-  packet_status_ = packet_.OpenReplyPacket(Settings.QwkName.view());
-  return packet_status_.ok();
-}
-
-void TListingMailer::ClosePacket() { packet_status_ = packet_.CloseReplyPacket(); }
-
-void TListingMailer::CancelPacket() { packet_.CancelReplyPacket(); }
-
-void TListingMailer::ClosePacketOrRollBack() {
-  packet_status_ = packet_.CloseReplyPacket(packet::PackFailure::kRollBack);
-}
-
-void TListingMailer::Send(const char* Text1, std::uint16_t Len1, const char* Text2,
-                          std::uint16_t Len2) {
-  const packet::Status status = Deliver(Text1, Len1, Text2, Len2);
-  if (!status.ok()) report_(status);
-}
-
-packet::Status TListingMailer::Deliver(const char* Text1, std::uint16_t Len1, const char* Text2,
-                                       std::uint16_t Len2, Repeat repeat) {
-  const std::size_t length = std::size_t{Len1} + Len2;
-  if (packet::Status s = CheckListingLength(length); !s.ok()) return s;
-  if (!OpenPacket()) return packet_status_;
-  if (packet::Status s = AppendListing(Text1, Len1, Text2, Len2, repeat); !s.ok()) {
-    CancelPacket();
-    return s;
-  }
-  ClosePacket();
-  return packet_status_;
-}
-
-packet::Status TListingMailer::AppendListing(const char* Text1, std::uint16_t Len1,
-                                             const char* Text2, std::uint16_t Len2, Repeat repeat) {
-  const std::size_t length = std::size_t{Len1} + Len2;
-  if (packet::Status s = CheckListingLength(length); !s.ok()) return s;
-  std::uint16_t conference = 0;
-  if (!ConferenceNumber(Settings.ConfNumber.view(), conference)) {
-    return packet::Status::Error(packet::ErrorKind::kBadSetting, {}, Settings.ConfNumber.str(),
-                                 "The conference number must be a number from 1 to 9000.");
-  }
-  tv::ObjectHeapBlock buffer = tv::ObjectHeapBlock::tryAllocate(length + kFixedRoom + kBodyPadding);
-  if (!buffer) {
-    return packet::Status::Error(packet::ErrorKind::kNoMemory, {}, {}, "Unable to allocate memory");
-  }
-  const std::uint16_t body_length = ComposeBody(Text1, Len1, Text2, Len2, buffer.data());
-  const std::tm now = clock_();
-  const std::string date = packet::DateStamp(now);
-  const std::string time = packet::TimeStamp(now);
-  // A QWK status of "*" marks a private message and a space a public one.
-  const char* status = (Settings.MsgFlags & kPublicMessage) != 0 ? " " : "*";
-  const packet::MessageHeader header{.to = ToName.view(),
-                                     .from = Settings.UserId.view(),
-                                     .subject = Subject.view(),
-                                     .status = status,
-                                     .body_length = body_length,
-                                     .conference = conference,
-                                     .date = date,
-                                     .time = time,
-                                     .password = kPassword,
-                                     .ref_number = 0,
-                                     .killed = false,
-                                     .network_tag = false};
-  const std::span<const char> body(buffer.data(), body_length);
-  if (repeat == Repeat::kRefuse) {
-    std::optional<std::uint32_t> held;
-    if (packet::Status s = packet_.FindHeldMessage(header, body, held); !s.ok()) return s;
-    if (held) {
-      held_as_ = *held;
-      const std::string& rep = packet_.RepName();
-      return packet::Status::Error(packet::ErrorKind::kDuplicate, rep, std::to_string(*held),
-                                   rep + " already holds this listing as message " +
-                                       std::to_string(*held) + ".");
-    }
-  }
-  if (packet::Status s = packet_.WriteMessageHeader(header); !s.ok()) return s;
-  last_body_length_ = body_length;
-  last_queued_ = {packet_.MsgCounter(), conference, *status == '*'};
-  return packet_.WriteMessageBody(
-      std::span<const char>(buffer.data(), std::size_t{body_length} + kBodyPadding));
-}
-
-std::uint16_t TListingMailer::ComposeBody(const char* Text1, std::uint16_t Len1, const char* Text2,
-                                          std::uint16_t Len2, char* Buffer) {
-  char* out = Buffer;
-  out = Append(out, kTitle);
-  out = Append(out, kVersionTag);
-  out = Append(out, kApcTag);
-  out = Append(out, kLineEnd);
-  out = Append(out, kTextTag);
-  out = Append(out, kLineEnd);
-  out = AppendPiece(out, Text1, Len1);
-  out = AppendPiece(out, Text2, Len2);
-  out = Append(out, kEndTag);
-  out = Append(out, kLineEnd);
-  out = Append(out, kPostedPrefix);
-  out = Append(out, Settings.HomeBbs.view());
-  out = Append(out, kPhoneSeparator);
-  out = Append(out, Settings.BbsPhone.view());
-  out = Append(out, kPostTag);
-  out = Append(out, kLineEnd);
-  *out = '\0';
-  const std::size_t body_length = packet::EndQwkText(Buffer, static_cast<std::size_t>(out - Buffer));
-  std::memset(Buffer + body_length, ' ', kBodyPadding);
-  Buffer[body_length + kBodyPadding] = '\0';
-  return static_cast<std::uint16_t>(body_length);
 }
 
 }  // namespace mailer

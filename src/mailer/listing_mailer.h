@@ -1,70 +1,22 @@
 #pragma once
-// The one listing mailer of the application: it holds the delivery settings of
-// the run and turns a listing text, handed over as two pieces of an editor's
-// buffer, into one message of the QWK reply packet named by the settings.
-//
-// A send is all or nothing: Send opens the packet, composes the message into
-// a buffer charged to the object heap, writes header and body, and closes
-// (packs) the packet; on any failure the packet is left as it was and the
-// reporter is told. Several listings can go in one batch:
-//   OpenPacket(); AppendListing(...) for each; ClosePacket();
-// with CancelPacket() to roll the whole batch back (and ClosePacketOrRollBack()
-// to roll it back also when it cannot be packed).
+// The one listing mailer of the application: the mailer's core
+// (listing_sender.h) with the delivery dialog that edits its settings, and
+// failures told in error boxes by default.
 
-#include <cstddef>
-#include <cstdint>
-#include <ctime>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "mailer/delivery_profile.h"
-#include "mailer/delivery_settings.h"
 #include "mailer/error_box.h"
-#include "packet/packer_config.h"
-#include "packet/reply_packet.h"
-#include "packet/status.h"
-#include "tv/core/counted_string.h"
+#include "mailer/listing_sender.h"
 #include "tv/dialogs/dialog.h"
 
 namespace mailer {
 
-// Ok, or kTooLong when a listing of length characters cannot be one message
-// (more than kMaxListingLength).
-packet::Status CheckListingLength(std::size_t length);
-
-// "It also packs 2 earlier messages that a failed pack had left." for the
-// messages a send packed beside its own (EarlierMessages of the packet);
-// empty for none.
-std::string EarlierPackedSentence(std::uint32_t earlier);
-
-// Whether a listing that the packet already holds (the same From, the same
-// conference, the same body) is queued once more.
-enum class Repeat { kRefuse, kSendAgain };
-
-// The message a send queued last.
-struct QueuedListing {
-  std::uint32_t number = 0;  // its logical number in the packet
-  std::uint16_t conference = 0;
-  bool is_private = false;
-};
-
-class TListingMailer {
+class TListingMailer : public TListingSender {
  public:
-  using Clock = std::function<std::tm()>;
-
-  // Init: looks for the archivers (InitPackerConfig), reporting each missing
-  // one, then takes the initial values, and over them those that the profile
-  // file names (delivery_profile.h; none when profile is empty). What the
-  // profile could not give is kept in ProfileProblems for the caller to tell.
-  // report receives every failure of the mailer; the application's default
-  // shows it in an error box.
+  // As TListingSender; the application's default reporter shows every
+  // failure in an error box.
   explicit TListingMailer(Reporter report = ShowErrorBox, std::string profile = {});
-  TListingMailer(const TListingMailer&) = delete;
-  TListingMailer& operator=(const TListingMailer&) = delete;
-  // Done: an open batch is rolled back; nothing else is owned between calls.
-  virtual ~TListingMailer();
 
   // A new delivery dialog (delivery_dialog.h), not yet shown nor filled; the
   // caller owns it.
@@ -76,75 +28,6 @@ class TListingMailer {
   // False without an application, and (after the application's out-of-memory
   // report) when memory does not allow the dialog.
   virtual bool ExecDeliveryDialog();
-  // Opens the packet named by Settings.QwkName for appending; false when it
-  // cannot be opened (PacketStatus() says why, nothing was written).
-  virtual bool OpenPacket();
-  // Closes the packet and packs it into <QwkName>.REP; PacketStatus() tells
-  // the outcome.
-  virtual void ClosePacket();
-  // Sends the listing (Len1 characters at Text1, then Len2 at Text2; a piece of
-  // length 0 is never read) as one message, reporting any failure.
-  virtual void Send(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2);
-  // Builds the message body into Buffer, which holds Len1 + Len2 + 327 bytes:
-  // the encoded body, then 127 spaces and a zero byte. Returns the body's
-  // length without the spaces (BodyLength).
-  virtual std::uint16_t ComposeBody(const char* Text1, std::uint16_t Len1, const char* Text2,
-                                    std::uint16_t Len2, char* Buffer);
-
-  // What Send does, returning the failure instead of reporting it. With
-  // Repeat::kRefuse a listing the packet already holds is refused with
-  // kDuplicate ("DALVEX.REP already holds this listing as message 2.") and
-  // nothing is written.
-  packet::Status Deliver(const char* Text1, std::uint16_t Len1, const char* Text2,
-                         std::uint16_t Len2, Repeat repeat = Repeat::kSendAgain);
-  // Composes one listing and appends it to the open packet; a listing that
-  // the packet (or the batch so far) already holds is refused as Deliver
-  // says. A failure leaves the batch open for CancelPacket (file errors have
-  // rolled it back already).
-  packet::Status AppendListing(const char* Text1, std::uint16_t Len1, const char* Text2,
-                               std::uint16_t Len2, Repeat repeat = Repeat::kRefuse);
-  // Tells the user of a failure the way every failure of the mailer is told.
-  void Report(const packet::Status& status) const { report_(status); }
-  // Rolls the open batch back without packing.
-  void CancelPacket();
-  // Closes the packet and packs it like ClosePacket, but a batch that cannot
-  // be packed is rolled back: all or nothing, for the whole batch.
-  void ClosePacketOrRollBack();
-
-  // The outcome of the last OpenPacket or ClosePacket.
-  const packet::Status& PacketStatus() const { return packet_status_; }
-  // The BodyLength of the listing that AppendListing appended last.
-  std::uint16_t LastBodyLength() const { return last_body_length_; }
-  // The message that AppendListing appended last.
-  const QueuedListing& LastQueued() const { return last_queued_; }
-  // After a kDuplicate refusal: the logical number of the message that holds
-  // the listing already.
-  std::uint32_t HeldAs() const { return held_as_; }
-  // The archivers as found by Init.
-  const packet::PackerConfig& PackerConfig() const { return packer_config_; }
-  const packet::ReplyPacket& Packet() const { return packet_; }
-  // The profile file of the run; empty when there is none.
-  const std::string& Profile() const { return profile_; }
-  // What of the profile was not taken at Init, in the order of its lines.
-  const std::vector<ProfileProblem>& ProfileProblems() const { return profile_problems_; }
-  // Where the date and time stamps of a message come from (local time by default).
-  void SetClock(Clock clock) { clock_ = std::move(clock); }
-
-  tv::CountedString<25> ToName;
-  tv::CountedString<25> Subject;
-  TDeliverySettings Settings;
-
- private:
-  Reporter report_;
-  std::string profile_;
-  std::vector<ProfileProblem> profile_problems_;
-  packet::PackerConfig packer_config_;
-  packet::ReplyPacket packet_;
-  packet::Status packet_status_;
-  std::uint16_t last_body_length_ = 0;
-  QueuedListing last_queued_;
-  std::uint32_t held_as_ = 0;
-  Clock clock_;
 };
 
 }  // namespace mailer

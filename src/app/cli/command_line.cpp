@@ -84,7 +84,7 @@ int UsageError(tv::Output& err, const std::string& what) {
 }  // namespace
 
 std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Output& err,
-                                  ScreenStart& screen, const mailer::TListingMailer::Clock& clock) {
+                                  ScreenStart& screen, const mailer::TListingSender::Clock& clock) {
   screen = {};
   if (args.size() <= 1) {
     screen.profile = ChosenProfile({}).file;

@@ -18,7 +18,7 @@
 #include <span>
 #include <string>
 
-#include "mailer/listing_mailer.h"
+#include "mailer/listing_sender.h"
 #include "packet/text_helpers.h"
 #include "tv/core/output.h"
 
@@ -34,6 +34,6 @@ struct ScreenStart {
 // stamps of the messages a send writes.
 std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Output& err,
                                   ScreenStart& screen,
-                                  const mailer::TListingMailer::Clock& clock = packet::LocalNow);
+                                  const mailer::TListingSender::Clock& clock = packet::LocalNow);
 
 }  // namespace cli

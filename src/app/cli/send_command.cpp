@@ -68,10 +68,10 @@ int Fail(tv::Output& err, const packet::Status& status) {
 // The batch of RunSend, with the ending signals held. packed tells whether the
 // batch reached the archive.
 int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Output& out,
-              tv::Output& err, const mailer::TListingMailer::Clock& clock, bool& packed) {
+              tv::Output& err, const mailer::TListingSender::Clock& clock, bool& packed) {
   packed = false;
   std::vector<packet::Status> missing;
-  mailer::TListingMailer mailer([&missing](const packet::Status& s) { missing.push_back(s); }, profile);
+  mailer::TListingSender mailer([&missing](const packet::Status& s) { missing.push_back(s); }, profile);
   mailer.SetClock(clock);
 
   std::vector<std::string> problems = ApplyDeliveryOptions(args, mailer.Settings);
@@ -150,7 +150,7 @@ int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Outpu
 }  // namespace
 
 int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output& out,
-            tv::Output& err, const mailer::TListingMailer::Clock& clock) {
+            tv::Output& err, const mailer::TListingSender::Clock& clock) {
   // A hangup, an interrupt or a termination waits until the outcome is
   // settled and told; then the send ends with a status that says whether
   // the batch was packed, so that a script knows whether to send it again.

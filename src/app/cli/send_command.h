@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "app/cli/arguments.h"
-#include "mailer/listing_mailer.h"
+#include "mailer/listing_sender.h"
 #include "tv/core/output.h"
 
 namespace cli {
@@ -31,6 +31,6 @@ inline constexpr int kEndedUnpacked = 4;      // nothing was sent
 // every file was sent, 1 when nothing was, kEndedAfterPacking or
 // kEndedUnpacked when a signal ended it.
 int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output& out,
-            tv::Output& err, const mailer::TListingMailer::Clock& clock);
+            tv::Output& err, const mailer::TListingSender::Clock& clock);
 
 }  // namespace cli
