@@ -110,15 +110,18 @@ std::vector<std::string> Leftovers() {
   return names;
 }
 
-// Archivers still running in the current directory.
-std::vector<std::string> ArchiversRunningHere() {
+// Programs whose name begins with one of names still running in the current
+// directory.
+std::vector<std::string> RunningHere(std::initializer_list<std::string_view> names = {"zip", "unzip"}) {
   std::vector<std::string> found;
   const fs::path here = fs::current_path();
   for (const auto& e : fs::directory_iterator("/proc")) {
     std::error_code error;
     if (fs::read_symlink(e.path() / "cwd", error) != here || error) continue;
     const std::string comm = ReadFile((e.path() / "comm").string());
-    if (comm.starts_with("zip") || comm.starts_with("unzip")) found.push_back(comm);
+    for (std::string_view name : names) {
+      if (comm.starts_with(name)) found.push_back(comm);
+    }
   }
   return found;
 }
@@ -234,10 +237,10 @@ TEST_F(SendFaultTest, KilledAtAnyInstantTheBatchIsWholeOrAbsentAndTheNextSendWor
     if (held == kBefore) ++absent;
     // No archiver works on in a folder nobody holds. The kernel ends them
     // as the program dies; give it a moment.
-    for (int i = 0; i < 50 && !ArchiversRunningHere().empty(); ++i) {
+    for (int i = 0; i < 50 && !RunningHere().empty(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(ArchiversRunningHere(), std::vector<std::string>{});
+    EXPECT_EQ(RunningHere(), std::vector<std::string>{});
     // A local message file may stay only inside the archive's copy.
     if (fs::exists("DALVEX.MSG")) {
       EXPECT_EQ(UnzipMember("DALVEX.REP", "DALVEX.MSG").rfind(ReadFile("DALVEX.MSG"), 0), 0u);
@@ -245,6 +248,27 @@ TEST_F(SendFaultTest, KilledAtAnyInstantTheBatchIsWholeOrAbsentAndTheNextSendWor
     NextSendWorks();
   }
   EXPECT_GT(absent, 0) << "no kill fell inside the send";
+}
+
+// An archiver that would go on for long: killed outright, the send takes it
+// along, so nothing works on in a folder that nobody holds.
+TEST_F(SendFaultTest, AKilledSendLeavesNoArchiverRunning) {
+  packet_test::WriteScript(dir_.path() + "/slow", "unzip", "exec sleep 30");
+  dir_.SetPath(dir_.path() + "/slow");
+  const pid_t pid = Start(SendWords({batch_.front()}));
+  for (int i = 0; i < 500 && RunningHere({"sleep"}).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(RunningHere({"sleep"}).empty()) << "the stand-in never ran";
+  ::kill(pid, SIGKILL);
+  Wait(pid);
+  for (int i = 0; i < 200 && !RunningHere({"sleep"}).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(RunningHere({"sleep"}), std::vector<std::string>{});
+  EXPECT_EQ(ReadFile("DALVEX.REP"), rep_before_);
+  dir_.SetPath({});
+  NextSendWorks();  // which also removes the private folder left behind
 }
 
 // A file-size limit kills a program that does not ignore SIGXFSZ; the send
