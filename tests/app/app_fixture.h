@@ -20,6 +20,7 @@
 #include "app/listing_app.h"
 #include "packet/packer_config.h"
 #include "packet_test_support.h"
+#include "support/scripted_screen.h"
 #include "tv/controls/history_list.h"
 #include "tv/core/memory_budget.h"
 #include "tv/dialogs/message_box.h"
@@ -30,7 +31,7 @@
 
 namespace app::test {
 
-class ListingAppTest : public ::testing::Test {
+class ListingAppTest : public ::testing::Test, public tv::test::ScriptedScreen {
  protected:
   void SetUp() override { tv::MemoryBudget::instance().reset(); }
   // The program goes before the folder (scratch, a member) is left.
@@ -61,7 +62,6 @@ class ListingAppTest : public ::testing::Test {
     app.emplace(std::move(pending_), profile);
   }
 
-  void then(std::function<void()> check) { screen->pushCheck(std::move(check)); }
   void keys(std::initializer_list<tv::KeyCode> codes) { screen->pushKeys(codes); }
   // Handles everything scripted so far.
   void run() { app->processPendingEvents(); }
@@ -81,13 +81,6 @@ class ListingAppTest : public ::testing::Test {
     }
     return out;
   }
-  // The title of the innermost modal view ("" for the program itself).
-  static std::string topModal() {
-    const std::vector<std::string> titles = tv::HeadlessDriver::modalTitles();
-    return titles.empty() ? std::string() : titles.back();
-  }
-  // Not "\n" + text: GCC 12 warns falsely (-Wrestrict) on that at -O3.
-  std::string shown() const { return screen->screenText().insert(0, 1, '\n'); }
 
   // From now on message boxes are not shown but recorded in boxes (their
   // texts), each answered with OK.
@@ -114,7 +107,6 @@ class ListingAppTest : public ::testing::Test {
 
   packet_test::ScratchDir scratch;         // made current; PATH: the system's folders
   std::string dir = scratch.path() + "/";  // the working folder, ending in "/"
-  tv::HeadlessDriver* screen = nullptr;
   std::string profile;             // the profile file the program starts with; none by default
   std::optional<TListingApp> app;  // not on the object heap, as in main
 

@@ -64,14 +64,4 @@ void HeadlessAppTest::expectNoBox() {
   then([] { EXPECT_EQ(HeadlessDriver::modalTitles().size(), 1u) << "a box is open"; });
 }
 
-std::string HeadlessAppTest::topModal() {
-  const std::vector<std::string> titles = HeadlessDriver::modalTitles();
-  return titles.empty() ? std::string() : titles.back();
-}
-
-std::string HeadlessAppTest::shown() const {
-  // Not "\n" + text: GCC 12 warns falsely (-Wrestrict) on that at -O3.
-  return screen->screenText().insert(0, 1, '\n');
-}
-
 }  // namespace tv::test

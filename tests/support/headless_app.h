@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_screen.h"
 #include "tv/core/commands.h"
 #include "tv/core/geometry.h"
 #include "tv/driver/headless_driver.h"
@@ -31,7 +32,7 @@ class TestApp : public TApplication {
   std::vector<Command> commands;
 };
 
-class HeadlessAppTest : public ::testing::Test {
+class HeadlessAppTest : public ::testing::Test, public ScriptedScreen {
  public:
   // A fresh application (also when called again within a test).
   void SetUp() override;
@@ -41,9 +42,6 @@ class HeadlessAppTest : public ::testing::Test {
   // line and desktop.
   void makeApp(TPoint size = {80, 25}, const TProgInit& init = {});
 
-  // Runs f when the program reaches this point of the script (a dialog is
-  // open then, so views have their screen positions); f may push more.
-  void then(std::function<void()> f) { screen->pushCheck(std::move(f)); }
   // The screen cell of local point p of v: where it is, or, for a view in a
   // dialog not yet running, where it will be once the dialog runs on the
   // desktop (centred as its options say).
@@ -62,15 +60,8 @@ class HeadlessAppTest : public ::testing::Test {
       EXPECT_EQ(v->owner()->current, v) << what;
     });
   }
-  // The title of the innermost modal view ("" for the program itself).
-  static std::string topModal();
-
   // Repaints and flushes, so that the screen shows the views as they are.
   void show() { app->refresh(); }
-  // The screen as text, for failure messages.
-  std::string shown() const;
-
-  HeadlessDriver* screen = nullptr;
   std::unique_ptr<TestApp> app;
 };
 
