@@ -1,0 +1,26 @@
+# Fails when the command line, linked alone (the link map MAP of
+# cli_link_probe), takes in a file of the framework above its validators:
+# a view, a menu, a control, a dialog, the editor or a driver.
+# Run with -DMAP=<link map> -DTV_DIR=<src/tv>.
+cmake_minimum_required(VERSION 3.25)
+file(READ ${MAP} map)
+set(view_folders driver views menus controls dialogs editor)
+set(taken "")
+foreach(folder IN LISTS view_folders)
+  file(GLOB sources RELATIVE ${TV_DIR}/${folder} ${TV_DIR}/${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    string(FIND "${map}" "libtv.a(${source}.o)" at)
+    if(NOT at EQUAL -1)
+      list(APPEND taken "${folder}/${source}")
+    endif()
+  endforeach()
+endforeach()
+string(FIND "${map}" "libtv.a(" any_tv)
+if(any_tv EQUAL -1)
+  message(FATAL_ERROR "${MAP} names no file of the framework: the check reads nothing")
+endif()
+if(taken)
+  list(JOIN taken "\n  " text)
+  message(FATAL_ERROR "The command line links files of the framework's views:\n  ${text}")
+endif()
+message(STATUS "The command line links none of the framework's views")
