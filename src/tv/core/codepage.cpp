@@ -252,7 +252,10 @@ std::string cp437Refusal(std::string_view text) {
     const Utf8Char c = decodeUtf8(text);
     if (c.status != Utf8Char::Status::ok) return "the text is not valid UTF-8.";
     if (!cp437TextForm(c.code_point)) {
-      return "\"" + std::string(text.substr(0, c.length)) + "\" has no code page 437 form.";
+      // Appended, not "\"" + a temporary: GCC 12 warns falsely (-Wrestrict) on that at -O3.
+      std::string refusal = "\"";
+      refusal.append(text.substr(0, c.length)).append("\" has no code page 437 form.");
+      return refusal;
     }
     text.remove_prefix(c.length);
   }
