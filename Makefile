@@ -34,7 +34,7 @@ test-sanitize: deps
 # own, each run for FUZZ_SECONDS from its seed corpus (scripts/run-fuzz).
 fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DTARVIK_FUZZ=ON -DBUILD_TESTING=OFF -DTARVIK_BUILD_BENCH=OFF
+	  -DCMAKE_CXX_COMPILER=clang++ -DTARVIK_FUZZ=ON -DTARVIK_WERROR=ON -DBUILD_TESTING=OFF -DTARVIK_BUILD_BENCH=OFF
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
 	./scripts/run-fuzz $(BUILD_FUZZ) $(FUZZ_SECONDS)
 

@@ -76,7 +76,6 @@ constexpr NumberedKey kNumberedKeys[] = {
 };
 
 constexpr int kPasteStart = 200;
-constexpr int kPasteEnd = 201;
 
 // Ctrl with the keys \ ] 6 - (control bytes 0x1C..0x1F) on the PC keyboard.
 constexpr KeyCode kCtrlPunctuation[4] = {0x2B1C, 0x1B1D, 0x071E, 0x0C1F};

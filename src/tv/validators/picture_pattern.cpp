@@ -191,15 +191,27 @@ bool PicturePattern::accepts(const Step& step, char c, char& out) const {
   return false;
 }
 
-std::vector<PicturePattern::Thread> PicturePattern::advance(const std::vector<Thread>& threads,
-                                                            char c) const {
+std::vector<PicturePattern::Thread> PicturePattern::advance(const std::vector<Thread>& threads, char c,
+                                                            TextArena& arena) const {
   std::vector<Thread> seeds;
   for (const Thread& t : threads) {
     const Node& node = nodes_[static_cast<std::size_t>(t.node)];
     char out = 0;
-    if (node.consumes && accepts(node.step, c, out)) seeds.push_back({node.next, t.text + out});
+    if (node.consumes && accepts(node.step, c, out)) {
+      arena.push_back({t.text, out});
+      seeds.push_back({node.next, static_cast<int>(arena.size() - 1)});
+    }
   }
   return closure(std::move(seeds));
+}
+
+std::string PicturePattern::spell(const TextArena& arena, int text) {
+  std::string spelled;
+  for (int at = text; at != kNoText; at = arena[static_cast<std::size_t>(at)].before) {
+    spelled.push_back(arena[static_cast<std::size_t>(at)].ch);
+  }
+  std::reverse(spelled.begin(), spelled.end());
+  return spelled;
 }
 
 char PicturePattern::forcedLiteral(const std::vector<Thread>& threads) const {
@@ -218,9 +230,10 @@ PicResult PicturePattern::match(std::string& text, bool auto_fill) const {
   if (text.empty()) return PicResult::empty;
   // No chain of forced literals is longer than the automaton.
   const std::size_t fill_limit = nodes_.size();
-  std::vector<Thread> threads = closure({{start_, std::string()}});
+  TextArena arena;
+  std::vector<Thread> threads = closure({{start_, kNoText}});
   for (char c : text) {
-    std::vector<Thread> next = advance(threads, c);
+    std::vector<Thread> next = advance(threads, c, arena);
     if (next.empty() && auto_fill) {
       // A character follows, so ending the text here is no choice to keep.
       std::vector<Thread> filled;
@@ -230,8 +243,8 @@ PicResult PicturePattern::match(std::string& text, bool auto_fill) const {
       for (std::size_t i = 0; i < fill_limit && next.empty(); ++i) {
         const char literal = forcedLiteral(filled);
         if (literal == 0) break;
-        filled = advance(filled, literal);
-        next = advance(filled, c);
+        filled = advance(filled, literal, arena);
+        next = advance(filled, c, arena);
       }
     }
     if (next.empty()) return PicResult::error;
@@ -241,16 +254,16 @@ PicResult PicturePattern::match(std::string& text, bool auto_fill) const {
     for (std::size_t i = 0; i < fill_limit; ++i) {
       const char literal = forcedLiteral(threads);
       if (literal == 0) break;
-      threads = advance(threads, literal);
+      threads = advance(threads, literal, arena);
     }
   }
   const auto accepting =
       std::find_if(threads.begin(), threads.end(), [this](const Thread& t) { return t.node == accept_; });
   if (accepting != threads.end()) {
-    text = accepting->text;
+    text = spell(arena, accepting->text);
     return PicResult::complete;
   }
-  text = threads.front().text;
+  text = spell(arena, threads.front().text);
   return PicResult::incomplete;
 }
 

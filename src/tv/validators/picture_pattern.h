@@ -55,9 +55,18 @@ class PicturePattern {
     int start;
     int end;
   };
+  // The text a thread has read so far: an entry of a match's TextArena, or
+  // kNoText. Threads share the text they have in common, so a long chain of
+  // filled literals costs one entry a step instead of a copy of the text.
+  static constexpr int kNoText = -1;
+  struct TextLink {
+    int before;  // the entry of the text up to this character
+    char ch;
+  };
+  using TextArena = std::vector<TextLink>;
   struct Thread {
     int node;
-    std::string text;
+    int text;
   };
 
   // Recursive descent over picture_, building nodes_; false on a syntax error.
@@ -70,7 +79,8 @@ class PicturePattern {
 
   // The threads reached from seeds without consuming, each node once, in priority order.
   std::vector<Thread> closure(std::vector<Thread> seeds) const;
-  std::vector<Thread> advance(const std::vector<Thread>& threads, char c) const;
+  std::vector<Thread> advance(const std::vector<Thread>& threads, char c, TextArena& arena) const;
+  static std::string spell(const TextArena& arena, int text);
   // The literal that every thread must consume next, or 0 when there is a
   // choice (or the text may end here).
   char forcedLiteral(const std::vector<Thread>& threads) const;
