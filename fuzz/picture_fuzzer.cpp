@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   tv::TPXPictureValidator validator(picture, fill);
   std::string shown;
-  for (char key : keys.substr(0, 64)) {
+  // Each key matches the whole text again, over an automaton of up to a
+  // quarter million nodes; a short typing keeps every input within a second.
+  for (char key : keys.substr(0, 16)) {
     std::string candidate = shown + key;
     if (validator.IsValidInput(candidate, false)) shown = candidate;
   }

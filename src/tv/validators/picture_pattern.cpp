@@ -157,9 +157,9 @@ bool PicturePattern::parseOneItem(std::size_t& pos, Fragment& out) {
   return true;
 }
 
-std::vector<PicturePattern::Thread> PicturePattern::closure(std::vector<Thread> seeds) const {
+std::vector<PicturePattern::Thread> PicturePattern::closure(std::vector<Thread> seeds, MatchState& state) const {
   std::vector<Thread> result;
-  std::vector<bool> visited(nodes_.size(), false);
+  const std::uint32_t pass = ++state.pass;
   // Depth first with an explicit stack (pictures with counted repetitions
   // make long chains), pushing alternatives in reverse to keep their order.
   for (Thread& seed : seeds) {
@@ -167,8 +167,9 @@ std::vector<PicturePattern::Thread> PicturePattern::closure(std::vector<Thread> 
     while (!stack.empty()) {
       const int n = stack.back();
       stack.pop_back();
-      if (visited[static_cast<std::size_t>(n)]) continue;
-      visited[static_cast<std::size_t>(n)] = true;
+      std::uint32_t& reached = state.reached_in[static_cast<std::size_t>(n)];
+      if (reached == pass) continue;
+      reached = pass;
       const Node& node = nodes_[static_cast<std::size_t>(n)];
       if (node.consumes || n == accept_) result.push_back({n, seed.text});
       for (auto it = node.eps.rbegin(); it != node.eps.rend(); ++it) stack.push_back(*it);
@@ -192,17 +193,17 @@ bool PicturePattern::accepts(const Step& step, char c, char& out) const {
 }
 
 std::vector<PicturePattern::Thread> PicturePattern::advance(const std::vector<Thread>& threads, char c,
-                                                            TextArena& arena) const {
+                                                            MatchState& state) const {
   std::vector<Thread> seeds;
   for (const Thread& t : threads) {
     const Node& node = nodes_[static_cast<std::size_t>(t.node)];
     char out = 0;
     if (node.consumes && accepts(node.step, c, out)) {
-      arena.push_back({t.text, out});
-      seeds.push_back({node.next, static_cast<int>(arena.size() - 1)});
+      state.arena.push_back({t.text, out});
+      seeds.push_back({node.next, static_cast<int>(state.arena.size() - 1)});
     }
   }
-  return closure(std::move(seeds));
+  return closure(std::move(seeds), state);
 }
 
 std::string PicturePattern::spell(const TextArena& arena, int text) {
@@ -230,10 +231,11 @@ PicResult PicturePattern::match(std::string& text, bool auto_fill) const {
   if (text.empty()) return PicResult::empty;
   // No chain of forced literals is longer than the automaton.
   const std::size_t fill_limit = nodes_.size();
-  TextArena arena;
-  std::vector<Thread> threads = closure({{start_, kNoText}});
+  MatchState state;
+  state.reached_in.assign(nodes_.size(), 0);
+  std::vector<Thread> threads = closure({{start_, kNoText}}, state);
   for (char c : text) {
-    std::vector<Thread> next = advance(threads, c, arena);
+    std::vector<Thread> next = advance(threads, c, state);
     if (next.empty() && auto_fill) {
       // A character follows, so ending the text here is no choice to keep.
       std::vector<Thread> filled;
@@ -243,8 +245,8 @@ PicResult PicturePattern::match(std::string& text, bool auto_fill) const {
       for (std::size_t i = 0; i < fill_limit && next.empty(); ++i) {
         const char literal = forcedLiteral(filled);
         if (literal == 0) break;
-        filled = advance(filled, literal, arena);
-        next = advance(filled, c, arena);
+        filled = advance(filled, literal, state);
+        next = advance(filled, c, state);
       }
     }
     if (next.empty()) return PicResult::error;
@@ -254,16 +256,16 @@ PicResult PicturePattern::match(std::string& text, bool auto_fill) const {
     for (std::size_t i = 0; i < fill_limit; ++i) {
       const char literal = forcedLiteral(threads);
       if (literal == 0) break;
-      threads = advance(threads, literal, arena);
+      threads = advance(threads, literal, state);
     }
   }
   const auto accepting =
       std::find_if(threads.begin(), threads.end(), [this](const Thread& t) { return t.node == accept_; });
   if (accepting != threads.end()) {
-    text = spell(arena, accepting->text);
+    text = spell(state.arena, accepting->text);
     return PicResult::complete;
   }
-  text = spell(arena, threads.front().text);
+  text = spell(state.arena, threads.front().text);
   return PicResult::incomplete;
 }
 

@@ -68,6 +68,14 @@ class PicturePattern {
     int node;
     int text;
   };
+  // What one match keeps between its steps: the threads' texts, and for each
+  // node the closure pass that last reached it, so that a pass costs what it
+  // reaches rather than the whole automaton.
+  struct MatchState {
+    TextArena arena;
+    std::vector<std::uint32_t> reached_in;
+    std::uint32_t pass = 0;
+  };
 
   // Recursive descent over picture_, building nodes_; false on a syntax error.
   bool parseAlternatives(std::size_t& pos, char close, Fragment& out);
@@ -78,8 +86,8 @@ class PicturePattern {
   void link(int from, int to);
 
   // The threads reached from seeds without consuming, each node once, in priority order.
-  std::vector<Thread> closure(std::vector<Thread> seeds) const;
-  std::vector<Thread> advance(const std::vector<Thread>& threads, char c, TextArena& arena) const;
+  std::vector<Thread> closure(std::vector<Thread> seeds, MatchState& state) const;
+  std::vector<Thread> advance(const std::vector<Thread>& threads, char c, MatchState& state) const;
   static std::string spell(const TextArena& arena, int text);
   // The literal that every thread must consume next, or 0 when there is a
   // choice (or the text may end here).
