@@ -36,7 +36,7 @@ std::string SentListing() {
   packet::SkipToMessage(file, "DALVEX.MSG", [&](const packet::MessageEntry& m) {
     bodies.push_back(file.substr(std::size_t{m.record + 1} * 128, std::size_t{m.records - 1} * 128));
   });
-  if (bodies.size() != 1) return "<" + std::to_string(bodies.size()) + " messages>";
+  if (bodies.size() != 1) return std::to_string(bodies.size()).append(" messages, not one");
   const std::string open = "#TEXT# \xE3";
   const std::size_t from = bodies[0].find(open);
   const std::size_t to = bodies[0].find("#DBEND#");

@@ -69,12 +69,16 @@ TEST(Codepage, TextFormsAndStandIns) {
     EXPECT_EQ(cp437TextForm(c.code_point), c.form);
     std::string appended = "x";
     EXPECT_EQ(appendCp437(appended, c.code_point), !c.form.has_value());
+    // The expected text is built by appending: GCC 12 warns falsely about
+    // "x" + string at -O3.
+    std::string expected = "x";
     if (c.form) {
-      EXPECT_EQ(appended, "x" + std::string(1, static_cast<char>(*c.form)));
+      expected.push_back(static_cast<char>(*c.form));
     } else {
       EXPECT_EQ(cp437StandIn(c.code_point), c.stand_in);
-      EXPECT_EQ(appended, "x" + c.stand_in);
+      expected.append(c.stand_in);
     }
+    EXPECT_EQ(appended, expected);
   }
 }
 
