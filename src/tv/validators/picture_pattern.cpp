@@ -229,8 +229,10 @@ char PicturePattern::forcedLiteral(const std::vector<Thread>& threads) const {
 PicResult PicturePattern::match(std::string& text, bool auto_fill) const {
   if (!syntax_ok_) return PicResult::syntax;
   if (text.empty()) return PicResult::empty;
-  // No chain of forced literals is longer than the automaton.
-  const std::size_t fill_limit = nodes_.size();
+  // No input line holds a longer text, so the fill puts in at most this many
+  // literals in one stretch (a chain of counted repetitions can force tens
+  // of thousands).
+  const std::size_t fill_limit = std::min<std::size_t>(nodes_.size(), kMaxRepeatCount);
   MatchState state;
   state.reached_in.assign(nodes_.size(), 0);
   std::vector<Thread> threads = closure({{start_, kNoText}}, state);

@@ -173,14 +173,13 @@ TEST(PicturePattern, LongCountedRepetitionsStayWithinBounds) {
   std::string text(300, '7');
   EXPECT_EQ(pattern.match(text, false), PicResult::incomplete);
 
-  // The longest chain of literals that the fill puts in: the whole chain
-  // comes back (each filled step once took a copy of the text so far, some
-  // two gigabytes over this chain).
+  // A chain of forced literals longer than any input line: the fill stops
+  // after a line's worth instead of running the whole chain.
   const PicturePattern literals("*255{*255A}");
   ASSERT_TRUE(literals.syntaxOk());
   std::string typed = "a";
-  EXPECT_EQ(literals.match(typed, true), PicResult::complete);
-  EXPECT_EQ(typed, std::string(255 * 255, 'A'));
+  EXPECT_EQ(literals.match(typed, true), PicResult::incomplete);
+  EXPECT_EQ(typed, std::string(256, 'A'));
 }
 
 TEST(PicturePattern, PicturesTooLargeOrTooDeepToHoldAreMalformed) {
