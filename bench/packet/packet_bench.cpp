@@ -34,27 +34,10 @@ void BM_SendVsBareArchivers(benchmark::State& state) {
   m.Settings.UserId = "BENCH USER";
   MakeMessages(m, static_cast<int>(state.range(0)));
   const std::string rep = ReadAll("DALVEX.REP");
-  const packet::PackerConfig& config = m.PackerConfig();
   const std::string text = Listing(300);
-  double send_s = 0, bare_s = 0;
-  for (auto _ : state) {
-    WriteAll("DALVEX.REP", rep);
-    auto t0 = Clock::now();
-    bench::RunBareArchivers(config);
-    auto t1 = Clock::now();
-    fs::remove("DALVEX.MSG");
-    WriteAll("DALVEX.REP", rep);
-    auto t2 = Clock::now();
-    const packet::Status s = m.Deliver(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
-    auto t3 = Clock::now();
-    if (!s.ok()) state.SkipWithError(s.text.c_str());
-    const double send = std::chrono::duration<double>(t3 - t2).count();
-    bare_s += std::chrono::duration<double>(t1 - t0).count();
-    send_s += send;
-    state.SetIterationTime(send);
-  }
-  state.counters["bare_ms"] = benchmark::Counter(bare_s * 1e3 / state.iterations());
-  state.counters["ratio"] = send_s / bare_s;
+  bench::CompareWithBareArchivers(state, m.PackerConfig(), rep, [&] {
+    return m.Deliver(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
+  });
 }
 BENCHMARK(BM_SendVsBareArchivers)
     ->Arg(10)

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -67,6 +68,30 @@ void UnpackMessageFile(const packet::PackerConfig& config) {
 void RunBareArchivers(const packet::PackerConfig& config) {
   UnpackMessageFile(config);
   packet::RunProgram(config.ZipPath, packet::CommandArguments(config.PackCmd, "DALVEX"));
+}
+
+void CompareWithBareArchivers(benchmark::State& state, const packet::PackerConfig& config,
+                              const std::string& rep, const std::function<packet::Status()>& operation) {
+  using Clock = std::chrono::steady_clock;
+  double operation_s = 0, bare_s = 0;
+  for (auto _ : state) {
+    WriteAll("DALVEX.REP", rep);
+    auto t0 = Clock::now();
+    RunBareArchivers(config);
+    auto t1 = Clock::now();
+    fs::remove("DALVEX.MSG");
+    WriteAll("DALVEX.REP", rep);
+    auto t2 = Clock::now();
+    const packet::Status s = operation();
+    auto t3 = Clock::now();
+    if (!s.ok()) state.SkipWithError(s.text.c_str());
+    const double took = std::chrono::duration<double>(t3 - t2).count();
+    bare_s += std::chrono::duration<double>(t1 - t0).count();
+    operation_s += took;
+    state.SetIterationTime(took);
+  }
+  state.counters["bare_ms"] = benchmark::Counter(bare_s * 1e3 / static_cast<double>(state.iterations()));
+  state.counters["ratio"] = operation_s / bare_s;
 }
 
 }  // namespace bench

@@ -6,7 +6,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "mailer/listing_sender.h"
 
@@ -48,5 +51,12 @@ void ReportOnStderr(const packet::Status& status);
 void RunBareArchivers(const packet::PackerConfig& config);
 // The first half of that: DALVEX.MSG unpacked beside DALVEX.REP.
 void UnpackMessageFile(const packet::PackerConfig& config);
+
+// The benchmark's iterations: each puts DALVEX.REP back to rep and times the
+// bare archivers, then puts it back again and times operation; the
+// iteration's time is the operation's. Counters: bare_ms, and ratio (the
+// operation's time over the bare runs').
+void CompareWithBareArchivers(benchmark::State& state, const packet::PackerConfig& config,
+                              const std::string& rep, const std::function<packet::Status()>& operation);
 
 }  // namespace bench

@@ -20,6 +20,7 @@
 #include "packet/packer_config.h"
 #include "packet/message_walker.h"
 #include "packet_test_support.h"
+#include "status_line_with_f9.h"
 #include "tv/core/keys.h"
 #include "tv/menus/status_line.h"
 #include "tv/views/desktop.h"
@@ -132,17 +133,8 @@ TEST(GetListingText, PiecesComeFromTheBufferAsTheyLie) {
 // window on a file, and the program's mailer.
 class PacketCommandTest : public mailer_test::HeadlessMailer {
  protected:
-  PacketCommandTest() : HeadlessMailer(WithF9()) {}
+  PacketCommandTest() : HeadlessMailer(listing_test::StatusLineWithF9()) {}
 
-  static tv::TProgInit WithF9() {
-    tv::TProgInit init;
-    init.createStatusLine = [](tv::TRect r) {
-      r.a.y = r.b.y - 1;
-      return std::make_unique<tv::TStatusLine>(
-          r, std::vector<tv::TStatusDef>{{0, 0xFFFF, {{"~F9~ Write Qwk", tv::kbF9, cmWriteQwk}}}});
-    };
-    return init;
-  }
 
   // Opens text in a listing window and returns its editor.
   TListingEditor* Open(const std::string& text, const std::string& name = "offer.job") {

@@ -15,6 +15,7 @@
 #include "listing/open_listing.h"
 #include "packet/message_walker.h"
 #include "packet_test_support.h"
+#include "status_line_with_f9.h"
 #include "tv/core/keys.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/editor/gap_buffer.h"
@@ -46,7 +47,7 @@ std::string SentListing() {
 
 class ListingFilesTest : public mailer_test::HeadlessMailer {
  protected:
-  ListingFilesTest() : HeadlessMailer(WithF9()) {
+  ListingFilesTest() : HeadlessMailer(listing_test::StatusLineWithF9()) {
     tv::TEditor::EditorDialog = tv::StdEditorDialog;
     previous_boxes_ = tv::setMessageBoxHandler([this](std::string_view text, std::uint16_t options) {
       boxes.push_back(((options & 0x3) == tv::mfInformation ? "Information: " : "Other: ") + std::string(text));
@@ -58,15 +59,6 @@ class ListingFilesTest : public mailer_test::HeadlessMailer {
     tv::TEditor::EditorDialog = tv::defEditorDialog;
   }
 
-  static tv::TProgInit WithF9() {
-    tv::TProgInit init;
-    init.createStatusLine = [](tv::TRect r) {
-      r.a.y = r.b.y - 1;
-      return std::make_unique<tv::TStatusLine>(
-          r, std::vector<tv::TStatusDef>{{0, 0xFFFF, {{"~F9~ Write Qwk", tv::kbF9, cmWriteQwk}}}});
-    };
-    return init;
-  }
 
   // F9 with a user ID and OK in the dialog, into a fresh packet.
   void Send() {
