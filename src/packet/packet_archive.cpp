@@ -13,6 +13,8 @@ namespace packet {
 namespace {
 
 constexpr std::size_t kLastLineShown = 120;
+// unzip's exit status when the disk (or the file size limit) ran out as it wrote.
+constexpr int kUnzipDiskFull = 50;
 
 // How an archiver's run ended, told after "<action>: "; Ok when it succeeded.
 Status ArchiverOutcome(std::string_view program, const std::string& path, const RunResult& run,
@@ -69,7 +71,11 @@ std::string DescribeRun(std::string_view program, const RunResult& run) {
   } else {
     text.append(" ended with exit status ").append(std::to_string(run.exit_status));
   }
-  const std::string last = run.LastLine();
+  // unzip's own words for a full disk call the file it wrote "probably
+  // truncated", naming a private folder; its exit status says what happened.
+  const bool disk_full = program == build_settings::kUnzipProgram && run.signal == 0 &&
+                         run.exit_status == kUnzipDiskFull;
+  const std::string last = disk_full ? "the disk is full" : run.LastLine();
   if (!last.empty()) text.append(": ").append(last.substr(0, kLastLineShown));
   return text;
 }

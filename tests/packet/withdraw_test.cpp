@@ -188,7 +188,7 @@ TEST_F(WithdrawTest, EveryFailureLeavesThePacketByteForByte) {
   for (const unsigned long limit : {256ul, static_cast<unsigned long>(packed_.size() - 1)}) {
     SCOPED_TRACE(limit);
     const Status s = packet_test::RunInChild([&] { return WithdrawMessages(config_, "DALVEX", one); }, limit);
-    EXPECT_FALSE(s.ok());
+    EXPECT_EQ(s.text, "Cannot unpack DALVEX.REP: unzip ended with exit status 50: the disk is full.");
     EXPECT_EQ(ReadFile("DALVEX.REP"), rep_);
     EXPECT_EQ(Entries(), std::vector<std::string>{"DALVEX.REP"});
   }
