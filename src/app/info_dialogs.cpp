@@ -11,7 +11,7 @@
 #include "tv/dialogs/button.h"
 #include "tv/dialogs/dialog.h"
 #include "tv/dialogs/static_text.h"
-#include "tv/views/program.h"
+#include "tv/views/view_host.h"
 
 namespace app {
 namespace {
@@ -41,7 +41,7 @@ void RunInfoDialog(std::string_view title, tv::TPoint size, const std::vector<Te
   dialog->options |= tv::ofCentered;
   for (const TextPart& part : texts) dialog->insert(std::make_unique<tv::TStaticText>(part.bounds, part.text));
   dialog->insert(std::make_unique<tv::TButton>(ok_bounds, "O~k~", tv::cmOK, tv::bfDefault));
-  tv::TProgram::application->executeDialog(std::move(dialog));
+  tv::TViewHost::instance->executeDialog(std::move(dialog));
 }
 
 }  // namespace

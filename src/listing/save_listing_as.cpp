@@ -11,7 +11,7 @@
 #include "tv/editor/editor.h"
 #include "tv/editor/file_editor.h"
 #include "tv/editor/std_editor_dialog.h"
-#include "tv/views/program.h"
+#include "tv/views/view_host.h"
 
 namespace listing {
 namespace {
@@ -42,8 +42,8 @@ std::uint16_t saveListingAs(tv::TFileName& name) {
   for (;;) {
     tv::TFileName chosen(start);
     auto dialog = std::make_unique<tv::TFileDialog>("*.job", "Save file as", "~N~ame", tv::fdOKButton, kSaveAsHistory);
-    if (tv::TProgram::application == nullptr ||
-        tv::TProgram::application->executeDialog(std::move(dialog), &chosen) == tv::cmCancel) {
+    if (tv::TViewHost::instance == nullptr ||
+        tv::TViewHost::instance->executeDialog(std::move(dialog), &chosen) == tv::cmCancel) {
       return tv::cmCancel;
     }
     const std::string path = WithListingExtension(chosen.view());

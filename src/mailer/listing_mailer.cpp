@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "mailer/delivery_dialog.h"
-#include "tv/views/program.h"
+#include "tv/views/view_host.h"
 
 namespace mailer {
 
@@ -14,20 +14,20 @@ TListingMailer::TListingMailer(Reporter report, std::string profile)
 std::unique_ptr<tv::TDialog> TListingMailer::MakeDeliveryDialog() { return NewDeliveryDialog(); }
 
 bool TListingMailer::ExecDeliveryDialog() {
-  tv::TProgram* application = tv::TProgram::application;
-  if (application == nullptr) return false;
+  tv::TViewHost* program = tv::TViewHost::instance;
+  if (program == nullptr) return false;
   std::unique_ptr<tv::TDialog> dialog;
   try {
     dialog = MakeDeliveryDialog();
   } catch (const std::bad_alloc&) {
     // The object heap could not hold the dialog's views.
-    application->outOfMemory();
+    program->outOfMemory();
     return false;
   }
   // The dialog edits a copy, so Settings change only on OK, whatever other
   // command might end the dialog.
   TDeliverySettings edited = Settings;
-  if (application->executeDialog(std::move(dialog), &edited) != tv::cmOK) return false;
+  if (program->executeDialog(std::move(dialog), &edited) != tv::cmOK) return false;
   Settings = edited;
   if (!Profile().empty()) {
     if (const packet::Status s = SaveProfile(Profile(), Settings); !s.ok()) {

@@ -11,7 +11,7 @@
 #include "tv/dialogs/dialog.h"
 #include "tv/dialogs/static_text.h"
 #include "tv/views/desktop.h"
-#include "tv/views/program.h"
+#include "tv/views/view_host.h"
 
 namespace tv {
 namespace {
@@ -66,10 +66,13 @@ MessageBoxHandler& handler() {
 // The box's frame, its margins and its button rows around the text.
 constexpr TPoint kTextMargin{5, 5};
 
+// The desktop the boxes run in, or nullptr.
+TDeskTop* hostDeskTop() { return TViewHost::instance != nullptr ? TViewHost::instance->deskTopView() : nullptr; }
+
 TRect centred(TPoint size) {
   TRect r(0, 0, size.x, size.y);
-  if (TProgram::deskTop != nullptr) {
-    const TPoint d = TProgram::deskTop->size;
+  if (const TDeskTop* desk = hostDeskTop(); desk != nullptr) {
+    const TPoint d = desk->size;
     r.move((d.x - size.x) / 2, (d.y - size.y) / 2);
   }
   return r;
@@ -82,7 +85,8 @@ std::uint16_t messageBox(std::string_view text, std::uint16_t options) {
 }
 
 std::uint16_t messageBoxFitted(std::string_view text, std::uint16_t options) {
-  const TPoint room = TProgram::deskTop != nullptr ? TProgram::deskTop->size : TPoint{kWidth, kHeight};
+  const TDeskTop* desk = hostDeskTop();
+  const TPoint room = desk != nullptr ? desk->size : TPoint{kWidth, kHeight};
   const auto rows = [text](int width) { return wrappedRowCount(text, width - kTextMargin.x); };
   TPoint size{kWidth, kHeight};
   // Only as much wider (up to the desktop less a column each side) as makes
@@ -101,8 +105,8 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler next) {
 
 std::uint16_t messageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t options) {
   if (handler()) return handler()(text, options);
-  TProgram* app = TProgram::application;
-  if (app == nullptr) return cmCancel;
+  TViewHost* program = TViewHost::instance;
+  if (program == nullptr) return cmCancel;
   std::unique_ptr<TDialog> dialog;
   try {
     dialog = buildBox(bounds, text, options);
@@ -110,8 +114,9 @@ std::uint16_t messageBoxRect(const TRect& bounds, std::string_view text, std::ui
     // Not even the low-memory reserve is left: there is nothing to show it with.
     return cmCancel;
   }
-  TGroup* host = TProgram::deskTop != nullptr ? static_cast<TGroup*>(TProgram::deskTop) : app;
-  return host->execView(dialog.get());
+  TDeskTop* desk = program->deskTopView();
+  TGroup* owner = desk != nullptr ? desk : &program->root();
+  return owner->execView(dialog.get());
 }
 
 std::string formatMessage(std::string_view text, std::string_view arg) {

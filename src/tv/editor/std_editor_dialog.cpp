@@ -10,7 +10,7 @@
 #include "tv/editor/editor.h"
 #include "tv/editor/file_editor.h"
 #include "tv/views/desktop.h"
-#include "tv/views/program.h"
+#include "tv/views/view_host.h"
 
 namespace tv {
 namespace {
@@ -24,8 +24,8 @@ std::uint16_t errorBox(const char* text, void* name) {
 
 template <class Record>
 std::uint16_t runDialog(std::unique_ptr<TDialog> dialog, void* record) {
-  if (TProgram::application == nullptr || dialog == nullptr) return cmCancel;
-  return TProgram::application->executeDialog(std::move(dialog), static_cast<Record*>(record));
+  if (TViewHost::instance == nullptr || dialog == nullptr) return cmCancel;
+  return TViewHost::instance->executeDialog(std::move(dialog), static_cast<Record*>(record));
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ std::uint16_t StdEditorDialog(int dialog, void* info) {
       return messageBox("Search string not found.", mfError | mfOKButton);
     case edReplace: return runDialog<TReplaceDialogRec>(createReplaceDialog(), info);
     case edReplacePrompt: {
-      TDeskTop* desk = TProgram::deskTop;
+      TDeskTop* desk = TViewHost::instance != nullptr ? TViewHost::instance->deskTopView() : nullptr;
       if (desk == nullptr) return cmCancel;
       const TPoint found = desk->makeLocal(*static_cast<const TPoint*>(info));
       return messageBoxRect(replacePromptBounds(desk->size, found.y), "Replace this occurence?",

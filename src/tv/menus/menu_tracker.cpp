@@ -8,7 +8,7 @@
 #include "tv/menus/menu_view.h"
 #include "tv/menus/status_line.h"
 #include "tv/views/group.h"
-#include "tv/views/program.h"
+#include "tv/views/view_host.h"
 
 namespace tv {
 namespace {
@@ -94,7 +94,7 @@ Command MenuTracker::run(const TEvent* start) {
     root_.holdsKeyboard = false;
     root_.drawView();
   }
-  if (out_of_memory_ && TProgram::application != nullptr) TProgram::application->outOfMemory();
+  if (out_of_memory_ && TViewHost::instance != nullptr) TViewHost::instance->outOfMemory();
   return chosen_;
 }
 
@@ -132,9 +132,10 @@ void MenuTracker::handleKey(const TEvent& event) {
   // The status line's keys keep working while the menus are open (F10
   // closes them again); it sees them before the menus' short-cut keys, as
   // it does when they are closed.
-  if (TProgram::statusLine != nullptr) {
+  TView* status_line = TViewHost::instance != nullptr ? TViewHost::instance->statusLineView() : nullptr;
+  if (status_line != nullptr) {
     TEvent offered = event;
-    TProgram::statusLine->handleEvent(offered);
+    status_line->handleEvent(offered);
     if (offered.what == evCommand) {
       handle(offered);
       return;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tv/views/program.h"
+#include "tv/views/view_host.h"
 
 namespace tv {
 namespace {
@@ -214,8 +214,8 @@ void TGroup::redraw() { drawView(); }
 void TGroup::resetCursor() {
   if (current != nullptr) {
     current->resetCursor();
-  } else if (TProgram::application != nullptr) {
-    TProgram::application->driver().setCursor({0, 0}, CursorShape::hidden);
+  } else if (TViewHost::instance != nullptr) {
+    TViewHost::instance->driver().setCursor({0, 0}, CursorShape::hidden);
   }
 }
 

@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "tv/dialogs/dialog.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
@@ -28,6 +27,7 @@ std::uint16_t TProgram::screenMode = smCO80;
 TProgram::TProgram(std::unique_ptr<Driver> driver, const TProgInit& init)
     : TGroup(TRect(TPoint{}, driver->size())), driver_(std::move(driver)) {
   application = this;
+  instance = this;
   curCommandSet = initialCommands();
   commandSetChanged = false;
   screenMode = driver_->hasColors() ? smCO80 : smMono;
@@ -57,6 +57,7 @@ TProgram::~TProgram() {
   // The views go while the program is still there for them to ask.
   while (!subviews().empty()) destroy(subviews().front());
   if (application == this) application = nullptr;
+  if (instance == this) instance = nullptr;
 }
 
 void TProgram::run() {
@@ -178,11 +179,7 @@ TWindow* TProgram::insertWindow(std::unique_ptr<TWindow> w) {
   return deskTop->insert(std::move(w));
 }
 
-std::uint16_t TProgram::executeDialog(std::unique_ptr<TDialog> d) {
-  return executeDialogOn(std::move(d), nullptr, 0);
-}
-
-std::uint16_t TProgram::executeDialogOn(std::unique_ptr<TDialog> d, void* data, std::size_t size) {
+std::uint16_t TProgram::executeDialogOn(std::unique_ptr<TView> d, void* data, std::size_t size) {
   // A record of another layout would be read and written past its end.
   if (d != nullptr && data != nullptr && size != d->dataSize()) {
     std::string what = "executeDialog: a record of ";
@@ -234,6 +231,8 @@ void TProgram::setScreenMode(std::uint16_t mode) {
   screenMode = mode;
   initScreen();
 }
+
+TView* TProgram::statusLineView() { return statusLine; }
 
 ColorScheme TProgram::colorScheme() const {
   const std::uint16_t kind = screenMode & 0x00FF;

@@ -3,21 +3,21 @@
 // desktop, the status line and the menu bar; the event loop; the modal dialog
 // runner; the guarded window insertion; the screen mode; the DOS shell.
 //
-// There is one program at a time (TProgram::application). It owns its driver.
-// Derived applications pass their view factories through TProgInit, because
-// the base constructor builds the views (a virtual call could not reach the
-// derived class there).
+// There is one program at a time (TProgram::application, and the views'
+// host, TViewHost::instance). It owns its driver. Derived applications pass
+// their view factories through TProgInit, because the base constructor builds
+// the views (a virtual call could not reach the derived class there).
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "tv/driver/driver.h"
 #include "tv/views/group.h"
+#include "tv/views/view_host.h"
 
 namespace tv {
 
@@ -25,7 +25,6 @@ class TDeskTop;
 class TMenuBar;
 class TStatusLine;
 class TWindow;
-class TDialog;
 
 // Screen-mode bits.
 inline constexpr std::uint16_t smBW80 = 0x0002;
@@ -40,7 +39,7 @@ struct TProgInit {
   std::function<std::unique_ptr<TDeskTop>(TRect)> createDeskTop;
 };
 
-class TProgram : public TGroup {
+class TProgram : public TGroup, public TViewHost {
  public:
   TProgram(std::unique_ptr<Driver> driver, const TProgInit& init);
   ~TProgram() override;
@@ -57,25 +56,13 @@ class TProgram : public TGroup {
   // (tests step the application with it); modal loops still wait as usual.
   void processPendingEvents();
 
-  // Runs d modally on the desktop. When a record is given, the dialog is
-  // filled from it first and, unless it ended with cmCancel, written back into
-  // it; a record whose size is not the dialog's dataSize() is refused with
-  // std::invalid_argument before anything is shown. The dialog is destroyed in
-  // every case. A dialog refused for low memory (or an invalid one) gives
-  // outOfMemory() and cmCancel.
-  std::uint16_t executeDialog(std::unique_ptr<TDialog> d);
-  template <class Record>
-    requires std::is_trivially_copyable_v<Record>
-  std::uint16_t executeDialog(std::unique_ptr<TDialog> d, Record* record) {
-    return executeDialogOn(std::move(d), record, sizeof(Record));
-  }
   // Inserts w into the desktop when it is valid and memory is not low, and
   // returns it; otherwise destroys it (outOfMemory() when memory was low) and
   // returns nullptr.
   TWindow* insertWindow(std::unique_ptr<TWindow> w);
   // Whether v may be used: false (and outOfMemory when memory is low) when not.
   bool validView(TView* v);
-  virtual void outOfMemory();
+  void outOfMemory() override;
 
   void getEvent(TEvent& event) override;
   void putEvent(const TEvent& event) override;
@@ -92,9 +79,11 @@ class TProgram : public TGroup {
 
   // Repaints every view that asked for it and flushes the screen.
   void refresh();
-  Driver& driver() { return *driver_; }
-  const TScreenBuffer& screen() const { return screen_; }
-  ColorScheme colorScheme() const;
+  TGroup& root() override { return *this; }
+  TDeskTop* deskTopView() override { return deskTop; }
+  TView* statusLineView() override;
+  Driver& driver() override { return *driver_; }
+  ColorScheme colorScheme() const override;
   TAttr getColor(ColorRole role) const override;
 
  protected:
@@ -104,16 +93,13 @@ class TProgram : public TGroup {
   void initScreen();
 
  private:
-  friend class TView;
-  friend class TWindow;
-  // executeDialog with a record of size bytes (none when data is null).
-  std::uint16_t executeDialogOn(std::unique_ptr<TDialog> d, void* data, std::size_t size);
+  std::uint16_t executeDialogOn(std::unique_ptr<TView> d, void* data, std::size_t size) override;
   // The next event: a queued one, else the driver's within timeout_ms (after
   // telling the views of a changed command set and repainting). A screen
   // change is served here, in whatever loop is waiting, and yields nothing.
   bool nextEvent(TEvent& event, int timeout_ms);
   // Whether an event is waiting (a driver event is queued for getEvent).
-  bool pollEvent();
+  bool pollEvent() override;
   void broadcastCommandSetChange();
   // Refusal of a new view: low memory first, then its own validity.
   enum class Admission { admitted, lowMemory, invalid };
@@ -122,16 +108,13 @@ class TProgram : public TGroup {
   template <typename V>
   bool admit(std::unique_ptr<V>& v);
   // A closed window is kept here until the event that closed it is done.
-  void retire(std::unique_ptr<TView> v);
+  void retire(std::unique_ptr<TView> v) override;
 
   std::unique_ptr<Driver> driver_;
-  TScreenBuffer screen_;
   // The rows above and below the desktop, as it was made; kept here because
   // a screen too small for the bars squeezes the desktop to nothing.
   int desk_top_gap_ = 0;
   int desk_bottom_gap_ = 0;
-  bool needs_repaint_ = true;
-  bool painting_ = false;
   std::deque<TEvent> pending_;
   std::vector<std::unique_ptr<TView>> retired_;
 };

@@ -4,13 +4,13 @@
 #include <climits>
 
 #include "tv/views/group.h"
-#include "tv/views/program.h"
+#include "tv/views/view_host.h"
 
 namespace tv {
 namespace {
 
 ColorScheme currentScheme() {
-  return TProgram::application ? TProgram::application->colorScheme() : ColorScheme::color;
+  return TViewHost::instance != nullptr ? TViewHost::instance->colorScheme() : ColorScheme::color;
 }
 
 int clampTo(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
@@ -50,8 +50,8 @@ TRect TView::globalClip() const {
     const TPoint og = o->makeGlobal({0, 0});
     r.intersect(TRect(og, og + o->size));
   }
-  if (TProgram::application != nullptr) {
-    const TPoint s = TProgram::application->screen_.size();
+  if (TViewHost::instance != nullptr) {
+    const TPoint s = TViewHost::instance->screen_.size();
     r.intersect(TRect(0, 0, s.x, s.y));
   }
   return r;
@@ -124,7 +124,7 @@ bool TView::containsMouse(const TEvent& event) const {
 void TView::draw() { writeChar(0, 0, ' ', getColor(ColorRole::textNormal), size.x); }
 
 void TView::drawView() {
-  if (TProgram::application != nullptr && exposed()) TProgram::application->needs_repaint_ = true;
+  if (TViewHost::instance != nullptr && exposed()) TViewHost::instance->needs_repaint_ = true;
 }
 
 bool TView::exposed() const {
@@ -133,32 +133,32 @@ bool TView::exposed() const {
   for (; v->owner_ != nullptr; v = v->owner_) {
     if (!v->getState(sfVisible)) return false;
   }
-  return v == TProgram::application && v->getState(sfVisible);
+  return TViewHost::instance != nullptr && v == &TViewHost::instance->root() && v->getState(sfVisible);
 }
 
 void TView::writeCells(int x, int y, const TCell* cells, int count) {
-  TProgram* app = TProgram::application;
-  if (app == nullptr || count <= 0) return;
+  TViewHost* host = TViewHost::instance;
+  if (host == nullptr || count <= 0) return;
   // Writes outside the program's repaint leave the screen to the next one.
-  app->needs_repaint_ = app->needs_repaint_ || !app->painting_;
+  host->needs_repaint_ = host->needs_repaint_ || !host->painting_;
   const TRect clip = globalClip();
   const TPoint g = makeGlobal({x, y});
   if (g.y < clip.a.y || g.y >= clip.b.y) return;
-  TScreenBuffer& screen = app->screen_;
+  TScreenBuffer& screen = host->screen_;
   for (int i = std::max(0, clip.a.x - g.x); i < count && g.x + i < clip.b.x; ++i) {
     screen.at(g.x + i, g.y) = cells[i];
   }
 }
 
 void TView::shadeArea(const TRect& r, TAttr attr) {
-  TProgram* app = TProgram::application;
-  if (app == nullptr) return;
+  TViewHost* host = TViewHost::instance;
+  if (host == nullptr) return;
   TRect clip = globalClip();
   const TPoint g = makeGlobal({0, 0});
   TRect area = r;
   clip.intersect(area.move(g.x, g.y));
   for (int y = clip.a.y; y < clip.b.y; ++y) {
-    for (int x = clip.a.x; x < clip.b.x; ++x) app->screen_.at(x, y).attr = attr;
+    for (int x = clip.a.x; x < clip.b.x; ++x) host->screen_.at(x, y).attr = attr;
   }
 }
 
@@ -199,8 +199,8 @@ void TView::normalCursor() { setState(sfCursorIns, false); }
 void TView::blockCursor() { setState(sfCursorIns, true); }
 
 void TView::resetCursor() {
-  TProgram* app = TProgram::application;
-  if (app == nullptr) return;
+  TViewHost* host = TViewHost::instance;
+  if (host == nullptr) return;
   bool shown = (state & (sfVisible | sfCursorVis | sfFocused)) == (sfVisible | sfCursorVis | sfFocused) &&
                exposed() && getExtent().contains(cursor);
   const TPoint where = makeGlobal(cursor);
@@ -217,9 +217,9 @@ void TView::resetCursor() {
     }
   }
   if (!shown) {
-    app->driver().setCursor({0, 0}, CursorShape::hidden);
+    host->driver().setCursor({0, 0}, CursorShape::hidden);
   } else {
-    app->driver().setCursor(where, getState(sfCursorIns) ? CursorShape::block : CursorShape::underline);
+    host->driver().setCursor(where, getState(sfCursorIns) ? CursorShape::block : CursorShape::underline);
   }
 }
 
@@ -311,7 +311,7 @@ void TView::putEvent(const TEvent& event) {
 }
 
 bool TView::eventAvail() {
-  return TProgram::application != nullptr && TProgram::application->pollEvent();
+  return TViewHost::instance != nullptr && TViewHost::instance->pollEvent();
 }
 
 bool TView::mouseEvent(TEvent& event, std::uint16_t mask) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "tv/views/frame.h"
-#include "tv/views/program.h"
 #include "tv/views/scroll_bar.h"
+#include "tv/views/view_host.h"
 
 namespace tv {
 
@@ -21,7 +21,7 @@ void TWindow::close() {
   TGroup* o = owner();
   if (o == nullptr) return;
   std::unique_ptr<TView> self = o->remove(this);
-  if (TProgram::application != nullptr) TProgram::application->retire(std::move(self));
+  if (TViewHost::instance != nullptr) TViewHost::instance->retire(std::move(self));
 }
 
 std::string TWindow::getTitle(int max_size) {
@@ -120,7 +120,7 @@ void TWindow::sizeLimits(TPoint& min, TPoint& max) {
 
 TAttr TWindow::getColor(ColorRole role) const {
   const ColorScheme scheme =
-      TProgram::application != nullptr ? TProgram::application->colorScheme() : ColorScheme::color;
+      TViewHost::instance != nullptr ? TViewHost::instance->colorScheme() : ColorScheme::color;
   return schemeColor(scheme, palette, role);
 }
 
