@@ -47,7 +47,7 @@ class ListingAppTest : public ::testing::Test, public tv::test::ScriptedScreen {
   tv::HeadlessDriver& prepare(tv::TPoint size = {80, 25}) {
     if (!pending_) {
       pending_ = std::make_unique<tv::HeadlessDriver>(size);
-      screen = pending_.get();
+      attach(*pending_);
     }
     return *screen;
   }

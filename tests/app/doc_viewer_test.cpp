@@ -88,7 +88,7 @@ TEST_F(DocViewerTest, KeysAndCommandsActAsTheTableSays) {
     openViewer();
     c.script(*screen);
     run();
-    EXPECT_TRUE(HeadlessDriver::modalViews().empty()) << shown();
+    EXPECT_TRUE(tv::test::modalViews().empty()) << shown();
     EXPECT_EQ(visibleWindows().at(0), viewer);
     EXPECT_EQ(viewer->editor->text(), c.text);
     EXPECT_EQ(viewer->editor->curPos, c.cursor);

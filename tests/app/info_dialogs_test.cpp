@@ -77,7 +77,7 @@ class InfoDialogTest : public ListingAppTest {
  protected:
   // Checks the open dialog against c; the desktop is rows 1 .. height-2.
   void inspect(const DialogCase& c, int screen_height) {
-    const std::vector<TView*> modal = HeadlessDriver::modalViews();
+    const std::vector<TView*> modal = tv::test::modalViews();
     ASSERT_FALSE(modal.empty());
     auto* d = dynamic_cast<TDialog*>(modal.back());
     ASSERT_NE(d, nullptr);
@@ -118,7 +118,7 @@ TEST_F(InfoDialogTest, EachDialogIsCentredWithItsTextsInPlace) {
         run();
       }
       EXPECT_EQ(screen->pending(), 0u);
-      EXPECT_TRUE(HeadlessDriver::modalViews().empty());
+      EXPECT_TRUE(tv::test::modalViews().empty());
       app.reset();
     }
   }
@@ -147,7 +147,7 @@ TEST_F(InfoDialogTest, EveryWayOfClosingEndsTheDialogAndNothingElse) {
     then([&] { EXPECT_EQ(topModal(), "About Tarvik"); });
     w.push();
     run();
-    EXPECT_TRUE(HeadlessDriver::modalViews().empty()) << shown();
+    EXPECT_TRUE(tv::test::modalViews().empty()) << shown();
     EXPECT_EQ(visibleWindows().size(), 0u);
     EXPECT_EQ(screen->pending(), 0u);
   }
@@ -162,7 +162,7 @@ TEST_F(InfoDialogTest, PrintSaysItIsNotImplemented) {
   });
   screen->pushKey(kbEnter);
   run();
-  EXPECT_TRUE(HeadlessDriver::modalViews().empty());
+  EXPECT_TRUE(tv::test::modalViews().empty());
   EXPECT_EQ(windows().size(), 1u);  // the hidden clipboard only
 }
 

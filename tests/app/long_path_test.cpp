@@ -48,7 +48,7 @@ TEST_F(ListingAppTest, AListingDeepInLongFoldersOpensEditsAndSaves) {
   screen->typeText(folder + "nights");
   screen->pushKey(kbEnter);
   run();
-  EXPECT_TRUE(HeadlessDriver::modalViews().empty()) << shown();
+  EXPECT_TRUE(tv::test::modalViews().empty()) << shown();
   EXPECT_EQ(ReadFile(folder + "nights.job"), "Night Welders wanted.\r\n");
   EXPECT_EQ(editor->fileName.str(), folder + "nights.job");
 }

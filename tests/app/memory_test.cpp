@@ -51,7 +51,7 @@ TEST_F(MemoryTest, CommandsThatWantAViewAreRefusedWhenTheHeapIsLow) {
       run();
       EXPECT_EQ(boxes, std::vector<std::string>{kNoMemory});
       EXPECT_EQ(windows().size(), windows_before);
-      EXPECT_TRUE(HeadlessDriver::modalViews().empty());
+      EXPECT_TRUE(tv::test::modalViews().empty());
       EXPECT_EQ(MemoryBudget::instance().objectBytesInUse(), in_use);  // nothing left behind
       EXPECT_TRUE(TView::commandEnabled(listing::cmWriteQwk));
       app.reset();

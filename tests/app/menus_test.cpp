@@ -268,14 +268,14 @@ TEST_F(ListingAppTest, EscGivesTheKeyboardBackToTheWindowAsTheMenusWereOpened) {
       screen->typeText("q");
       then([&] {
         EXPECT_EQ(editor->text(), "");
-        EXPECT_EQ(HeadlessDriver::modalViews().size(), 0u);
+        EXPECT_EQ(tv::test::modalViews().size(), 0u);
       });
       screen->pushKey(kbEsc);
     }
     screen->typeText("qFix");
     run();
     EXPECT_EQ(editor->text(), "qFix");
-    EXPECT_TRUE(HeadlessDriver::modalViews().empty()) << shown();
+    EXPECT_TRUE(tv::test::modalViews().empty()) << shown();
     EXPECT_EQ(visibleWindows().size(), 1u);
     app.reset();
   }

@@ -77,7 +77,7 @@ TEST_F(PacketWindowTest, NoPacketOrAnEmptyOneHoldsNoMessagesYet) {
   keys({kbEnter, kbDel});
   run();
   EXPECT_EQ(TProgram::deskTop->current, w);
-  EXPECT_TRUE(HeadlessDriver::modalViews().empty());
+  EXPECT_TRUE(tv::test::modalViews().empty());
 
   // A packet of the header block alone.
   writeFile("DALVEX.MSG", packet_test::MessageFileImage("DALVEX", {}));
@@ -162,7 +162,7 @@ TEST_F(PacketWindowTest, DelWithdrawsTheChosenMessageAfterYes) {
     });
     keys({a.key});
     run();
-    EXPECT_TRUE(HeadlessDriver::modalViews().empty());
+    EXPECT_TRUE(tv::test::modalViews().empty());
     ASSERT_EQ(w->List()->Rows().size(), a.rows);
     if (a.rows == 3) {
       EXPECT_EQ(packet_test::ReadFile("DALVEX.REP"), rep_before);

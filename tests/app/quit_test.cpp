@@ -59,7 +59,7 @@ TEST_F(ListingAppTest, CancelKeepsTheProgramRunningWithEverythingAsItWas) {
   });
   screen->pushKey(kbEsc);  // Cancel
   then([&] {
-    EXPECT_EQ(HeadlessDriver::modalViews().size(), 1u);  // the program's own loop only
+    EXPECT_EQ(tv::test::modalViews().size(), 1u);  // the program's own loop only
     ASSERT_EQ(visibleWindows().size(), 2u);
     auto* front = dynamic_cast<listing::TListingWindow*>(visibleWindows()[0]);
     ASSERT_NE(front, nullptr);

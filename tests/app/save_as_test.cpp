@@ -63,7 +63,7 @@ TEST_F(SaveAsTest, TheDialogStartsOnListingsAndANameWithoutExtensionGetsJob) {
   screen->typeText("offer");
   screen->pushKey(kbEnter);
   run();
-  EXPECT_TRUE(HeadlessDriver::modalViews().empty()) << shown();
+  EXPECT_TRUE(tv::test::modalViews().empty()) << shown();
   EXPECT_EQ(ReadFile(dir + "offer.job"), "Welders wanted.");
   EXPECT_FALSE(std::filesystem::exists(dir + "offer"));
   EXPECT_EQ(editor()->fileName.str(), dir + "offer.job");
@@ -94,7 +94,7 @@ TEST_F(SaveAsTest, AnExistingFileIsWrittenOverOnlyAfterYes) {
     }
     run();
     EXPECT_EQ(boxes, std::vector<std::string>{"old.job already exists. Write over it?"});
-    EXPECT_TRUE(HeadlessDriver::modalViews().empty()) << shown();
+    EXPECT_TRUE(tv::test::modalViews().empty()) << shown();
     EXPECT_EQ(ReadFile(dir + "old.job"), c.file_after);
     EXPECT_EQ(editor()->modified, c.answer == cmNo);
     app.reset();
@@ -116,7 +116,7 @@ TEST_F(SaveAsTest, APacketsOwnFilesAreRefused) {
     answerSaveAs("welders");
     run();
     EXPECT_EQ(boxes, std::vector<std::string>{name + " is a reply packet file; choose another name."});
-    EXPECT_TRUE(HeadlessDriver::modalViews().empty()) << shown();
+    EXPECT_TRUE(tv::test::modalViews().empty()) << shown();
     EXPECT_EQ(ReadFile(dir + "DALVEX.REP"), "packet");
     EXPECT_EQ(ReadFile(dir + "DALVEX.MSG"), "messages");
     EXPECT_FALSE(std::filesystem::exists(dir + "other.msg"));
@@ -151,7 +151,7 @@ TEST_F(SaveAsTest, SavingAnUntitledListingAndQuittingFollowTheSameRules) {
       app->run();  // returns: the quit went through
     } else {
       run();
-      EXPECT_TRUE(HeadlessDriver::modalViews().empty()) << shown();
+      EXPECT_TRUE(tv::test::modalViews().empty()) << shown();
     }
     std::vector<std::string> expected = {"DALVEX.REP is a reply packet file; choose another name."};
     if (c.quits) expected.insert(expected.begin(), "Save untitled file?");

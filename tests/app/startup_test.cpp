@@ -62,7 +62,7 @@ TEST_F(ListingAppTest, WelcomeComesFirstAndTheMissingArchiversFollowIt) {
     for (const std::string& r : c.reported) expected.push_back({"Error", r});
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(screen->pending(), 0u);  // nothing else was shown
-    EXPECT_EQ(tv::HeadlessDriver::modalViews().size(), 0u);
+    EXPECT_EQ(tv::test::modalViews().size(), 0u);
     app.reset();
   }
 }

@@ -95,7 +95,7 @@ TEST_F(ListingAppTest, OpenRefusesWhatTheEditorCannotHold) {
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_EQ(windows().size(), before + (c.boxes.empty() ? 1 : 0));
     EXPECT_TRUE(TView::commandEnabled(listing::cmWriteQwk));
-    EXPECT_TRUE(HeadlessDriver::modalViews().empty());
+    EXPECT_TRUE(tv::test::modalViews().empty());
   }
 }
 
@@ -171,7 +171,7 @@ TEST_F(ListingAppTest, SaveAllAndCloseAllAreOfferedAndDoNothing) {
   EXPECT_TRUE(TView::commandEnabled(cmCloseAll));
   keys({kbAltF, 'l', kbAltW, 'o'});
   run();
-  EXPECT_TRUE(HeadlessDriver::modalViews().empty()) << shown();
+  EXPECT_TRUE(tv::test::modalViews().empty()) << shown();
   EXPECT_EQ(windows(), before);
   EXPECT_TRUE(AsListing(before[1])->editor->modified);
   EXPECT_EQ(packet_test::ReadFile(dir + "cook.job"), "Cook wanted.\r\n");

@@ -196,7 +196,7 @@ TEST_F(PacketCommandTest, TooShortListingsAreRefusedWithoutTheDialog) {
       screen->pushKey(tv::kbEsc);
     }
     app->processPendingEvents();
-    EXPECT_EQ(tv::HeadlessDriver::modalViews().size(), 0u);
+    EXPECT_EQ(tv::test::modalViews().size(), 0u);
     EXPECT_TRUE(StateOf(*editor) == before);
   }
   EXPECT_FALSE(fs::exists("DALVEX.MSG"));
@@ -251,7 +251,7 @@ TEST_F(PacketCommandTest, F9SendsTheWholeTextOrTheBlockAndChangesNothing) {
     EXPECT_EQ(ListingIn(messages[0]), Carried(c.sent));
     EXPECT_TRUE(StateOf(*editor) == before);
     EXPECT_TRUE(tv::TProgram::deskTop->getState(tv::sfCursorVis));
-    EXPECT_EQ(tv::HeadlessDriver::modalViews().size(), 0u);
+    EXPECT_EQ(tv::test::modalViews().size(), 0u);
     // The hardware cursor is back in the editor, at its place in the text.
     EXPECT_EQ(screen->cursorPosition(), editor->makeGlobal(editor->cursor));
     EXPECT_NE(screen->cursorShape(), tv::CursorShape::hidden);
@@ -304,7 +304,7 @@ TEST_F(PacketCommandTest, AListingAlreadyQueuedIsSentAgainOnlyAfterYes) {
     }
     then([] { EXPECT_EQ(openDialog(), nullptr); });
     app->processPendingEvents();
-    EXPECT_TRUE(tv::HeadlessDriver::modalViews().empty());
+    EXPECT_TRUE(tv::test::modalViews().empty());
     ASSERT_TRUE(reports.empty()) << reports[0];
     const std::vector<std::string> messages = ArchivedMessages();
     ASSERT_EQ(messages.size(), c.messages);
@@ -429,7 +429,7 @@ TEST_F(PacketCommandTest, F9InTheDocumentationViewerDoesNothing) {
   app->processPendingEvents();
   ASSERT_NE(dynamic_cast<TDocViewWindow*>(tv::TProgram::deskTop->current), nullptr);
   screen->pushKey(tv::kbF9);
-  then([] { EXPECT_TRUE(tv::HeadlessDriver::modalViews().empty()) << "no dialog and no box"; });
+  then([] { EXPECT_TRUE(tv::test::modalViews().empty()) << "no dialog and no box"; });
   app->processPendingEvents();
   EXPECT_FALSE(fs::exists("DALVEX.MSG"));
   EXPECT_TRUE(reports.empty());

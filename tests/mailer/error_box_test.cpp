@@ -10,6 +10,7 @@
 
 #include "mailer/listing_mailer.h"
 #include "packet_test_support.h"
+#include "support/scripted_screen.h"
 #include "tv/core/commands.h"
 #include "tv/core/memory_budget.h"
 #include "tv/driver/headless_driver.h"
@@ -30,7 +31,7 @@ class ErrorBoxTest : public ::testing::Test {
   // Expects an error box whose text holds each of parts, then closes it with Enter.
   void ExpectErrorBox(std::vector<std::string> parts) {
     screen_->pushCheck([this, parts] {
-      EXPECT_EQ(tv::HeadlessDriver::modalTitles(), std::vector<std::string>{"Error"});
+      EXPECT_EQ(tv::test::modalTitles(), std::vector<std::string>{"Error"});
       for (const std::string& part : parts) {
         EXPECT_TRUE(screen_->contains(part)) << part << " not in\n" << screen_->screenText();
       }

@@ -32,7 +32,7 @@ void HeadlessAppTest::TearDown() {
 void HeadlessAppTest::makeApp(TPoint size, const TProgInit& init) {
   app.reset();  // one program at a time
   auto driver = std::make_unique<HeadlessDriver>(size);
-  screen = driver.get();
+  attach(*driver);
   app = std::make_unique<TestApp>(std::move(driver), init);
 }
 
@@ -50,7 +50,7 @@ TPoint HeadlessAppTest::at(const TView* v, TPoint p) {
 
 void HeadlessAppTest::expectBox(const std::string& title, std::vector<std::string> texts) {
   then([this, title, texts] {
-    const std::vector<std::string> titles = HeadlessDriver::modalTitles();
+    const std::vector<std::string> titles = modalTitles();
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(titles.back(), title);
     for (const std::string& text : texts) {
@@ -61,7 +61,7 @@ void HeadlessAppTest::expectBox(const std::string& title, std::vector<std::strin
 }
 
 void HeadlessAppTest::expectNoBox() {
-  then([] { EXPECT_EQ(HeadlessDriver::modalTitles().size(), 1u) << "a box is open"; });
+  then([] { EXPECT_EQ(modalTitles().size(), 1u) << "a box is open"; });
 }
 
 }  // namespace tv::test

@@ -26,7 +26,7 @@ void HeadlessMailer::TearDown() {
 
 void HeadlessMailer::expectBoxText(const std::string& title, const std::string& text, tv::KeyCode key) {
   then([title, text] {
-    const std::vector<std::string> titles = tv::HeadlessDriver::modalTitles();
+    const std::vector<std::string> titles = tv::test::modalTitles();
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(titles.back(), title);
     EXPECT_EQ(boxText(), text);
@@ -35,7 +35,7 @@ void HeadlessMailer::expectBoxText(const std::string& title, const std::string& 
 }
 
 std::string HeadlessMailer::boxText() {
-  const std::vector<tv::TView*> modal = tv::HeadlessDriver::modalViews();
+  const std::vector<tv::TView*> modal = tv::test::modalViews();
   auto* box = modal.empty() ? nullptr : dynamic_cast<tv::TGroup*>(modal.back());
   if (box == nullptr) return {};
   for (tv::TView* v : box->insertionOrder()) {
@@ -48,7 +48,7 @@ void HeadlessMailer::expectFocus(Control which, const std::string& what) {
   then([which, what] {
     tv::TDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr) << what;
-    EXPECT_EQ(tv::HeadlessDriver::modalViews().back(), dialog) << what << ": a box is still open";
+    EXPECT_EQ(tv::test::modalViews().back(), dialog) << what << ": a box is still open";
     EXPECT_EQ(dialog->current, control(which)) << what;
   });
 }
@@ -75,7 +75,7 @@ void HeadlessMailer::retype(const std::string& text) {
 }
 
 tv::TDialog* HeadlessMailer::openDialog() {
-  const std::vector<tv::TView*> modal = tv::HeadlessDriver::modalViews();
+  const std::vector<tv::TView*> modal = tv::test::modalViews();
   for (auto it = modal.rbegin(); it != modal.rend(); ++it) {
     if (auto* dialog = dynamic_cast<tv::TDialog*>(*it); dialog != nullptr && dialog->title == "Where to send Message") {
       return dialog;

@@ -5,8 +5,6 @@
 
 #include "tv/core/codepage.h"
 #include "tv/driver/input_decoder.h"
-#include "tv/views/group.h"
-#include "tv/views/window.h"
 
 namespace tv {
 namespace {
@@ -156,20 +154,10 @@ std::optional<TPoint> HeadlessDriver::findText(std::string_view text) const {
   return std::nullopt;
 }
 
-std::vector<TView*> HeadlessDriver::modalViews() { return TGroup::modalStack(); }
-
-std::vector<std::string> HeadlessDriver::modalTitles() {
-  std::vector<std::string> titles;
-  for (TView* v : TGroup::modalStack()) {
-    if (auto* w = dynamic_cast<TWindow*>(v)) titles.push_back(w->getTitle(255));
-  }
-  return titles;
-}
-
 std::string HeadlessDriver::exhaustedReport() const {
-  std::string report = "the program waits for input, but the script is used up.\nmodal:";
-  for (const std::string& t : modalTitles()) report += " \"" + t + "\"";
-  report += "\nscreen:\n" + screenText();
+  std::string report = "the program waits for input, but the script is used up.\n";
+  if (describe_program_) report.append(describe_program_()).append("\n");
+  report.append("screen:\n").append(screenText());
   return report;
 }
 

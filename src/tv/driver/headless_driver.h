@@ -6,8 +6,8 @@
 //
 // A program waiting for input (any loop, modal or not) with the script used
 // up gets ScriptExhausted at once, whose what() holds the screen as rows of
-// text and the titles of the modal views; a poll (timeout 0) just returns
-// nothing. So a test never hangs.
+// text (and what describeProgramWith adds, such as the modal views); a poll
+// (timeout 0) just returns nothing. So a test never hangs.
 //
 // Ownership: the program owns the driver; a test keeps a plain pointer to
 // it (valid as long as the program lives).
@@ -21,14 +21,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
-#include <vector>
 
 #include "tv/driver/driver.h"
 
 namespace tv {
-
-class TView;
 
 class ScriptExhausted : public std::runtime_error {
  public:
@@ -75,6 +73,9 @@ class HeadlessDriver : public Driver {
   // before it (the screen is then up to date).
   void pushCheck(std::function<void()> check);
   std::size_t pending() const { return script_.size(); }
+  // What the report of a used-up script tells of the program besides its
+  // screen (the driver knows no views: the tests' support names them).
+  void describeProgramWith(std::function<std::string()> describe) { describe_program_ = std::move(describe); }
 
   // Screen as last flushed.
   const TScreenBuffer& cells() const { return shown_; }
@@ -99,10 +100,6 @@ class HeadlessDriver : public Driver {
   int suspends() const { return suspends_; }
   int resumes() const { return resumes_; }
 
-  // The modal views, outermost first, and the titles of those that are windows.
-  static std::vector<TView*> modalViews();
-  static std::vector<std::string> modalTitles();
-
  private:
   struct Resize {
     TPoint size;
@@ -119,6 +116,7 @@ class HeadlessDriver : public Driver {
   TPoint cursor_;
   CursorShape cursor_shape_ = CursorShape::hidden;
   std::deque<Step> script_;
+  std::function<std::string()> describe_program_;
   std::size_t cells_written_ = 0;
   std::size_t flushes_ = 0;
   int suspends_ = 0;

@@ -164,7 +164,7 @@ TEST_F(HistoryTest, RecordsOnLeavingAndDropsDown) {
   screen->typeText("gamma");
   screen->pushKey(kbDown);  // records the text and drops the list down
   then([&] {
-    EXPECT_EQ(HeadlessDriver::modalTitles().size(), 2u) << "the history window is modal over the dialog";
+    EXPECT_EQ(test::modalTitles().size(), 2u) << "the history window is modal over the dialog";
     EXPECT_EQ(historyCount(7), 3u);
     EXPECT_EQ(historyStr(7, 0), "gamma");
     EXPECT_EQ(historyStr(7, 2), "alpha");

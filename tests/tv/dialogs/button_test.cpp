@@ -85,7 +85,7 @@ TEST_F(ButtonTest, DisabledCommandDimsTheButtonAndMakesItInert) {
   screen->pushKey('s');
   screen->pushKey(getAltCode('S'));
   screen->pushClick({41, 13});
-  screen->pushCheck([&] { EXPECT_EQ(HeadlessDriver::modalTitles().back(), "Buttons"); });
+  screen->pushCheck([&] { EXPECT_EQ(test::modalTitles().back(), "Buttons"); });
   screen->pushKey(kbEsc);
   EXPECT_EQ(app->executeDialog(std::move(d)), cmCancel);
 }

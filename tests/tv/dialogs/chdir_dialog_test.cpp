@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_screen.h"
 #include "temp_tree.h"
 #include "tv/controls/input_line.h"
 #include "tv/dialogs/dir_list_box.h"
@@ -113,7 +114,7 @@ TEST_F(ChDirDialogTest, RefusesADirectoryThatCannotBeEntered) {
     screen->pushKey(kbEnter);
     expectBox("Error", {"Invalid directory."});
     then([&] {
-      EXPECT_EQ(HeadlessDriver::modalTitles().back(), "Change Directory");
+      EXPECT_EQ(test::modalTitles().back(), "Change Directory");
       EXPECT_EQ(dialog->current, static_cast<TView*>(dialog->dirInput));
     });
     screen->pushKey(kbAltC);  // Chdir refuses it too

@@ -36,7 +36,7 @@ TEST_F(MessageBoxTest, KindGivesTheTitleAndOptionsTheButtonsInOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     screen->pushCheck([&] {
-      EXPECT_EQ(HeadlessDriver::modalTitles().back(), c.title);
+      EXPECT_EQ(test::modalTitles().back(), c.title);
       EXPECT_EQ(screen->rowText(kTop).substr(kLeft, 40).find(std::string(" ") + c.title + " ") != std::string::npos,
                 true) << shown();
       EXPECT_EQ(screen->charAt(kLeft, kTop), 0xC9);
@@ -150,7 +150,7 @@ TEST_F(MessageBoxTest, FittedBoxGrowsOnlyForATextThatDoesNotFit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     screen->pushCheck([&] {
-      const std::vector<TView*> modal = HeadlessDriver::modalViews();
+      const std::vector<TView*> modal = test::modalViews();
       ASSERT_FALSE(modal.empty());
       EXPECT_EQ(modal.back()->size, c.size) << shown();
       const TPoint desk = TProgram::deskTop->size;

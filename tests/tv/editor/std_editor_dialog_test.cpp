@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_screen.h"
 #include "tv/core/memory_budget.h"
 #include "tv/dialogs/file_path.h"
 #include "tv/driver/headless_driver.h"
@@ -39,7 +40,7 @@ class StdEditorDialogTest : public test::HeadlessAppTest {
   // screen, then presses key.
   std::uint16_t show(int request, void* info, KeyCode key) {
     screen->pushCheck([this] {
-      titles = HeadlessDriver::modalTitles();
+      titles = test::modalTitles();
       text = words(screen->screenText());
     });
     screen->pushKey(key);
@@ -137,7 +138,7 @@ TEST_F(StdEditorDialogTest, UntilTheHookIsSetNothingIsShownAndTheAnswerIsCancel)
   // No script: a box would wait for a key and fail the test at once.
   EXPECT_FALSE(e.valid(cmClose));
   EXPECT_EQ(defEditorDialog(edSaveUntitled, nullptr), cmCancel);
-  EXPECT_TRUE(HeadlessDriver::modalViews().empty());
+  EXPECT_TRUE(test::modalViews().empty());
 }
 
 }  // namespace

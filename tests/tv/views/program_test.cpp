@@ -152,7 +152,7 @@ TEST_F(ProgramTest, ExecuteDialogTransfersTheRecordByLayout) {
     screen->pushKey('+');
     screen->pushKey(kbTab);
     screen->typeText("xyz");
-    screen->pushCheck([&] { EXPECT_EQ(HeadlessDriver::modalTitles().back(), "Record"); });
+    screen->pushCheck([&] { EXPECT_EQ(test::modalTitles().back(), "Record"); });
     screen->pushKey(c.end_key);
     EXPECT_EQ(app->executeDialog(recordDialog(), &rec), c.result);
     EXPECT_EQ(rec.count, c.expected.count);
@@ -220,7 +220,7 @@ TEST_F(ProgramTest, DialogStaysOpenWhileAControlRefusesTheFinalTest) {
   screen->pushKey(kbEnter);
   screen->pushCheck([&] {
     EXPECT_EQ(asked, "a") << "the first refused; the second was not asked";
-    EXPECT_EQ(HeadlessDriver::modalTitles().back(), "Check");
+    EXPECT_EQ(test::modalTitles().back(), "Check");
   });
   screen->pushKey(kbEnter);
   EXPECT_EQ(app->executeDialog(std::move(d)), cmOK);
@@ -249,7 +249,7 @@ TEST_F(ProgramTest, NestedModalLoopsReturnInwardsOut) {
 
   screen->pushKey(getAltCode('A'));
   screen->pushCheck([&] {
-    const auto titles = HeadlessDriver::modalTitles();
+    const auto titles = test::modalTitles();
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(titles[0], "Outer");
     EXPECT_EQ(titles[1], "Confirm");
@@ -257,12 +257,12 @@ TEST_F(ProgramTest, NestedModalLoopsReturnInwardsOut) {
   screen->pushKey('n');
   screen->pushCheck([&] {
     answer = a->answer;
-    EXPECT_EQ(HeadlessDriver::modalTitles(), std::vector<std::string>{"Outer"});
+    EXPECT_EQ(test::modalTitles(), std::vector<std::string>{"Outer"});
   });
   screen->pushKey('k');
   EXPECT_EQ(app->executeDialog(std::move(asking)), cmOK);
   EXPECT_EQ(answer, cmNo);
-  EXPECT_TRUE(HeadlessDriver::modalViews().empty());
+  EXPECT_TRUE(test::modalViews().empty());
 }
 
 TEST_F(ProgramTest, ModalLoopRestoresTheCommandSetAndTheFocus) {
@@ -304,19 +304,22 @@ TEST_F(ProgramTest, QuitEndsTheLoopOnlyWhenEveryViewAgrees) {
   EXPECT_EQ(asked, 2);
 }
 
-TEST_F(ProgramTest, WaitingWithTheScriptUsedUpFailsWithTheScreen) {
+TEST_F(ProgramTest, WaitingWithTheScriptUsedUpFailsWithTheScreenAndTheModalViews) {
   app->insertWindow(std::make_unique<TWindow>(TRect(0, 0, 30, 10), "Left open", 0));
   screen->pushKey('x');
+  // The script's last step opens a dialog, which then waits in vain.
+  then([this] { app->executeDialog(std::make_unique<TDialog>(TRect(30, 5, 60, 15), "Asking")); });
   try {
     app->run();
     FAIL() << "run returned";
   } catch (const ScriptExhausted& e) {
     const std::string what = e.what();
     EXPECT_NE(what.find("script is used up"), std::string::npos);
+    EXPECT_NE(what.find("\nmodal: \"Asking\"\n"), std::string::npos) << what;
     EXPECT_NE(what.find(" Left open "), std::string::npos) << what;
     EXPECT_NE(what.find("░"), std::string::npos) << "rows in UTF-8";
   }
-  EXPECT_TRUE(HeadlessDriver::modalViews().empty()) << "the loops were left";
+  EXPECT_TRUE(test::modalViews().empty()) << "the loops were left";
   EXPECT_EQ(screen->getEvent(0), std::nullopt) << "a poll does not throw";
 }
 

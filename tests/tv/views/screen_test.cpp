@@ -89,7 +89,7 @@ TEST_F(ScreenTest, ResizeIsServedWhileADialogIsOpen) {
   screen->pushResize({100, 30});
   screen->pushCheck([&] {
     EXPECT_EQ(TProgram::deskTop->size, (TPoint{100, 28}));
-    EXPECT_EQ(HeadlessDriver::modalTitles().back(), "D");
+    EXPECT_EQ(test::modalTitles().back(), "D");
   });
   screen->pushKey(kbEsc);
   EXPECT_EQ(app->executeDialog(std::make_unique<TDialog>(TRect(0, 0, 30, 8), "D")), cmCancel);
