@@ -13,8 +13,8 @@
 #include "tv/driver/headless_driver.h"
 #include "tv/editor/edit_window.h"
 #include "tv/editor/file_editor.h"
+#include "tv/program/program.h"
 #include "tv/views/desktop.h"
-#include "tv/views/program.h"
 
 namespace tv {
 namespace {

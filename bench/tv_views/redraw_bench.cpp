@@ -8,8 +8,8 @@
 
 #include "tv/dialogs/static_text.h"
 #include "tv/driver/headless_driver.h"
+#include "tv/program/program.h"
 #include "tv/views/desktop.h"
-#include "tv/views/program.h"
 #include "tv/views/scroll_bar.h"
 #include "tv/views/window.h"
 

@@ -19,7 +19,7 @@
 #include "tv/driver/driver.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
-#include "tv/views/program.h"
+#include "tv/program/program.h"
 
 namespace listing {
 class TListingWindow;

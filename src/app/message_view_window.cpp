@@ -6,8 +6,8 @@
 #include "listing/guarded_window.h"
 #include "packet/qwk_text.h"
 #include "tv/core/keys.h"
+#include "tv/program/program.h"
 #include "tv/views/desktop.h"
-#include "tv/views/program.h"
 
 namespace app {
 

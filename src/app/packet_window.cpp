@@ -12,8 +12,8 @@
 #include "packet/withdraw.h"
 #include "tv/core/keys.h"
 #include "tv/dialogs/message_box.h"
+#include "tv/program/program.h"
 #include "tv/views/desktop.h"
-#include "tv/views/program.h"
 #include "tv/views/scroll_bar.h"
 
 namespace app {

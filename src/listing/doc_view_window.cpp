@@ -6,8 +6,8 @@
 
 #include "build_settings.h"
 #include "listing/guarded_window.h"
+#include "tv/program/program.h"
 #include "tv/views/desktop.h"
-#include "tv/views/program.h"
 
 namespace listing {
 

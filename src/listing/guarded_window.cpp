@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "tv/views/program.h"
+#include "tv/program/program.h"
 
 namespace listing {
 

@@ -6,8 +6,8 @@
 #include "mailer/listing_format.h"
 #include "mailer/program_mailer.h"
 #include "tv/dialogs/message_box.h"
+#include "tv/program/program.h"
 #include "tv/views/desktop.h"
-#include "tv/views/program.h"
 
 namespace listing {
 

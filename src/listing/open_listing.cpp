@@ -9,8 +9,8 @@
 #include "tv/dialogs/file_path.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/editor/file_editor.h"
+#include "tv/program/program.h"
 #include "tv/views/desktop.h"
-#include "tv/views/program.h"
 
 namespace listing {
 namespace {

@@ -1,8 +1,10 @@
 # Fails when a file of the framework includes a header of a folder that
 # stands above its own in the layer order (src/tv/CMakeLists.txt).
-# Run with -DTV_DIR=<src/tv> -DTV_LAYER_ORDER=<folders, lowest first>
-# -DTV_LAYER_EXCEPTIONS=<file:folder pairs that may still reach up>.
+# Run with -DTV_DIR=<src/tv> -DTV_LAYER_ORDER=<folders, lowest first>.
 cmake_minimum_required(VERSION 3.25)
+if(NOT TV_LAYER_ORDER)
+  message(FATAL_ERROR "No layer order given: the check reads nothing")
+endif()
 set(rank 0)
 foreach(folder IN LISTS TV_LAYER_ORDER)
   set(rank_of_${folder} ${rank})
@@ -10,6 +12,12 @@ foreach(folder IN LISTS TV_LAYER_ORDER)
 endforeach()
 
 set(violations "")
+file(GLOB entries RELATIVE ${TV_DIR} ${TV_DIR}/*)
+foreach(entry IN LISTS entries)
+  if(IS_DIRECTORY ${TV_DIR}/${entry} AND NOT entry IN_LIST TV_LAYER_ORDER)
+    list(APPEND violations "${entry}/ (a folder not in the order)")
+  endif()
+endforeach()
 foreach(folder IN LISTS TV_LAYER_ORDER)
   file(GLOB files RELATIVE ${TV_DIR} ${TV_DIR}/${folder}/*.h ${TV_DIR}/${folder}/*.cpp)
   foreach(file IN LISTS files)
@@ -18,7 +26,7 @@ foreach(folder IN LISTS TV_LAYER_ORDER)
       string(REGEX REPLACE "^#include \"tv/([a-z_]+)/.*" "\\1" used "${line}")
       if(NOT DEFINED rank_of_${used})
         list(APPEND violations "${file}: ${line} (a folder not in the order)")
-      elseif(${rank_of_${used}} GREATER ${rank_of_${folder}} AND NOT "${file}:${used}" IN_LIST TV_LAYER_EXCEPTIONS)
+      elseif(${rank_of_${used}} GREATER ${rank_of_${folder}})
         list(APPEND violations "${file}: ${line} (${used} stands above ${folder})")
       endif()
     endforeach()

@@ -20,8 +20,8 @@
 #include "tv/core/memory_budget.h"
 #include "tv/driver/headless_driver.h"
 #include "tv/editor/editor.h"
+#include "tv/program/program.h"
 #include "tv/views/desktop.h"
-#include "tv/views/program.h"
 
 namespace listing {
 namespace {

@@ -8,7 +8,7 @@
 #include "listing/listing_commands.h"
 #include "tv/core/keys.h"
 #include "tv/menus/status_line.h"
-#include "tv/views/program.h"
+#include "tv/program/program.h"
 
 namespace listing_test {
 

@@ -14,7 +14,7 @@
 #include "tv/core/commands.h"
 #include "tv/core/memory_budget.h"
 #include "tv/driver/headless_driver.h"
-#include "tv/views/program.h"
+#include "tv/program/program.h"
 
 namespace mailer {
 namespace {

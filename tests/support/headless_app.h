@@ -16,8 +16,8 @@
 #include "tv/core/commands.h"
 #include "tv/core/geometry.h"
 #include "tv/driver/headless_driver.h"
+#include "tv/program/program.h"
 #include "tv/views/desktop.h"
-#include "tv/views/program.h"
 
 namespace tv::test {
 

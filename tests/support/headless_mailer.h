@@ -20,7 +20,7 @@
 #include "tv/core/keys.h"
 #include "tv/dialogs/dialog.h"
 #include "tv/driver/headless_driver.h"
-#include "tv/views/program.h"
+#include "tv/program/program.h"
 
 namespace mailer_test {
 

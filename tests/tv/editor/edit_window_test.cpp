@@ -17,7 +17,7 @@
 #include "tv/driver/headless_driver.h"
 #include "tv/editor/indicator.h"
 #include "tv/views/desktop.h"
-#include "tv/views/program.h"
+#include "tv/program/program.h"
 #include "tv/views/scroll_bar.h"
 #include "editor_test_support.h"
 

@@ -15,7 +15,7 @@
 #include "tv/editor/editor.h"
 #include "tv/editor/file_editor.h"
 #include "tv/views/desktop.h"
-#include "tv/views/program.h"
+#include "tv/program/program.h"
 #include "editor_test_support.h"
 
 namespace tv {

@@ -14,7 +14,7 @@
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
 #include "tv/menus/sub_menu.h"
-#include "tv/views/program.h"
+#include "tv/program/program.h"
 
 namespace tv::menus_test {
 

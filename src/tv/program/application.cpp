@@ -1,4 +1,4 @@
-#include "tv/views/program.h"
+#include "tv/program/program.h"
 
 #include "tv/views/desktop.h"
 

@@ -1,4 +1,4 @@
-#include "tv/views/program.h"
+#include "tv/program/program.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
