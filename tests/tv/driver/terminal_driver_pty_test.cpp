@@ -150,23 +150,48 @@ TEST_F(TerminalDriverOnPty, MonochromeKeepsDimmedAndBrightTextApart) {
   }
 }
 
-// A run of one ASCII character goes out as the character and the terminal's
-// repeat; a run of one that goes out as UTF-8 is written whole, since tmux
-// drops the repeat of such a character and the run's rest stayed as it was.
-TEST_F(TerminalDriverOnPty, OnlyRunsOfAnAsciiCharacterGoOutAsARepeat) {
-  TTerminalDriver driver(slave_, slave_);
-  TScreenBuffer screen({80, 25});
-  for (int x = 0; x < 20; ++x) {
-    screen.at(x, 0) = {'x', 0x07};
-    screen.at(20 + x, 0) = {0xB0, 0x07};  // the desktop's light shade
-  }
-  screen.at(40, 0) = {'!', 0x07};
-  driver.flush(screen);
-  ASSERT_TRUE(readUntil("!"));
-  EXPECT_NE(written_.find("x\x1b[19b"), std::string::npos);
+// A run of one character goes out as the character and the terminal's
+// repeat; in tmux (TMUX set in its panes) only a run of an ASCII one, since
+// tmux drops the repeat of a character that came as UTF-8 and the run's rest
+// stayed as it was.
+TEST_F(TerminalDriverOnPty, RunsOfACharacterGoOutAsARepeatOutsideTmuxOnlyAscii) {
+  struct Case {
+    const char* tmux;  // nullptr: not set
+    bool shade_repeated;
+  };
+  const Case cases[] = {
+      {nullptr, true},
+      {"", true},
+      {"/tmp/tmux-1000/default,4711,0", false},
+  };
   std::string shades;
   for (int i = 0; i < 20; ++i) shades += "\u2591";
-  EXPECT_NE(written_.find(shades + "!"), std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tmux == nullptr ? "TMUX not set" : c.tmux);
+    if (c.tmux == nullptr) {
+      unsetenv("TMUX");
+    } else {
+      setenv("TMUX", c.tmux, 1);
+    }
+    {
+      TTerminalDriver driver(slave_, slave_);
+      TScreenBuffer screen({80, 25});
+      for (int x = 0; x < 20; ++x) {
+        screen.at(x, 0) = {'x', 0x07};
+        screen.at(20 + x, 0) = {0xB0, 0x07};  // the desktop's light shade
+      }
+      screen.at(40, 0) = {'!', 0x07};
+      driver.flush(screen);
+      ASSERT_TRUE(readUntil("!"));
+      const std::string repeated = "x\x1b[19b\u2591\x1b[19b!";
+      const std::string written_out = "x\x1b[19b" + shades + "!";
+      EXPECT_NE(written_.find(c.shade_repeated ? repeated : written_out), std::string::npos)
+          << testing::PrintToString(written_);
+    }
+    readUntilQuiet();
+    written_.clear();
+  }
+  unsetenv("TMUX");
 }
 
 // The screen is UTF-8. A locale that names no character set says nothing

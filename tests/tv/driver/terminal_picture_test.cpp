@@ -5,7 +5,8 @@
 // it: single cells, runs of one character (the terminal's repeat), short
 // gaps between changes, text moved sideways (inserted and deleted
 // characters), lines moved up and down (inserted and deleted lines in a
-// scrolling region), the last column and the bottom-right cell.
+// scrolling region), the last column and the bottom-right cell, the cursor
+// saved and restored (with its colours in the DEC form, alone in the other).
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,9 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +39,7 @@ class Emulator {
   Emulator(int width, int height) : width_(width), height_(height), cells_(static_cast<std::size_t>(width * height)) {}
 
   const Cell& at(int x, int y) const { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
+  TPoint cursor() const { return {x_, y_}; }
 
   void Play(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -83,6 +87,14 @@ class Emulator {
   std::size_t Escape(const std::string& b, std::size_t i) {
     if (i >= b.size()) return i;
     if (b[i] == '(' || b[i] == ')') return i + 2;  // character set choice
+    if (b[i] == '7') {  // the cursor saved with its colours
+      saved_ = {x_, y_, fg_, bg_};
+      return i + 1;
+    }
+    if (b[i] == '8') {
+      x_ = saved_.x, y_ = saved_.y, fg_ = saved_.fg, bg_ = saved_.bg, wrap_ = false;
+      return i + 1;
+    }
     if (b[i] != '[') return i + 1;
     ++i;
     bool priv = false;
@@ -123,6 +135,12 @@ class Emulator {
       case '@':  // blanks inserted at the cursor; the line's end falls off
         for (int x = width_ - 1; x >= x_; --x) InLine(x) = x - n >= x_ ? InLine(x - n) : Blank();
         wrap_ = false;
+        break;
+      case 's':  // the cursor's position saved, alone
+        saved_position_ = {x_, y_};
+        break;
+      case 'u':
+        x_ = saved_position_.x, y_ = saved_position_.y, wrap_ = false;
         break;
       case 'r':  // the scrolling region; the cursor goes home
         top_ = std::min(n, height_) - 1;
@@ -187,6 +205,10 @@ class Emulator {
   bool wrap_ = false;
   int fg_ = -1, bg_ = -1;
   char32_t last_ = U' ';
+  struct {
+    int x = 0, y = 0, fg = -1, bg = -1;
+  } saved_;
+  TPoint saved_position_{0, 0};
 };
 
 class TerminalPicture : public ::testing::Test {
@@ -197,6 +219,7 @@ class TerminalPicture : public ::testing::Test {
     ws.ws_row = kHeight;
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
     setenv("TERM", "xterm-256color", 1);
+    unsetenv("TMUX");  // a run of any character may go out as a repeat
   }
   void TearDown() override {
     close(slave_);
@@ -229,11 +252,59 @@ class TerminalPicture : public ::testing::Test {
     return out;
   }
 
+  void ShowsEveryFlushedScreen();
+  // A folder with the terminfo entry compiled from source; empty where
+  // tic failed.
+  static std::string Compile(const std::string& source) {
+    std::string folder = (std::filesystem::temp_directory_path() / "tarvik-terminfo-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) return {};
+    const std::string file = folder + "/entry.src";
+    if (FILE* out = std::fopen(file.c_str(), "w")) {
+      std::fputs(source.c_str(), out);
+      std::fclose(out);
+    }
+    const std::string command = "tic -o '" + folder + "' '" + file + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) {
+      std::filesystem::remove_all(folder);
+      return {};
+    }
+    return folder;
+  }
+
   static constexpr int kWidth = 80, kHeight = 25;
   int master_ = -1, slave_ = -1;
 };
 
+// The second terminal is xterm with the cursor saved by its position alone
+// (CSI s, CSI u), so that the colours in force after its restore are those
+// before it.
 TEST_F(TerminalPicture, ShowsEveryFlushedScreenCellForCell) {
+  struct Case {
+    const char* term;
+    const char* entry;  // compiled for the test where not empty
+  };
+  const Case cases[] = {
+      {"xterm-256color", ""},
+      {"xterm-position-save", "xterm-position-save|xterm saving the cursor's position alone,\n"
+                              "\tsc=\\E[s, rc=\\E[u, use=xterm-256color,\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    std::string folder;
+    if (*c.entry != '\0') {
+      folder = Compile(c.entry);
+      if (folder.empty()) GTEST_SKIP() << "tic cannot compile a terminfo entry";
+      setenv("TERMINFO", folder.c_str(), 1);
+    }
+    setenv("TERM", c.term, 1);
+    ShowsEveryFlushedScreen();
+    unsetenv("TERMINFO");
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+    if (HasFatalFailure()) return;
+  }
+}
+
+void TerminalPicture::ShowsEveryFlushedScreen() {
   TTerminalDriver driver(slave_, slave_);
   Emulator terminal(kWidth, kHeight);
   TScreenBuffer screen({kWidth, kHeight});
@@ -243,9 +314,17 @@ TEST_F(TerminalPicture, ShowsEveryFlushedScreenCellForCell) {
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const std::uint8_t chars[] = {' ', 'a', 'Z', 0xB0, 0xC4, 0xCD, 0xBA, 0xDB, 0x10, '.'};
   const TAttr attrs[] = {0x17, 0x1E, 0x70, 0x74, 0x1F, 0x07, 0x4F, 0x08};
+  // The cursor, shown at times; it stays where it is for a while, as an
+  // editor's does.
+  TPoint cursor{0, 0};
+  bool cursor_shown = false;
   for (int step = 0; step < 400; ++step) {
     SCOPED_TRACE(step);
-    switch (step == 0 ? -1 : pick(7)) {
+    if (pick(4) == 0) {
+      cursor_shown = pick(2) == 0;
+      cursor = {pick(kWidth), pick(kHeight)};
+    }
+    switch (step == 0 ? -1 : pick(8)) {
       case 0:  // single cells anywhere, the corners among them
         for (int k = pick(6); k >= 0; --k) {
           const int x = pick(3) == 0 ? kWidth - 1 : pick(kWidth);
@@ -295,12 +374,21 @@ TEST_F(TerminalPicture, ShowsEveryFlushedScreenCellForCell) {
         }
         break;
       }
+      case 6:  // a character typed at the cursor, and a position shown somewhere else changes with it
+        screen.at(cursor.x, cursor.y) = {chars[pick(10)], attrs[pick(8)]};
+        screen.at(pick(kWidth), pick(kHeight)) = {chars[pick(10)], attrs[pick(8)]};
+        if (cursor.x + 1 < kWidth) ++cursor.x;
+        break;
       default:
         break;  // nothing changed at all
     }
+    driver.setCursor(cursor, cursor_shown ? CursorShape::underline : CursorShape::hidden);
     driver.flush(screen);
     terminal.Play(Drain());
     ASSERT_EQ(Differences(terminal, screen), "");
+    if (cursor_shown) {
+      ASSERT_EQ(terminal.cursor(), cursor);
+    }
   }
 }
 

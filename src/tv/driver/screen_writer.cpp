@@ -1,0 +1,705 @@
+#include "tv/driver/screen_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tv/core/codepage.h"
+
+// The terminfo level of ncursesw: the terminal's own control strings. The
+// screen is drawn here rather than through curses' refresh, which sets the
+// attributes back to normal after every update and so spends some twenty
+// bytes more on each small change.
+#include <ncursesw/term.h>
+
+namespace tv {
+namespace {
+
+// PC colour numbers (blue = 1, red = 4) to ANSI colour numbers (red = 1,
+// blue = 4); the bright half keeps its offset of 8.
+constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int ansiColor(int pc) { return kPcToAnsi[pc & 7] + (pc & 8); }
+
+enum class ColorMode { none, eight, sixteen };
+
+// Without the delays ("$<5>") that terminfo asks for on slow terminals:
+// they are meant for tputs, and no terminal of today needs them.
+std::string withoutPadding(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 2) == "$<") {
+      const std::size_t end = text.find('>', i);
+      if (end != std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::string withParameter(const std::string& format, int value) {
+  return format.empty() ? std::string() : withoutPadding(tiparm(format.c_str(), value));
+}
+
+// The parameter of a colour that is a plain "ESC [ n m", which can share
+// one sequence with another; -1 for any other form.
+int plainSgrParameter(const std::string& text) {
+  if (text.size() < 4 || text.compare(0, 2, "\x1b[") != 0 || text.back() != 'm') return -1;
+  int value = 0;
+  for (std::size_t i = 2; i + 1 < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// Repeated single steps beat a counted move only when they are this short.
+constexpr std::size_t kMaxSteps = 8;
+
+}  // namespace
+
+std::string terminfoString(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  return withoutPadding(s);
+}
+
+struct TScreenWriter::Impl {
+  // The terminal's control strings; all but cup may be empty.
+  std::string cup, sgr0, bold, dim, reverse, clear;
+  std::string cr, cub1, cuf1, cuu1, cud1, cub, cuf, cuu, cud, hpa, vpa;
+  std::string sc, rc;  // save the cursor, and go back to where it was saved
+  // The DEC forms save and give back the attribute with the position; with
+  // others only the position is sure, so rc is used only where the
+  // attribute in force is the one saved.
+  bool rc_restores_attr = false;
+  std::string rep;     // repeat the character before
+  bool repeat_utf8 = false;
+  std::string ich1, dch1, ich, dch;
+  std::string csr, il1, dl1, il, dl;
+  std::array<std::string, 16> fg_color, bg_color;
+  std::array<int, 16> fg_sgr{}, bg_sgr{};  // plainSgrParameter of each colour
+  ColorMode colors = ColorMode::none;
+  bool skip_last_cell = false;  // writing the bottom-right cell would scroll
+
+  // The counted forms for every count up to the terminal's size, made once
+  // per size: a move is weighed in a dozen ways.
+  std::vector<std::string> cub_n, cuf_n, cuu_n, cud_n, hpa_n, vpa_n, rep_n;
+
+  TPoint size;  // the terminal's
+  TScreenBuffer shown;  // what the terminal shows after the last draw
+  bool shown_valid = false;
+
+  // What the output so far leaves the terminal in: the cursor (x < 0:
+  // unknown) and the attribute (< 0: unknown).
+  TPoint at{-1, -1};
+  int attr = -1;
+  // Where the cursor stood when the update began (x < 0: the update cannot
+  // come back there) and its attribute then; save_used: the update saves
+  // the cursor there (sc) at its start, to come back with rc.
+  TPoint saved{-1, -1};
+  int saved_attr = -1;
+  bool save_used = false;
+  std::string out;  // the update's text so far
+
+  // A line of the terminal before its cells are written: what it shows
+  // after lines moved up or down and its text moved sideways (known: false
+  // where it shows a blank that came in, or nothing is known).
+  struct Line {
+    std::vector<TCell> old;
+    std::vector<bool> known;
+    int shift = 0;  // characters inserted (> 0) or deleted (< 0) at column first
+    int first = 0;
+  };
+
+  explicit Impl(bool repeat_any);
+  void countedForms();
+
+  int rowEnd(int y, int width) const;
+  std::optional<std::string> alongRow(int from, int to) const;
+  std::optional<std::string> alongColumn(int from, int to) const;
+  struct Move {
+    std::string text;
+    std::size_t cost;  // with the sc that a first rc needs
+    bool restores;     // goes through rc
+  };
+  Move bestMove(int x, int y) const;
+  void moveTo(int x, int y);
+  void setAttr(TAttr a);
+  void appendColors(int fg, int bg);
+  void putCell(int x, int y, const TCell& cell);
+  std::string repeatText(std::uint8_t ch, int times) const;
+  bool writeGap(int x, int y, const TCell* row, char* pending);
+  void writeRow(int y, const TCell* row, char* pending, int end, int deferred, bool deferred_pass);
+  void writeCells(const TScreenBuffer& screen, const std::vector<Line>& plan, std::vector<char> pending,
+                  int width, int height, int deferred);
+  std::string shiftText(int shift) const;
+  void planShift(const TCell* row, Line& line, int end) const;
+  std::string linesText(int shift) const;
+  std::vector<int> shiftLines(const TScreenBuffer& screen, int width, int height);
+};
+
+TScreenWriter::Impl::Impl(bool repeat_any) : repeat_utf8(repeat_any) {
+  cup = terminfoString("cup");
+  if (cup.empty()) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error("the terminal type \"" + std::string(term == nullptr ? "" : term) +
+                             "\" (TERM) cannot position the cursor");
+  }
+  sgr0 = terminfoString("sgr0");
+  bold = terminfoString("bold");
+  dim = terminfoString("dim");
+  reverse = terminfoString("rev");
+  clear = terminfoString("clear");
+  cr = terminfoString("cr");
+  cub1 = terminfoString("cub1");
+  cuf1 = terminfoString("cuf1");
+  cuu1 = terminfoString("cuu1");
+  cud1 = terminfoString("cud1");
+  cub = terminfoString("cub");
+  cuf = terminfoString("cuf");
+  cuu = terminfoString("cuu");
+  cud = terminfoString("cud");
+  hpa = terminfoString("hpa");
+  vpa = terminfoString("vpa");
+  sc = terminfoString("sc");
+  rc = terminfoString("rc");
+  if (sc.empty() || rc.empty()) sc.clear(), rc.clear();
+  rc_restores_attr = sc == "\x1b" "7" && rc == "\x1b" "8";
+  ich1 = terminfoString("ich1");
+  dch1 = terminfoString("dch1");
+  ich = terminfoString("ich");
+  dch = terminfoString("dch");
+  csr = terminfoString("csr");
+  il1 = terminfoString("il1");
+  dl1 = terminfoString("dl1");
+  il = terminfoString("il");
+  dl = terminfoString("dl");
+  // rep gives the character and then the repeat: only a form that puts the
+  // character first and alone lets a UTF-8 character come before it.
+  if (const std::string format = terminfoString("rep"); !format.empty()) {
+    const std::string sample = withoutPadding(tiparm(format.c_str(), 'A', 3));
+    if (sample.size() > 1 && sample[0] == 'A' && sample.find('A', 1) == std::string::npos) rep = format;
+  }
+  const std::string setaf = terminfoString("setaf");
+  const std::string setab = terminfoString("setab");
+  const int count = tigetnum("colors");
+  if (!setaf.empty() && !setab.empty() && count >= 8) {
+    colors = count >= 16 ? ColorMode::sixteen : ColorMode::eight;
+    for (std::size_t pc = 0; pc < 16; ++pc) {
+      const int ansi = colors == ColorMode::sixteen ? ansiColor(static_cast<int>(pc)) : ansiColor(static_cast<int>(pc) & 7);
+      fg_color[pc] = withParameter(setaf, ansi);
+      bg_color[pc] = withParameter(setab, ansi);
+      fg_sgr[pc] = plainSgrParameter(fg_color[pc]);
+      bg_sgr[pc] = plainSgrParameter(bg_color[pc]);
+    }
+  }
+  skip_last_cell = tigetflag("am") == 1 && tigetflag("xenl") != 1;
+}
+
+void TScreenWriter::Impl::countedForms() {
+  const int most = std::max(size.x, size.y) + 1;
+  const auto forms = [most](const std::string& format, std::vector<std::string>& table) {
+    table.assign(static_cast<std::size_t>(most), std::string());
+    if (format.empty()) return;
+    for (int n = 0; n < most; ++n) table[static_cast<std::size_t>(n)] = withParameter(format, n);
+  };
+  forms(cub, cub_n);
+  forms(cuf, cuf_n);
+  forms(cuu, cuu_n);
+  forms(cud, cud_n);
+  forms(hpa, hpa_n);
+  forms(vpa, vpa_n);
+  rep_n.assign(static_cast<std::size_t>(most), std::string());
+  if (rep.empty()) return;
+  for (int times = 1; times < most; ++times) {
+    rep_n[static_cast<std::size_t>(times)] = withoutPadding(tiparm(rep.c_str(), 'A', times + 1)).substr(1);
+  }
+}
+
+// The bottom-right cell is never written where writing it would scroll.
+int TScreenWriter::Impl::rowEnd(int y, int width) const {
+  return skip_last_cell && y == size.y - 1 && width == size.x ? width - 1 : width;
+}
+
+namespace {
+
+std::string counted(const std::vector<std::string>& table, int n) {
+  return n >= 0 && static_cast<std::size_t>(n) < table.size() ? table[static_cast<std::size_t>(n)] : std::string();
+}
+
+// n single steps, where they are short enough to weigh.
+std::string steps(const std::string& step, int n) {
+  if (step.empty() || step.size() * static_cast<std::size_t>(n) > kMaxSteps) return {};
+  std::string text;
+  for (int i = 0; i < n; ++i) text += step;
+  return text;
+}
+
+void consider(std::optional<std::string>& best, std::string candidate) {
+  if (!candidate.empty() && (!best || candidate.size() < best->size())) best = std::move(candidate);
+}
+
+}  // namespace
+
+// The shortest way from column from to column to along the cursor's line;
+// nothing where the terminal has none.
+std::optional<std::string> TScreenWriter::Impl::alongRow(int from, int to) const {
+  if (from == to) return std::string();
+  std::optional<std::string> best;
+  const int n = to > from ? to - from : from - to;
+  consider(best, steps(to < from ? cub1 : cuf1, n));
+  consider(best, counted(to < from ? cub_n : cuf_n, n));
+  consider(best, counted(hpa_n, to));
+  if (!cr.empty()) {
+    if (to == 0) consider(best, cr);
+    if (const std::string rest = counted(cuf_n, to); !rest.empty()) consider(best, cr + rest);
+  }
+  return best;
+}
+
+std::optional<std::string> TScreenWriter::Impl::alongColumn(int from, int to) const {
+  if (from == to) return std::string();
+  std::optional<std::string> best;
+  const int n = to > from ? to - from : from - to;
+  consider(best, steps(to < from ? cuu1 : cud1, n));
+  consider(best, counted(to < from ? cuu_n : cud_n, n));
+  consider(best, counted(vpa_n, to));
+  return best;
+}
+
+// The shortest way there: the absolute position, or from the cursor (or
+// from where the update saved it) along its column and then its row. The
+// target is on the screen, so a step down never scrolls.
+TScreenWriter::Impl::Move TScreenWriter::Impl::bestMove(int x, int y) const {
+  std::string absolute = tiparm(cup.c_str(), y, x);  // cup lost its delays when loaded
+  Move best{absolute, absolute.size(), false};
+  const auto from = [&](TPoint origin, const std::string& first, std::size_t extra, bool restores) {
+    const std::optional<std::string> down = alongColumn(origin.y, y);
+    if (!down) return;
+    const std::optional<std::string> across = alongRow(origin.x, x);
+    if (!across) return;
+    const std::size_t cost = first.size() + down->size() + across->size() + extra;
+    if (cost < best.cost) best = {first + *down + *across, cost, restores};
+  };
+  if (at.x >= 0) from(at, std::string(), 0, false);
+  if (saved.x >= 0 && (rc_restores_attr || attr == saved_attr)) from(saved, rc, save_used ? 0 : sc.size(), true);
+  return best;
+}
+
+void TScreenWriter::Impl::moveTo(int x, int y) {
+  if (at.x == x && at.y == y) return;
+  const Move move = bestMove(x, y);
+  out += move.text;
+  if (move.restores) {
+    save_used = true;
+    if (rc_restores_attr) attr = saved_attr;
+  }
+  at = {x, y};
+}
+
+// Both colours in one sequence where the terminal's are plain ones; a
+// colour < 0 stays as it is.
+void TScreenWriter::Impl::appendColors(int fg, int bg) {
+  const std::size_t f = static_cast<std::size_t>(fg), b = static_cast<std::size_t>(bg);
+  if (fg >= 0 && bg >= 0 && fg_sgr[f] >= 0 && bg_sgr[b] >= 0) {
+    out += "\x1b[" + std::to_string(fg_sgr[f]) + ";" + std::to_string(bg_sgr[b]) + "m";
+    return;
+  }
+  if (fg >= 0) out += fg_color[f];
+  if (bg >= 0) out += bg_color[b];
+}
+
+// Only what differs from the attribute in force goes out.
+void TScreenWriter::Impl::setAttr(TAttr a) {
+  if (attr == a) return;
+  const int fg = a & 0x0F;
+  const int bg = (a >> 4) & 0x0F;
+  switch (colors) {
+    case ColorMode::sixteen:
+      if (attr < 0) out += sgr0;
+      appendColors(attr < 0 || (attr & 0x0F) != fg ? fg : -1, attr < 0 || ((attr >> 4) & 0x0F) != bg ? bg : -1);
+      break;
+    case ColorMode::eight: {
+      // Bright foregrounds are bold; bold ends only with sgr0, which also
+      // ends the colours.
+      int from = attr;
+      if (from < 0 || ((from & 8) && !(fg & 8))) {
+        out += sgr0;
+        from = -1;
+      }
+      if ((fg & 8) && (from < 0 || !(from & 8))) out += bold;
+      appendColors(from < 0 || (from & 7) != (fg & 7) ? fg & 7 : -1,
+                   from < 0 || ((from >> 4) & 7) != (bg & 7) ? bg & 7 : -1);
+      break;
+    }
+    case ColorMode::none: {
+      // Monochrome: a background that is not black and at least as light
+      // as the text is reverse video (white on grey too: a shortcut letter
+      // in a reverse bar), a bright text bold, a dark grey text dim (or
+      // plain where the terminal has no dim: never bold, which would make a
+      // dimmed item look like the selected one).
+      const auto look = [](int v) {
+        const int text = v & 0x0F;
+        const int back = (v >> 4) & 7;
+        return (back != 0 && back >= (text & 7) ? 1 : 0) | (text > 8 ? 2 : 0) | (text == 8 ? 4 : 0);
+      };
+      if (attr >= 0 && look(attr) == look(a)) break;
+      out += sgr0;
+      if (look(a) & 2) out += bold;
+      if (look(a) & 4) out += dim;
+      if (look(a) & 1) out += reverse;
+      break;
+    }
+  }
+  attr = a;
+}
+
+void TScreenWriter::Impl::putCell(int x, int y, const TCell& cell) {
+  moveTo(x, y);
+  setAttr(cell.attr);
+  appendUtf8(out, cp437ToUnicode(cell.ch));
+  // In the last column the terminal waits to wrap: its position is unsure.
+  at = x + 1 < size.x ? TPoint{x + 1, y} : TPoint{-1, -1};
+}
+
+// What makes the terminal show ch, just written, times more where that is
+// shorter than writing it; empty otherwise.
+std::string TScreenWriter::Impl::repeatText(std::uint8_t ch, int times) const {
+  std::string one;
+  appendUtf8(one, cp437ToUnicode(ch));
+  if (one.size() > 1 && !repeat_utf8) return {};
+  std::string repeat = counted(rep_n, times);
+  return repeat.size() < one.size() * static_cast<std::size_t>(times) ? repeat : std::string();
+}
+
+// Writes the cells between the cursor and x on row y, when that is shorter
+// than moving over them and needs no colour change: they show what they
+// show already, or they are still to be written anyway. True when it did.
+bool TScreenWriter::Impl::writeGap(int x, int y, const TCell* row, char* pending) {
+  if (at.y != y || at.x < 0 || at.x >= x) return false;
+  std::string text;
+  for (int g = at.x; g < x; ++g) {
+    if (row[g].attr != attr) return false;
+    appendUtf8(text, cp437ToUnicode(row[g].ch));
+  }
+  if (text.size() > bestMove(x, y).cost) return false;
+  out += text;
+  std::fill(pending + at.x, pending + x, 0);
+  at.x = x;
+  return true;
+}
+
+// The cells of row y still to write whose attribute is deferred
+// (deferred_pass) or is not: runs of one cell go out as the cell and a
+// repeat; short stretches between them are written over rather than moved
+// past.
+void TScreenWriter::Impl::writeRow(int y, const TCell* row, char* pending, int end, int deferred, bool deferred_pass) {
+  for (int x = 0; x < end;) {
+    if (!pending[x] || (row[x].attr == deferred) != deferred_pass) {
+      ++x;
+      continue;
+    }
+    // The run of equal cells from x, up to its last one still to write.
+    int run_end = x + 1;
+    for (int r = x + 1; r < end && row[r] == row[x]; ++r) {
+      if (pending[r]) run_end = r + 1;
+    }
+    writeGap(x, y, row, pending);
+    putCell(x, y, row[x]);
+    pending[x] = 0;
+    if (run_end > x + 1) {
+      // Only an ASCII character is repeated in tmux: it drops the repeat of
+      // one that came as UTF-8 (the desktop's shade, the frame's lines).
+      const std::string repeat = repeatText(row[x].ch, run_end - x - 1);
+      if (!repeat.empty()) {
+        out += repeat;
+        std::fill(pending + x + 1, pending + run_end, 0);
+        at = run_end < size.x ? TPoint{run_end, y} : TPoint{-1, -1};
+        x = run_end;
+        continue;
+      }
+    }
+    ++x;
+  }
+}
+
+// All cells still to write, line by line; those of the deferred attribute
+// (if any) in a second round. Colours that alternate with others in every
+// line, as a window's shadow does beside it, cost less that way than their
+// colour changes do.
+void TScreenWriter::Impl::writeCells(const TScreenBuffer& screen, const std::vector<Line>& plan,
+                                     std::vector<char> pending, int width, int height, int deferred) {
+  for (int round = 0; round < (deferred < 0 ? 1 : 2); ++round) {
+    for (int y = 0; y < height; ++y) {
+      const Line& line = plan[static_cast<std::size_t>(y)];
+      if (round == 0 && line.shift != 0) {
+        moveTo(line.first, y);
+        out += shiftText(line.shift);
+      }
+      writeRow(y, screen.row(y), pending.data() + static_cast<std::ptrdiff_t>(y) * width, rowEnd(y, width), deferred,
+               round == 1);
+    }
+  }
+}
+
+// Inserting (shift > 0) or deleting (shift < 0) characters at the cursor;
+// empty where the terminal cannot.
+std::string TScreenWriter::Impl::shiftText(int shift) const {
+  if (shift == 1 && !ich1.empty()) return ich1;
+  if (shift == -1 && !dch1.empty()) return dch1;
+  return withParameter(shift > 0 ? ich : dch, shift > 0 ? shift : -shift);
+}
+
+// A line whose text moved sideways, as typing or deleting in it does: when
+// inserting or deleting a few characters where the changes start leaves
+// fewer cells to write than it costs, the line's plan says so and what the
+// terminal then shows. Only where the whole line moves: the driver's line
+// is the screen's.
+void TScreenWriter::Impl::planShift(const TCell* row, Line& line, int end) const {
+  std::vector<TCell>& old = line.old;
+  const int width = static_cast<int>(old.size());
+  if (end != width || width != size.x) return;
+  int first = 0;
+  while (first < width && row[first] == old[static_cast<std::size_t>(first)]) ++first;
+  int last = width - 1;
+  while (last > first && row[last] == old[static_cast<std::size_t>(last)]) --last;
+  constexpr int kMaxShift = 4;
+  if (last - first < 2 * kMaxShift) return;
+  // What writing the line then costs, roughly: a byte a cell to write, a
+  // move for every stretch of them and a colour for every change of one.
+  constexpr int kMoveCost = 6;
+  constexpr int kColourCost = 5;
+  const auto cost_after = [&](int shift) {
+    int cost = 0;
+    bool writing = false;
+    int colours = attr;
+    for (int x = first; x < width; ++x) {
+      const int from = x - shift;
+      const bool stays = from >= first && from < width && row[x] == old[static_cast<std::size_t>(from)];
+      if (!stays) {
+        cost += writing ? 1 : 1 + kMoveCost;
+        if (colours < 0 || (colours & 0x0F) != (row[x].attr & 0x0F)) cost += kColourCost;
+        if (colours < 0 || (colours & 0xF0) != (row[x].attr & 0xF0)) cost += kColourCost;
+        colours = row[x].attr;
+      }
+      writing = !stays;
+    }
+    return cost;
+  };
+  int best_shift = 0;
+  int best_cost = cost_after(0);
+  for (int shift = -kMaxShift; shift <= kMaxShift; ++shift) {
+    const std::string text = shiftText(shift);
+    if (shift == 0 || text.empty()) continue;
+    const int cost = static_cast<int>(text.size()) + cost_after(shift);
+    if (cost < best_cost) {
+      best_cost = cost;
+      best_shift = shift;
+    }
+  }
+  if (best_shift == 0) return;
+  line.shift = best_shift;
+  line.first = first;
+  const std::vector<TCell> before = old;
+  for (int x = first; x < width; ++x) {
+    const int from = x - best_shift;
+    const std::size_t i = static_cast<std::size_t>(x);
+    line.known[i] = line.known[i] && from >= first && from < width;
+    if (from >= first && from < width) old[i] = before[static_cast<std::size_t>(from)];
+  }
+}
+
+// Inserting (shift > 0) or deleting (shift < 0) lines at the cursor's line
+// within the scrolling region; empty where the terminal cannot.
+std::string TScreenWriter::Impl::linesText(int shift) const {
+  if (csr.empty()) return {};
+  if (shift == 1 && !il1.empty()) return il1;
+  if (shift == -1 && !dl1.empty()) return dl1;
+  return withParameter(shift > 0 ? il : dl, shift > 0 ? shift : -shift);
+}
+
+// Lines that moved up or down, as they do when a window's text scrolls or a
+// line is joined or split: where moving a band of the terminal's lines
+// (inserting or deleting lines in a scrolling region of just that band)
+// leaves less to write, the terminal does that. Gives for every line the line
+// of shown that the terminal then holds there, -1 for a blank one; nothing
+// when no lines moved.
+std::vector<int> TScreenWriter::Impl::shiftLines(const TScreenBuffer& screen, int width, int height) {
+  if (csr.empty() || width != size.x || height != size.y) return {};
+  // Roughly what writing a line over another costs: a byte a cell to write
+  // and a move for every stretch of them.
+  constexpr int kMoveCost = 6;
+  const int full = width + kMoveCost;
+  const auto line_cost = [&](int y, int from) {
+    if (from < 0 || from >= height) return full;
+    int cost = 0;
+    bool writing = false;
+    const TCell* now = screen.row(y);
+    const TCell* was = shown.row(from);
+    for (int x = 0; x < width; ++x) {
+      const bool stays = now[x] == was[x];
+      if (!stays) cost += writing ? 1 : 1 + kMoveCost;
+      writing = !stays;
+    }
+    return cost;
+  };
+  const auto prefix_sums = [&](int shift) {
+    std::vector<int> sums(static_cast<std::size_t>(height) + 1, 0);
+    for (int y = 0; y < height; ++y) sums[static_cast<std::size_t>(y) + 1] = sums[static_cast<std::size_t>(y)] + line_cost(y, y - shift);
+    return sums;
+  };
+  const std::vector<int> unmoved = prefix_sums(0);
+  if (unmoved.back() == 0) return {};
+  const auto sum = [](const std::vector<int>& sums, int from, int to) {  // lines from..to
+    return to < from ? 0 : sums[static_cast<std::size_t>(to) + 1] - sums[static_cast<std::size_t>(from)];
+  };
+  // A blank line at the bottom-right cell could not be written over.
+  const int last = skip_last_cell ? height - 2 : height - 1;
+  constexpr int kMaxShift = 3;
+  // The estimate is rough (it knows neither colours nor characters moved
+  // sideways): lines move only where that spares at least a whole line.
+  int best_gain = full, best_shift = 0, best_top = 0, best_bottom = 0;
+  for (int shift = -kMaxShift; shift <= kMaxShift; ++shift) {
+    const std::string text = linesText(shift);
+    if (shift == 0 || text.empty()) continue;
+    const int n = shift > 0 ? shift : -shift;
+    // Setting the region and giving it back, a move to its top line.
+    const int overhead = static_cast<int>(text.size()) + 3 * kMoveCost;
+    const std::vector<int> moved = prefix_sums(shift);
+    for (int top = 0; top <= last; ++top) {
+      for (int bottom = top + n; bottom <= last; ++bottom) {
+        // The n lines that come in blank, and the others from inside the band.
+        const int inside = n * full + (shift > 0 ? sum(moved, top + n, bottom) : sum(moved, top, bottom - n));
+        const int gain = sum(unmoved, top, bottom) - inside - overhead;
+        if (gain > best_gain) best_gain = gain, best_shift = shift, best_top = top, best_bottom = bottom;
+      }
+    }
+  }
+  if (best_shift == 0) return {};
+  // Setting the region puts the cursor home on some terminals.
+  out += tiparm(csr.c_str(), best_top, best_bottom);
+  at = {-1, -1};
+  moveTo(0, best_top);
+  out += linesText(best_shift);
+  out += tiparm(csr.c_str(), 0, size.y - 1);
+  at = {-1, -1};
+  std::vector<int> source(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const int from = y - best_shift;
+    const bool in_band = y >= best_top && y <= best_bottom;
+    source[static_cast<std::size_t>(y)] = !in_band ? y : (from >= best_top && from <= best_bottom ? from : -1);
+  }
+  return source;
+}
+
+TScreenWriter::TScreenWriter(bool repeat_utf8) : impl_(std::make_unique<Impl>(repeat_utf8)) {}
+
+TScreenWriter::~TScreenWriter() = default;
+
+bool TScreenWriter::hasColors() const { return impl_->colors != ColorMode::none; }
+
+void TScreenWriter::invalidate() { impl_->shown_valid = false; }
+
+void TScreenWriter::forgetCursor() {
+  impl_->at = {-1, -1};
+  impl_->attr = -1;
+}
+
+void TScreenWriter::draw(const TScreenBuffer& screen, TPoint terminal_size, std::optional<TPoint> cursor,
+                         std::string& out) {
+  Impl& s = *impl_;
+  if (terminal_size != s.size) {
+    s.size = terminal_size;
+    s.shown_valid = false;
+    s.countedForms();
+  }
+  const bool all = !s.shown_valid || s.shown.size() != screen.size();
+  s.out.clear();
+  if (all) {
+    // Clears what lies beyond the buffer, too (a child's output, a larger screen).
+    s.out += s.sgr0;
+    s.out += s.clear;
+    s.at = {-1, -1};
+    s.attr = -1;
+  }
+  s.saved = all || s.sc.empty() ? TPoint{-1, -1} : s.at;
+  s.saved_attr = s.attr;
+  s.save_used = false;
+  const int width = std::min(screen.size().x, s.size.x);
+  const int height = std::min(screen.size().y, s.size.y);
+  const std::vector<int> source = all ? std::vector<int>() : s.shiftLines(screen, width, height);
+
+  // What every line shows before it is written, and the cells to write.
+  std::vector<Impl::Line> plan(static_cast<std::size_t>(height));
+  std::vector<char> pending(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  bool attrs_seen[256] = {};
+  std::vector<int> attrs;
+  for (int y = 0; y < height; ++y) {
+    Impl::Line& line = plan[static_cast<std::size_t>(y)];
+    const int from = all ? -1 : source.empty() ? y : source[static_cast<std::size_t>(y)];
+    const TCell* row = screen.row(y);
+    const int end = s.rowEnd(y, width);
+    if (from >= 0) {
+      line.old.assign(s.shown.row(from), s.shown.row(from) + width);
+      line.known.assign(static_cast<std::size_t>(width), true);
+      s.planShift(row, line, end);
+    }
+    char* todo = pending.data() + static_cast<std::ptrdiff_t>(y) * width;
+    for (int x = 0; x < end; ++x) {
+      const std::size_t i = static_cast<std::size_t>(x);
+      todo[x] = line.old.empty() || !line.known[i] || !(row[x] == line.old[i]);
+      if (todo[x] && !attrs_seen[row[x].attr]) {
+        attrs_seen[row[x].attr] = true;
+        attrs.push_back(row[x].attr);
+      }
+    }
+  }
+
+  // The cells in reading order, and then with each attribute in turn left
+  // for a second round: the shortest text wins.
+  if (attrs.size() < 2) attrs.clear();
+  attrs.insert(attrs.begin(), -1);
+  const std::string start_text = std::move(s.out);
+  const TPoint start_at = s.at;
+  const int start_attr = s.attr;
+  const bool start_save = s.save_used;  // the move to a band of lines may come back to the start
+  std::string best_text;
+  TPoint best_at;
+  int best_attr = -1;
+  bool best_save = false;
+  std::size_t best_cost = 0;
+  for (const int deferred : attrs) {
+    s.out = start_text;
+    s.at = start_at;
+    s.attr = start_attr;
+    s.save_used = start_save;
+    s.writeCells(screen, plan, pending, width, height, deferred);
+    if (cursor) s.moveTo(std::clamp(cursor->x, 0, s.size.x - 1), std::clamp(cursor->y, 0, s.size.y - 1));
+    const std::size_t cost = s.out.size() + (s.save_used ? s.sc.size() : 0);
+    if (deferred < 0 || cost < best_cost) {
+      best_cost = cost;
+      best_text = std::move(s.out);
+      best_at = s.at;
+      best_attr = s.attr;
+      best_save = s.save_used;
+    }
+  }
+  // The cursor is saved where it stood before anything of the update.
+  if (best_save) out += s.sc;
+  out += best_text;
+  s.at = best_at;
+  s.attr = best_attr;
+  s.out.clear();
+  s.shown = screen;
+  s.shown_valid = true;
+}
+
+}  // namespace tv
