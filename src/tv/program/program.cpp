@@ -60,15 +60,7 @@ TProgram::~TProgram() {
   if (instance == this) instance = nullptr;
 }
 
-void TProgram::run() {
-  auto& stack = modalStackRef();
-  stack.push_back(this);
-  struct Pop {
-    std::vector<TView*>& stack;
-    ~Pop() { stack.pop_back(); }
-  } pop{stack};
-  execute();
-}
+void TProgram::run() { executeOutermost(); }
 
 // Events
 

@@ -330,6 +330,16 @@ std::uint16_t TGroup::execView(TView* p) {
   return p->execute();
 }
 
+std::uint16_t TGroup::executeOutermost() {
+  auto& stack = modalStackRef();
+  stack.push_back(this);
+  struct Pop {
+    std::vector<TView*>& stack;
+    ~Pop() { stack.pop_back(); }
+  } pop{stack};
+  return execute();
+}
+
 std::uint16_t TGroup::execute() {
   do {
     end_state_ = 0;

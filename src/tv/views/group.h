@@ -92,11 +92,14 @@ class TGroup : public TView {
   static const std::vector<TView*>& modalStack();
 
  protected:
+  // Runs this group's own loop (execute) as the outermost modal view: the
+  // program's event loop.
+  std::uint16_t executeOutermost();
+
   std::uint16_t end_state_ = 0;
 
  private:
   friend class TView;
-  friend class TProgram;
   // Links v in front of target (nullptr: at the back); ownership is the caller's.
   void insertView(TView* v, TView* target);
   // Takes v out of the lists (not out of owned_) and clears its focus.
