@@ -63,6 +63,10 @@ int plainSgrParameter(const std::string& text) {
 // Repeated single steps beat a counted move only when they are this short.
 constexpr std::size_t kMaxSteps = 8;
 
+// Attributes that an update may leave for rounds of their own, one after
+// the other; each round more is weighed against every attribute left.
+constexpr std::size_t kMaxLaterRounds = 2;
+
 }  // namespace
 
 std::string terminfoString(const char* name) {
@@ -127,19 +131,21 @@ struct TScreenWriter::Impl {
   std::optional<std::string> alongColumn(int from, int to) const;
   struct Move {
     std::string text;
-    std::size_t cost;  // with the sc that a first rc needs
+    std::size_t cost;  // with the sc that a first rc needs and the colours then
     bool restores;     // goes through rc
+    int column;        // where it ends
   };
-  Move bestMove(int x, int y) const;
-  void moveTo(int x, int y);
+  Move bestMove(int x, int y, int next_attr) const;
+  void moveTo(int x, int y, int next_attr = -1);  // x < 0: any column of line y
+  std::string attrText(int from, TAttr to) const;
+  void appendColors(std::string& text, int fg, int bg) const;
   void setAttr(TAttr a);
-  void appendColors(int fg, int bg);
   void putCell(int x, int y, const TCell& cell);
   std::string repeatText(std::uint8_t ch, int times) const;
   bool writeGap(int x, int y, const TCell* row, char* pending);
-  void writeRow(int y, const TCell* row, char* pending, int end, int deferred, bool deferred_pass);
+  void writeRow(int y, const TCell* row, char* pending, int end, const std::array<int, 256>& round_of, int round);
   void writeCells(const TScreenBuffer& screen, const std::vector<Line>& plan, std::vector<char> pending,
-                  int width, int height, int deferred);
+                  int width, int height, const std::vector<TAttr>& later);
   std::string shiftText(int shift) const;
   void planShift(const TCell* row, Line& line, int end) const;
   std::string linesText(int shift) const;
@@ -277,55 +283,69 @@ std::optional<std::string> TScreenWriter::Impl::alongColumn(int from, int to) co
 
 // The shortest way there: the absolute position, or from the cursor (or
 // from where the update saved it) along its column and then its row. The
-// target is on the screen, so a step down never scrolls.
-TScreenWriter::Impl::Move TScreenWriter::Impl::bestMove(int x, int y) const {
-  std::string absolute = tiparm(cup.c_str(), y, x);  // cup lost its delays when loaded
-  Move best{absolute, absolute.size(), false};
+// target is on the screen, so a step down never scrolls. A way through rc
+// may bring back another attribute: next_attr is the one wanted there (< 0:
+// the one in force), and the colours to reach it count with the move.
+// x < 0: any column of line y.
+TScreenWriter::Impl::Move TScreenWriter::Impl::bestMove(int x, int y, int next_attr) const {
+  const int wanted = next_attr >= 0 ? next_attr : attr;
+  const auto colours = [&](int from) { return wanted < 0 ? 0 : attrText(from, static_cast<TAttr>(wanted)).size(); };
+  std::string absolute = tiparm(cup.c_str(), y, std::max(x, 0));  // cup lost its delays when loaded
+  const std::size_t kept = colours(attr);
+  Move best{absolute, absolute.size() + kept, false, std::max(x, 0)};
   const auto from = [&](TPoint origin, const std::string& first, std::size_t extra, bool restores) {
     const std::optional<std::string> down = alongColumn(origin.y, y);
     if (!down) return;
-    const std::optional<std::string> across = alongRow(origin.x, x);
+    const std::optional<std::string> across = alongRow(origin.x, x < 0 ? origin.x : x);
     if (!across) return;
     const std::size_t cost = first.size() + down->size() + across->size() + extra;
-    if (cost < best.cost) best = {first + *down + *across, cost, restores};
+    if (cost < best.cost) best = {first + *down + *across, cost, restores, x < 0 ? origin.x : x};
   };
-  if (at.x >= 0) from(at, std::string(), 0, false);
-  if (saved.x >= 0 && (rc_restores_attr || attr == saved_attr)) from(saved, rc, save_used ? 0 : sc.size(), true);
+  if (at.x >= 0) from(at, std::string(), kept, false);
+  if (saved.x >= 0 && (rc_restores_attr || attr == saved_attr)) {
+    from(saved, rc, (save_used ? 0 : sc.size()) + (rc_restores_attr ? colours(saved_attr) : kept), true);
+  }
   return best;
 }
 
-void TScreenWriter::Impl::moveTo(int x, int y) {
-  if (at.x == x && at.y == y) return;
-  const Move move = bestMove(x, y);
+void TScreenWriter::Impl::moveTo(int x, int y, int next_attr) {
+  if (at.y == y && (at.x == x || (x < 0 && at.x >= 0))) return;
+  const Move move = bestMove(x, y, next_attr);
   out += move.text;
   if (move.restores) {
     save_used = true;
     if (rc_restores_attr) attr = saved_attr;
   }
-  at = {x, y};
+  at = {move.column, y};
 }
 
 // Both colours in one sequence where the terminal's are plain ones; a
 // colour < 0 stays as it is.
-void TScreenWriter::Impl::appendColors(int fg, int bg) {
+void TScreenWriter::Impl::appendColors(std::string& text, int fg, int bg) const {
   const std::size_t f = static_cast<std::size_t>(fg), b = static_cast<std::size_t>(bg);
   if (fg >= 0 && bg >= 0 && fg_sgr[f] >= 0 && bg_sgr[b] >= 0) {
-    out += "\x1b[" + std::to_string(fg_sgr[f]) + ";" + std::to_string(bg_sgr[b]) + "m";
+    text += "\x1b[" + std::to_string(fg_sgr[f]) + ";" + std::to_string(bg_sgr[b]) + "m";
     return;
   }
-  if (fg >= 0) out += fg_color[f];
-  if (bg >= 0) out += bg_color[b];
+  if (fg >= 0) text += fg_color[f];
+  if (bg >= 0) text += bg_color[b];
 }
 
-// Only what differs from the attribute in force goes out.
 void TScreenWriter::Impl::setAttr(TAttr a) {
-  if (attr == a) return;
+  out += attrText(attr, a);
+  attr = a;
+}
+
+// What changes the attribute from (< 0: unknown) to a: only what differs.
+std::string TScreenWriter::Impl::attrText(int attr, TAttr a) const {
+  std::string out;
+  if (attr == a) return out;
   const int fg = a & 0x0F;
   const int bg = (a >> 4) & 0x0F;
   switch (colors) {
     case ColorMode::sixteen:
       if (attr < 0) out += sgr0;
-      appendColors(attr < 0 || (attr & 0x0F) != fg ? fg : -1, attr < 0 || ((attr >> 4) & 0x0F) != bg ? bg : -1);
+      appendColors(out, attr < 0 || (attr & 0x0F) != fg ? fg : -1, attr < 0 || ((attr >> 4) & 0x0F) != bg ? bg : -1);
       break;
     case ColorMode::eight: {
       // Bright foregrounds are bold; bold ends only with sgr0, which also
@@ -336,7 +356,7 @@ void TScreenWriter::Impl::setAttr(TAttr a) {
         from = -1;
       }
       if ((fg & 8) && (from < 0 || !(from & 8))) out += bold;
-      appendColors(from < 0 || (from & 7) != (fg & 7) ? fg & 7 : -1,
+      appendColors(out, from < 0 || (from & 7) != (fg & 7) ? fg & 7 : -1,
                    from < 0 || ((from >> 4) & 7) != (bg & 7) ? bg & 7 : -1);
       break;
     }
@@ -359,11 +379,11 @@ void TScreenWriter::Impl::setAttr(TAttr a) {
       break;
     }
   }
-  attr = a;
+  return out;
 }
 
 void TScreenWriter::Impl::putCell(int x, int y, const TCell& cell) {
-  moveTo(x, y);
+  moveTo(x, y, cell.attr);
   setAttr(cell.attr);
   appendUtf8(out, cp437ToUnicode(cell.ch));
   // In the last column the terminal waits to wrap: its position is unsure.
@@ -390,20 +410,21 @@ bool TScreenWriter::Impl::writeGap(int x, int y, const TCell* row, char* pending
     if (row[g].attr != attr) return false;
     appendUtf8(text, cp437ToUnicode(row[g].ch));
   }
-  if (text.size() > bestMove(x, y).cost) return false;
+  if (text.size() + attrText(attr, row[x].attr).size() > bestMove(x, y, row[x].attr).cost) return false;
   out += text;
   std::fill(pending + at.x, pending + x, 0);
   at.x = x;
   return true;
 }
 
-// The cells of row y still to write whose attribute is deferred
-// (deferred_pass) or is not: runs of one cell go out as the cell and a
+// The cells of row y still to write whose attribute goes in this round:
+// runs of one cell go out as the cell and a
 // repeat; short stretches between them are written over rather than moved
 // past.
-void TScreenWriter::Impl::writeRow(int y, const TCell* row, char* pending, int end, int deferred, bool deferred_pass) {
+void TScreenWriter::Impl::writeRow(int y, const TCell* row, char* pending, int end, const std::array<int, 256>& round_of,
+                                   int round) {
   for (int x = 0; x < end;) {
-    if (!pending[x] || (row[x].attr == deferred) != deferred_pass) {
+    if (!pending[x] || round_of[row[x].attr] != round) {
       ++x;
       continue;
     }
@@ -431,21 +452,25 @@ void TScreenWriter::Impl::writeRow(int y, const TCell* row, char* pending, int e
   }
 }
 
-// All cells still to write, line by line; those of the deferred attribute
-// (if any) in a second round. Colours that alternate with others in every
-// line, as a window's shadow does beside it, cost less that way than their
-// colour changes do.
+// All cells still to write, line by line, in rounds: first those of every
+// attribute not in later, then those of each in later in turn. Colours that
+// alternate with others in every line, as a window's shadow does beside it
+// or a status line's figure with the text, cost less that way than their
+// changes do.
 void TScreenWriter::Impl::writeCells(const TScreenBuffer& screen, const std::vector<Line>& plan,
-                                     std::vector<char> pending, int width, int height, int deferred) {
-  for (int round = 0; round < (deferred < 0 ? 1 : 2); ++round) {
+                                     std::vector<char> pending, int width, int height,
+                                     const std::vector<TAttr>& later) {
+  std::array<int, 256> round_of{};
+  for (std::size_t k = 0; k < later.size(); ++k) round_of[later[k]] = static_cast<int>(k) + 1;
+  for (int round = 0; round <= static_cast<int>(later.size()); ++round) {
     for (int y = 0; y < height; ++y) {
       const Line& line = plan[static_cast<std::size_t>(y)];
       if (round == 0 && line.shift != 0) {
         moveTo(line.first, y);
         out += shiftText(line.shift);
       }
-      writeRow(y, screen.row(y), pending.data() + static_cast<std::ptrdiff_t>(y) * width, rowEnd(y, width), deferred,
-               round == 1);
+      writeRow(y, screen.row(y), pending.data() + static_cast<std::ptrdiff_t>(y) * width, rowEnd(y, width), round_of,
+               round);
     }
   }
 }
@@ -587,7 +612,8 @@ std::vector<int> TScreenWriter::Impl::shiftLines(const TScreenBuffer& screen, in
   // Setting the region puts the cursor home on some terminals.
   out += tiparm(csr.c_str(), best_top, best_bottom);
   at = {-1, -1};
-  moveTo(0, best_top);
+  // Lines are inserted and deleted wherever the cursor stands in its line.
+  moveTo(-1, best_top);
   out += linesText(best_shift);
   out += tiparm(csr.c_str(), 0, size.y - 1);
   at = {-1, -1};
@@ -641,7 +667,7 @@ void TScreenWriter::draw(const TScreenBuffer& screen, TPoint terminal_size, std:
   std::vector<Impl::Line> plan(static_cast<std::size_t>(height));
   std::vector<char> pending(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   bool attrs_seen[256] = {};
-  std::vector<int> attrs;
+  std::vector<TAttr> attrs;
   for (int y = 0; y < height; ++y) {
     Impl::Line& line = plan[static_cast<std::size_t>(y)];
     const int from = all ? -1 : source.empty() ? y : source[static_cast<std::size_t>(y)];
@@ -663,40 +689,48 @@ void TScreenWriter::draw(const TScreenBuffer& screen, TPoint terminal_size, std:
     }
   }
 
-  // The cells in reading order, and then with each attribute in turn left
-  // for a second round: the shortest text wins.
-  if (attrs.size() < 2) attrs.clear();
-  attrs.insert(attrs.begin(), -1);
+  // The cells in reading order; then, while that makes the text shorter,
+  // with one more attribute left for a round of its own.
   const std::string start_text = std::move(s.out);
   const TPoint start_at = s.at;
   const int start_attr = s.attr;
   const bool start_save = s.save_used;  // the move to a band of lines may come back to the start
-  std::string best_text;
-  TPoint best_at;
-  int best_attr = -1;
-  bool best_save = false;
-  std::size_t best_cost = 0;
-  for (const int deferred : attrs) {
+  struct Attempt {
+    std::string text;
+    TPoint at;
+    int attr;
+    bool save_used;
+    std::size_t cost;
+  };
+  const auto attempt = [&](const std::vector<TAttr>& later) {
     s.out = start_text;
     s.at = start_at;
     s.attr = start_attr;
     s.save_used = start_save;
-    s.writeCells(screen, plan, pending, width, height, deferred);
+    s.writeCells(screen, plan, pending, width, height, later);
     if (cursor) s.moveTo(std::clamp(cursor->x, 0, s.size.x - 1), std::clamp(cursor->y, 0, s.size.y - 1));
     const std::size_t cost = s.out.size() + (s.save_used ? s.sc.size() : 0);
-    if (deferred < 0 || cost < best_cost) {
-      best_cost = cost;
-      best_text = std::move(s.out);
-      best_at = s.at;
-      best_attr = s.attr;
-      best_save = s.save_used;
+    return Attempt{std::move(s.out), s.at, s.attr, s.save_used, cost};
+  };
+  std::vector<TAttr> later;
+  Attempt best = attempt(later);
+  for (std::size_t rounds = 0; rounds < kMaxLaterRounds && later.size() + 1 < attrs.size(); ++rounds) {
+    std::optional<TAttr> pick;
+    for (const TAttr a : attrs) {
+      if (std::find(later.begin(), later.end(), a) != later.end()) continue;
+      later.push_back(a);
+      Attempt next = attempt(later);
+      later.pop_back();
+      if (next.cost < best.cost) best = std::move(next), pick = a;
     }
+    if (!pick) break;
+    later.push_back(*pick);
   }
+  s.at = best.at;
+  s.attr = best.attr;
   // The cursor is saved where it stood before anything of the update.
-  if (best_save) out += s.sc;
-  out += best_text;
-  s.at = best_at;
-  s.attr = best_attr;
+  if (best.save_used) out += s.sc;
+  out += best.text;
   s.out.clear();
   s.shown = screen;
   s.shown_valid = true;
