@@ -392,5 +392,85 @@ void TerminalPicture::ShowsEveryFlushedScreen() {
   }
 }
 
+// The encodings of a small update, each where it is the shortest: the bytes
+// after a first full frame, and the picture the terminal then shows.
+TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
+  using Change = void (*)(TScreenBuffer&);
+  struct Case {
+    const char* what;
+    Change before;  // on a screen of blanks, yellow on blue
+    TPoint cursor_before;
+    Change change;
+    TPoint cursor_after;  // x < 0: hidden
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"a key typed at the cursor with a figure in another colour elsewhere: the figure first, then rc "
+       "goes back to the cursor and to the text's colour",
+       [](TScreenBuffer& s) { s.at(20, 23) = {'6', 0x1F}; }, {10, 5},
+       [](TScreenBuffer& s) { s.at(10, 5) = {'x', 0x1E}, s.at(20, 23) = {'7', 0x1F}; }, {11, 5},
+       "\x1b" "7\x1b[24;21H\x1b[97m7\x1b" "8x"},
+      {"a box with a shadow beside it: the shadow's colour in a round of its own, a line down and "
+       "back along the row between its cells",
+       [](TScreenBuffer&) {}, {-1, 0},
+       [](TScreenBuffer& s) {
+         for (int y = 3; y < 6; ++y) {
+           for (int x = 20; x < 30; ++x) s.at(x, y) = {'a', 0x70};
+           s.at(30, y) = s.at(31, y) = {'.', 0x08};
+         }
+       },
+       {-1, 0},
+       "\x1b[4;21H\x1b[30;47ma\x1b[9b\n\x1b[10Da\x1b[9b\n\x1b[10Da\x1b[9b\x1b[2A\x1b[90;40m..\n\b\b..\n\b\b.."},
+      {"both colours change: one sequence",
+       [](TScreenBuffer&) {}, {-1, 0},
+       [](TScreenBuffer& s) { s.at(0, 0) = {'r', 0x4F}; }, {-1, 0},
+       "\x1b[1;1H\x1b[97;41mr"},
+      {"the text below a line scrolls up: lines deleted where rc puts the cursor in the band's first line, "
+       "the blank line that came in written, rc back to the cursor",
+       [](TScreenBuffer& s) {
+         for (int y = 2; y < 20; ++y) {
+           for (int x = 1; x < 70; ++x) s.at(x, y) = {static_cast<std::uint8_t>('a' + (x + y) % 26), 0x1E};
+         }
+       },
+       {5, 4},
+       [](TScreenBuffer& s) {
+         for (int y = 4; y < 19; ++y) {
+           for (int x = 1; x < 70; ++x) s.at(x, y) = s.at(x, y + 1);
+         }
+         for (int x = 1; x < 70; ++x) s.at(x, 19) = {' ', 0x1E};
+       },
+       {5, 4},
+       "\x1b" "7\x1b[5;20r\x1b" "8\x1b[M\x1b[1;25r\x1b[20;1H \x1b[79b\x1b" "8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unsetenv("TMUX");
+    {
+      TTerminalDriver driver(slave_, slave_);
+      Emulator terminal(kWidth, kHeight);
+      TScreenBuffer screen({kWidth, kHeight});
+      screen.fill(TCell{' ', 0x1E});
+      c.before(screen);
+      const auto place = [&](TPoint cursor) {
+        driver.setCursor(cursor.x < 0 ? TPoint{0, 0} : cursor, cursor.x < 0 ? CursorShape::hidden : CursorShape::underline);
+      };
+      place(c.cursor_before);
+      driver.flush(screen);
+      terminal.Play(Drain());
+      c.change(screen);
+      place(c.cursor_after);
+      driver.flush(screen);
+      const std::string bytes = Drain();
+      EXPECT_EQ(bytes, c.bytes);
+      terminal.Play(bytes);
+      EXPECT_EQ(Differences(terminal, screen), "");
+      if (c.cursor_after.x >= 0) {
+        EXPECT_EQ(terminal.cursor(), c.cursor_after);
+      }
+    }
+    Drain();
+  }
+}
+
 }  // namespace
 }  // namespace tv
