@@ -3,33 +3,136 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "packet/regular_file.h"
-#include "packet/zip_library.h"
+
+// After every other header: minizip's own header sets large-file macros of
+// the C library.
+#include <minizip/unzip.h>
 
 namespace packet {
 
 namespace {
 
+// The "version made by" systems whose external attributes carry a file type.
+constexpr uLong kMadeOnDos = 0;
+constexpr uLong kMadeOnUnix = 3;
+constexpr uLong kEncryptedFlag = 0x1;
+constexpr uLong kDosDirectory = 0x10;
+// A size field of the directory that says "see the zip64 extra field".
+constexpr ZPOS64_T kZip64Marker = 0xFFFFFFFFu;
+constexpr unsigned kZip64ExtraId = 0x0001;
+
+// The archive as minizip reads it: the descriptor that OpenRegularFile
+// checked (so that no other file is read under its name), buffered by the C
+// library; the first read or seek error is kept to be told as such.
+struct ArchiveStream {
+  std::FILE* file = nullptr;
+  int error = 0;
+};
+
+voidpf OpenStream(voidpf opaque, const void*, int) { return opaque; }
+
+uLong ReadStream(voidpf, voidpf stream, void* buffer, uLong size) {
+  auto* archive = static_cast<ArchiveStream*>(stream);
+  const std::size_t got = std::fread(buffer, 1, size, archive->file);
+  if (got < size && std::ferror(archive->file) && archive->error == 0) archive->error = errno;
+  return static_cast<uLong>(got);
+}
+
+uLong WriteStream(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T TellStream(voidpf, voidpf stream) {
+  return static_cast<ZPOS64_T>(::ftello(static_cast<ArchiveStream*>(stream)->file));
+}
+
+long SeekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* archive = static_cast<ArchiveStream*>(stream);
+  const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR   ? SEEK_CUR
+                     : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
+                                                        : SEEK_SET;
+  if (::fseeko(archive->file, static_cast<off_t>(offset), whence) == 0) return 0;
+  if (archive->error == 0) archive->error = errno;
+  return -1;
+}
+
+// The stream stays open until ReadArchivedMember closes it.
+int CloseStream(voidpf, voidpf) { return 0; }
+
+int StreamError(voidpf, voidpf stream) { return static_cast<ArchiveStream*>(stream)->error; }
+
 // The file type a member's external attributes give, where the archiver that
 // wrote it keeps one: the Unix mode in the high half, or the DOS directory bit.
-bool IsRegularMember(zip_t* archive, zip_uint64_t index) {
-  zip_uint8_t system = 0;
-  zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return true;
-  if (system == ZIP_OPSYS_UNIX) {
-    const auto mode = static_cast<mode_t>(attributes >> 16);
+bool IsRegularMember(const unz_file_info64& info) {
+  const uLong system = info.version >> 8;
+  if (system == kMadeOnUnix) {
+    const auto mode = static_cast<mode_t>(info.external_fa >> 16);
     return (mode & S_IFMT) == 0 || S_ISREG(mode);
   }
-  if (system == ZIP_OPSYS_DOS) return (attributes & 0x10) == 0;
+  if (system == kMadeOnDos) return (info.external_fa & kDosDirectory) == 0;
   return true;
+}
+
+unsigned Little(const unsigned char* bytes, int count) {
+  unsigned value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
+}
+
+// The uncompressed size of a zip64 entry, which this minizip leaves at the
+// marker: the first value of the entry's zip64 extra field (it comes first
+// whenever the 32-bit field holds the marker). The marker itself when there
+// is no such field, as for a member of exactly that size.
+ZPOS64_T Zip64Size(unzFile zip, const unz_file_info64& info) {
+  std::string extra(info.size_file_extra, '\0');
+  unz_file_info64 again;
+  if (extra.empty() || unzGetCurrentFileInfo64(zip, &again, nullptr, 0, extra.data(),
+                                               static_cast<uLong>(extra.size()), nullptr, 0) != UNZ_OK) {
+    return kZip64Marker;
+  }
+  const auto* at = reinterpret_cast<const unsigned char*>(extra.data());
+  const auto* end = at + extra.size();
+  while (end - at >= 4) {
+    const unsigned id = Little(at, 2);
+    const unsigned length = Little(at + 2, 2);
+    at += 4;
+    if (static_cast<unsigned>(end - at) < length) break;
+    if (id == kZip64ExtraId && length >= 8) {
+      return ZPOS64_T{Little(at + 4, 4)} << 32 | Little(at, 4);
+    }
+    at += length;
+  }
+  return kZip64Marker;
 }
 
 Status NotAZip(const std::string& shown) {
   return Status::Error(ErrorKind::kDamaged, shown, "not a zip archive", shown + " is not a zip archive.");
+}
+
+// Walks the whole directory (a damaged entry anywhere refuses the archive)
+// and keeps the first entry named member in info.
+Status FindMember(unzFile zip, const std::string& shown, const std::string& member, bool& found,
+                  unz_file_info64& info) {
+  found = false;
+  std::string name(member.size() + 1, '\0');
+  for (int at = unzGoToFirstFile(zip); at != UNZ_END_OF_LIST_OF_FILE; at = unzGoToNextFile(zip)) {
+    if (at != UNZ_OK) return NotAZip(shown);
+    unz_file_info64 entry;
+    if (unzGetCurrentFileInfo64(zip, &entry, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
+                                0) != UNZ_OK) {
+      return NotAZip(shown);
+    }
+    if (!found && entry.size_filename == member.size() && std::memcmp(name.data(), member.data(), member.size()) == 0) {
+      found = true;
+      info = entry;
+      if (info.uncompressed_size == kZip64Marker) info.uncompressed_size = Zip64Size(zip, info);
+    }
+  }
+  return Status::Ok();
 }
 
 }  // namespace
@@ -37,7 +140,6 @@ Status NotAZip(const std::string& shown) {
 Status ReadArchivedMember(const std::string& archive, const std::string& shown_archive,
                           const std::string& member, ArchivedMember& found) {
   found = {};
-  if (Status s = LoadZipLibrary(); !s.ok()) return s;
   int fd = -1;
   std::uint64_t size = 0;
   if (Status s = OpenRegularFile(archive, shown_archive, fd, size); !s.ok()) return s;
@@ -46,43 +148,41 @@ Status ReadArchivedMember(const std::string& archive, const std::string& shown_a
     ::close(fd);
     return NotAZip(shown_archive);
   }
-  int error = 0;
-  zip_t* zip = zip_fdopen(fd, ZIP_RDONLY, &error);
-  if (zip == nullptr) {
+  ArchiveStream stream{::fdopen(fd, "rb")};
+  if (stream.file == nullptr) {
     ::close(fd);
-    if (error == ZIP_ER_MEMORY) {
-      return Status::Error(ErrorKind::kNoMemory, shown_archive, {},
-                           "There is not enough memory to read " + shown_archive + ".");
-    }
-    if (error == ZIP_ER_READ || error == ZIP_ER_SEEK) return IoError("read", shown_archive, EIO);
-    return NotAZip(shown_archive);
+    return Status::Error(ErrorKind::kNoMemory, shown_archive, {},
+                         "There is not enough memory to read " + shown_archive + ".");
   }
-  const zip_int64_t index = zip_name_locate(zip, member.c_str(), ZIP_FL_ENC_RAW);
+  zlib_filefunc64_def functions{OpenStream, ReadStream, WriteStream, TellStream,
+                                SeekStream, CloseStream, StreamError, &stream};
   Status status;
-  if (index >= 0) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    const auto at = static_cast<zip_uint64_t>(index);
-    const std::string member_text = "the " + member + " in " + shown_archive;
-    if (zip_stat_index(zip, at, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0 ||
-        (st.valid & ZIP_STAT_CRC) == 0) {
-      status = NotAZip(shown_archive);
-    } else if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && st.encryption_method != ZIP_EM_NONE) {
-      status = Status::Error(ErrorKind::kDamaged, shown_archive, "encrypted",
-                             shown_archive + " is encrypted; Tarvik cannot add to it.");
-    } else if (!IsRegularMember(zip, at)) {
-      status = NotRegularFile(member_text);
-    } else if (st.size > kMaxMessageFileSize) {
-      status = Status::Error(ErrorKind::kFull, shown_archive, "member too large",
-                             "The " + member + " in " + shown_archive + " has " + std::to_string(st.size) +
-                                 " bytes, more than a packet can hold (" +
-                                 std::to_string(kMaxMessageFileSize) + ").");
-    } else {
-      found = {true, st.size, st.crc};
-    }
+  unzFile zip = unzOpen2_64(shown_archive.c_str(), &functions);
+  bool present = false;
+  unz_file_info64 info{};
+  if (zip == nullptr) {
+    status = stream.error != 0 ? IoError("read", shown_archive, stream.error) : NotAZip(shown_archive);
+  } else {
+    status = FindMember(zip, shown_archive, member, present, info);
+    if (status.ok() && stream.error != 0) status = IoError("read", shown_archive, stream.error);
+    unzClose(zip);
   }
-  zip_discard(zip);  // closes fd
-  return status;
+  std::fclose(stream.file);
+  if (!status.ok() || !present) return status;
+
+  if ((info.flag & kEncryptedFlag) != 0) {
+    return Status::Error(ErrorKind::kDamaged, shown_archive, "encrypted",
+                         shown_archive + " is encrypted; Tarvik cannot add to it.");
+  }
+  if (!IsRegularMember(info)) return NotRegularFile("the " + member + " in " + shown_archive);
+  if (info.uncompressed_size > kMaxMessageFileSize) {
+    return Status::Error(ErrorKind::kFull, shown_archive, "member too large",
+                         "The " + member + " in " + shown_archive + " has " +
+                             std::to_string(info.uncompressed_size) + " bytes, more than a packet can hold (" +
+                             std::to_string(kMaxMessageFileSize) + ").");
+  }
+  found = {true, info.uncompressed_size, static_cast<std::uint32_t>(info.crc)};
+  return Status::Ok();
 }
 
 }  // namespace packet

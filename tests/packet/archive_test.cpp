@@ -276,25 +276,48 @@ TEST_F(ArchiveRoundTrip, FailedPackRollsTheBatchBackWhenAsked) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"DALVEX.MSG", "DALVEX.REP", "standin"}));
 }
 
+// The directory entry of the member asked for, from archives as zip makes
+// them: with other members before it, with zip64 fields (whose sizes are
+// kept in an extra field), with a name that others begin with.
 TEST_F(ArchiveRoundTrip, ReadArchivedMemberGivesSizeAndCrcOfTheMember) {
-  WriteFile("DALVEX.MSG", MessageFileImage("DALVEX", {4}));
   const std::string zip = SearchPath("zip", packet_test::kSystemPath);
-  ASSERT_TRUE(RunProgram(zip, {"-q", "DALVEX.REP", "DALVEX.MSG"}).ok());
-  ArchivedMember member;
-  ASSERT_TRUE(ReadArchivedMember("DALVEX.REP", "DALVEX.REP", "DALVEX.MSG", member).ok());
-  EXPECT_TRUE(member.present);
-  EXPECT_EQ(member.size, 640u);
-  EXPECT_EQ(member.crc32, Crc32(ReadFile("DALVEX.MSG")));
-
-  // A name with a space, as a packet name may have.
+  const std::string message_file = MessageFileImage("DALVEX", {4});
+  WriteFile("DALVEX.MSG", message_file);
   WriteFile("A B.MSG", "message file");
-  ASSERT_TRUE(RunProgram(zip, {"-q", "A B.REP", "A B.MSG"}).ok());
-  ASSERT_TRUE(ReadArchivedMember("A B.REP", "A B.REP", "A B.MSG", member).ok());
-  EXPECT_EQ(member.size, 12u);
-  EXPECT_EQ(member.crc32, Crc32(std::string_view("message file")));
-
-  ASSERT_TRUE(ReadArchivedMember("DALVEX.REP", "DALVEX.REP", "OTHER.MSG", member).ok());
-  EXPECT_FALSE(member.present);
+  WriteFile("DALVEX.MSGX", "not the one");
+  WriteFile("TODOOR.CTL", "control");
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string archive;
+    std::vector<std::string> files;  // zipped in this order
+    std::string member;
+    bool present;
+    std::string content;
+  } cases[] = {
+      {"alone", {}, "ONE.REP", {"DALVEX.MSG"}, "DALVEX.MSG", true, message_file},
+      {"after another member", {}, "TWO.REP", {"TODOOR.CTL", "DALVEX.MSG"}, "DALVEX.MSG", true, message_file},
+      // zip64 entries keep their sizes in an extra field.
+      {"zip64 fields", {"-fz"}, "Z64.REP", {"TODOOR.CTL", "DALVEX.MSG"}, "DALVEX.MSG", true, message_file},
+      {"a name with a space", {}, "A B.REP", {"A B.MSG"}, "A B.MSG", true, "message file"},
+      {"only a longer name", {}, "LONGER.REP", {"DALVEX.MSGX"}, "DALVEX.MSG", false, {}},
+      {"another member only", {}, "OTHER.REP", {"TODOOR.CTL"}, "DALVEX.MSG", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> words = c.options;
+    words.push_back("-q");
+    words.push_back(c.archive);
+    words.insert(words.end(), c.files.begin(), c.files.end());
+    ASSERT_TRUE(RunProgram(zip, words).ok());
+    ArchivedMember member{true, 1, 1};
+    const Status s = ReadArchivedMember(c.archive, c.archive, c.member, member);
+    ASSERT_TRUE(s.ok()) << s.text;
+    EXPECT_EQ(member.present, c.present);
+    if (!c.present) continue;
+    EXPECT_EQ(member.size, c.content.size());
+    EXPECT_EQ(member.crc32, Crc32(c.content));
+  }
 }
 
 // The archive is unpacked only when the local message file does not already
