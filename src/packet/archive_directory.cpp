@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "packet/regular_file.h"
 
@@ -28,39 +30,78 @@ constexpr ZPOS64_T kZip64Marker = 0xFFFFFFFFu;
 constexpr unsigned kZip64ExtraId = 0x0001;
 
 // The archive as minizip reads it: the descriptor that OpenRegularFile
-// checked (so that no other file is read under its name), buffered by the C
-// library; the first read or seek error is kept to be told as such.
+// checked (so that no other file is read under its name). minizip reads a
+// few bytes at a time, from the end backwards and then the directory, so one
+// block is kept, taken from the archive's end where that is asked for: a
+// packet's whole directory usually arrives in a single read. The first read
+// error is kept to be told as such.
 struct ArchiveStream {
-  std::FILE* file = nullptr;
+  static constexpr std::uint64_t kBlock = 64 * 1024;
+
+  int fd = -1;
+  std::uint64_t size = 0;
+  std::uint64_t position = 0;
+  std::uint64_t block_at = 0;
+  std::string block;
   int error = 0;
+
+  // Makes block hold position (where the file has a byte there).
+  bool Fill() {
+    block_at = position + kBlock > size ? (size > kBlock ? size - kBlock : 0) : position;
+    block.resize(static_cast<std::size_t>(std::min(kBlock, size - block_at)));
+    std::size_t done = 0;
+    while (done < block.size()) {
+      const ssize_t got = ::pread(fd, block.data() + done, block.size() - done, static_cast<off_t>(block_at + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        if (got < 0 && error == 0) error = errno;
+        break;
+      }
+      done += static_cast<std::size_t>(got);
+    }
+    block.resize(done);
+    return position < block_at + block.size();
+  }
+
+  std::size_t Read(char* out, std::size_t wanted) {
+    std::size_t done = 0;
+    while (done < wanted && position < size) {
+      if ((position < block_at || position >= block_at + block.size()) && !Fill()) break;
+      const auto from = static_cast<std::size_t>(position - block_at);
+      const std::size_t n = std::min(wanted - done, block.size() - from);
+      std::memcpy(out + done, block.data() + from, n);
+      done += n;
+      position += n;
+    }
+    return done;
+  }
 };
 
 voidpf OpenStream(voidpf opaque, const void*, int) { return opaque; }
 
 uLong ReadStream(voidpf, voidpf stream, void* buffer, uLong size) {
-  auto* archive = static_cast<ArchiveStream*>(stream);
-  const std::size_t got = std::fread(buffer, 1, size, archive->file);
-  if (got < size && std::ferror(archive->file) && archive->error == 0) archive->error = errno;
-  return static_cast<uLong>(got);
+  return static_cast<uLong>(static_cast<ArchiveStream*>(stream)->Read(static_cast<char*>(buffer), size));
 }
 
 uLong WriteStream(voidpf, voidpf, const void*, uLong) { return 0; }
 
-ZPOS64_T TellStream(voidpf, voidpf stream) {
-  return static_cast<ZPOS64_T>(::ftello(static_cast<ArchiveStream*>(stream)->file));
-}
+ZPOS64_T TellStream(voidpf, voidpf stream) { return static_cast<ArchiveStream*>(stream)->position; }
 
+// minizip steps back by a relative offset that wrapped below zero, as the C
+// library's fseeko takes it: the offset counts as signed.
 long SeekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
   auto* archive = static_cast<ArchiveStream*>(stream);
-  const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR   ? SEEK_CUR
-                     : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
-                                                        : SEEK_SET;
-  if (::fseeko(archive->file, static_cast<off_t>(offset), whence) == 0) return 0;
-  if (archive->error == 0) archive->error = errno;
-  return -1;
+  const std::uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? archive->position
+                             : origin == ZLIB_FILEFUNC_SEEK_END ? archive->size
+                                                                : 0;
+  const std::uint64_t target = base + offset;
+  const bool backwards = static_cast<std::int64_t>(offset) < 0;
+  if (backwards ? target > base : target < base || target > archive->size) return -1;
+  archive->position = target;
+  return 0;
 }
 
-// The stream stays open until ReadArchivedMember closes it.
+// The descriptor stays open until ReadArchivedMember closes it.
 int CloseStream(voidpf, voidpf) { return 0; }
 
 int StreamError(voidpf, voidpf stream) { return static_cast<ArchiveStream*>(stream)->error; }
@@ -148,12 +189,9 @@ Status ReadArchivedMember(const std::string& archive, const std::string& shown_a
     ::close(fd);
     return NotAZip(shown_archive);
   }
-  ArchiveStream stream{::fdopen(fd, "rb")};
-  if (stream.file == nullptr) {
-    ::close(fd);
-    return Status::Error(ErrorKind::kNoMemory, shown_archive, {},
-                         "There is not enough memory to read " + shown_archive + ".");
-  }
+  ArchiveStream stream;
+  stream.fd = fd;
+  stream.size = size;
   zlib_filefunc64_def functions{OpenStream, ReadStream, WriteStream, TellStream,
                                 SeekStream, CloseStream, StreamError, &stream};
   Status status;
@@ -167,7 +205,7 @@ Status ReadArchivedMember(const std::string& archive, const std::string& shown_a
     if (status.ok() && stream.error != 0) status = IoError("read", shown_archive, stream.error);
     unzClose(zip);
   }
-  std::fclose(stream.file);
+  ::close(fd);
   if (!status.ok() || !present) return status;
 
   if ((info.flag & kEncryptedFlag) != 0) {

@@ -145,6 +145,7 @@ Status PacketTransaction::BeginLocked() {
   RemoveLeftoverFolders();
   took_local_ = false;
   archived_size_ = 0;
+  content_ = {};
   Status probed;
   has_archive_ = ProbeRegularFile(rep_name_, rep_name_, probed);
   if (!probed.ok()) return probed;
@@ -189,20 +190,72 @@ Status PacketTransaction::TakeCurrentFile() {
     archived_size_ = 0;
     return CopyFile(msg_name_, msg_name_, working_);
   }
-  if (!member.present) return Status::Ok();
+  if (!member.present) {
+    content_ = {true, 0, 0};  // nothing yet: the first write makes the file
+    return Status::Ok();
+  }
 
   if (Status s = UnpackReply(config_, id_, folder_); !s.ok()) return s;
   const std::string unpacked = msg_name_ + " unpacked from " + rep_name_;
   Status probed;
   if (!ProbeRegularFile(working_, unpacked, probed)) return IoError("read", unpacked, ENOENT);
-  return probed;
+  if (!probed.ok()) return probed;
+  // unzip has checked the bytes against the archive's CRC-32; a file of
+  // another size than the directory says is read again at Commit.
+  struct stat st {};
+  if (::lstat(working_.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) == member.size) {
+    content_ = {true, member.size, member.crc32};
+  }
+  return Status::Ok();
+}
+
+void PacketTransaction::Wrote(std::uint64_t offset, const char* data, std::size_t length) {
+  if (!content_.known || offset != content_.size) {
+    content_.known = false;
+    return;
+  }
+  content_.crc32 = Crc32(std::span<const char>(data, length), content_.crc32);
+  content_.size += length;
+}
+
+void PacketTransaction::Truncated(std::uint64_t size) {
+  if (size == 0) {
+    content_ = {true, 0, 0};
+  } else if (size != content_.size) {
+    content_.known = false;
+  }
+}
+
+// Written over in place and cut to its new length rather than emptied first:
+// a file emptied and written again is written out to the disk at its close
+// (ext4 does so for files replaced by truncation), which a file in the
+// private folder does not need.
+Status PacketTransaction::RewriteWorkingFile(std::span<const char> bytes) {
+  content_.known = false;
+  const int fd = ::open(working_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return IoError("write", msg_name_, errno);
+  int error = 0;
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) return IoError("write", msg_name_, error);
+  content_ = {true, bytes.size(), Crc32(bytes)};
+  return Status::Ok();
 }
 
 Status PacketTransaction::Commit(PackFailure on_failure) {
   if (!active_) return Status::Ok();
-  std::uint64_t size = 0;
-  std::uint32_t crc = 0;
-  Status s = FileCrc(working_, msg_name_, kMaxMessageFileSize + 1, size, crc);
+  std::uint64_t size = content_.size;
+  std::uint32_t crc = content_.crc32;
+  Status s = content_.known ? Status::Ok() : FileCrc(working_, msg_name_, kMaxMessageFileSize + 1, size, crc);
   if (s.ok()) s = PackReply(config_, id_, folder_, has_archive_);
   const std::string packed = folder_ + "/" + rep_name_;
   if (s.ok()) {
@@ -260,11 +313,11 @@ void PacketTransaction::End() {
 
 Status ChangePacket(const PackerConfig& config, std::string_view id,
                     std::chrono::milliseconds lock_wait,
-                    const std::function<Status(const std::string& working_file)>& produce,
+                    const std::function<Status(PacketTransaction& transaction)>& produce,
                     PackFailure on_failure) {
   PacketTransaction transaction(config);
   if (Status s = transaction.Begin(id, lock_wait); !s.ok()) return s;
-  if (Status s = produce(transaction.WorkingFile()); !s.ok()) {
+  if (Status s = produce(transaction); !s.ok()) {
     transaction.Abandon();
     return s;
   }

@@ -6,7 +6,8 @@
 //   PacketTransaction t(config);
 //   t.Begin(id, wait);        lock, held signals, the current message file
 //                             copied into WorkingFile()
-//   ... change WorkingFile() at will (append, rewrite, replace) ...
+//   ... change WorkingFile() at will (append, rewrite, replace), telling
+//   the transaction what was written (Wrote, Truncated, RewriteWorkingFile) ...
 //   t.Commit(on_failure);     pack, check, swap in; or t.Abandon()
 //
 // A packed batch leaves no <ID>.MSG beside the archive, so nothing packed is
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,16 @@ class PacketTransaction {
   // copy, unpacked; there is no such file when the packet has none.
   Status Begin(std::string_view id, std::chrono::milliseconds lock_wait);
 
+  // What was done to WorkingFile(), so that Commit knows the size and CRC-32
+  // it packs without reading the file again: length bytes at data written at
+  // offset, or the file cut to size bytes (0: emptied or made anew). A change
+  // that does not extend what is known (a write elsewhere than at the end, a
+  // cut to another size) leaves the file to be read at Commit.
+  void Wrote(std::uint64_t offset, const char* data, std::size_t length);
+  void Truncated(std::uint64_t size);
+  // Replaces WorkingFile()'s bytes by bytes.
+  Status RewriteWorkingFile(std::span<const char> bytes);
+
   // Packs WorkingFile() as <ID>.MSG into a copy of <ID>.REP in the private
   // folder, checks that the copy lists it with the size and CRC-32 it has,
   // then puts that copy in place of <ID>.REP and removes a local <ID>.MSG.
@@ -68,6 +80,13 @@ class PacketTransaction {
   const std::string& RepName() const { return rep_name_; }
 
  private:
+  // What WorkingFile() is known to hold.
+  struct Content {
+    bool known = false;
+    std::uint64_t size = 0;
+    std::uint32_t crc32 = 0;
+  };
+
   Status BeginLocked();
   Status TakeCurrentFile();
   // Ends the transaction: the private folder goes, the lock and the signals
@@ -82,6 +101,7 @@ class PacketTransaction {
   bool has_local_ = false;
   bool took_local_ = false;
   std::uint64_t archived_size_ = 0;
+  Content content_;
   std::string id_;
   std::string msg_name_;
   std::string rep_name_;
@@ -89,11 +109,11 @@ class PacketTransaction {
   std::string working_;
 };
 
-// A whole change: Begin, produce (given the working file's path; it changes
-// that file, which may not exist yet), Commit; produce's failure abandons it.
+// A whole change: Begin, produce (given the transaction; it changes the
+// working file, which may not exist yet), Commit; produce's failure abandons it.
 Status ChangePacket(const PackerConfig& config, std::string_view id,
                     std::chrono::milliseconds lock_wait,
-                    const std::function<Status(const std::string& working_file)>& produce,
+                    const std::function<Status(PacketTransaction& transaction)>& produce,
                     PackFailure on_failure = PackFailure::kRollBack);
 
 }  // namespace packet

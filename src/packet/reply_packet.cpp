@@ -72,6 +72,7 @@ Status ReplyPacket::OpenMessageFile() {
   // A trailing partial record is written over; nothing may follow the batch.
   if (pos_ < mapped.bytes().size()) {
     if (const int e = file_->Truncate(pos_); e != 0) return Fail(IoError("write", msg_name_, e));
+    transaction_.Truncated(pos_);
   }
   return Status::Ok();
 }
@@ -80,6 +81,7 @@ Status ReplyPacket::CreateMessageFile() {
   if (const int e = file_->Open(transaction_.WorkingFile(), true); e != 0) {
     return Fail(IoError("create", msg_name_, e));
   }
+  transaction_.Truncated(0);
   file_open_ = true;
   msg_counter_ = 0;
   pos_ = 0;
@@ -149,6 +151,7 @@ Status ReplyPacket::Write(const char* data, std::size_t length) {
     int e = file_->WriteAt(pos_, data, length, n);
     if (e == 0 && n == 0) e = ENOSPC;  // nothing more goes in
     if (e != 0) return Fail(IoError("write", msg_name_, e));
+    transaction_.Wrote(pos_, data, n);
     pos_ += n;
     data += n;
     length -= n;

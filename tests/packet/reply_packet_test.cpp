@@ -14,6 +14,7 @@
 
 #include "packet/message_walker.h"
 #include "packet/reply_packet.h"
+#include "packet/run_program.h"
 #include "packet_test_support.h"
 
 namespace packet {
@@ -96,29 +97,38 @@ TEST_F(ReplyPacketTest, EdgeCasesOfTheFileBeforeTheSend) {
       {"body of 128", std::nullopt, 128, 0, 1, 3 * 128},
       {"body of 129", std::nullopt, 129, 0, 1, 4 * 128},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::filesystem::remove("DALVEX.REP");
-    if (c.before) WriteFile("DALVEX.MSG", *c.before);
-    ReplyPacket packet(config_);
-    ASSERT_TRUE(packet.OpenReplyPacket("DALVEX").ok());
-    ASSERT_TRUE(Append(packet, c.body_length).ok());
-    EXPECT_EQ(packet.MsgCounter(), c.logical_number);
-    ASSERT_TRUE(packet.CloseReplyPacket().ok());
+  // The file before the send as a failed pack left it beside the archive,
+  // and as the archive holds it (the send's own writes then tell the size
+  // and CRC-32 that the new archive must show).
+  for (const bool in_archive : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (in_archive ? ", in the archive" : ", beside it"));
+      std::filesystem::remove("DALVEX.REP");
+      if (c.before) WriteFile("DALVEX.MSG", *c.before);
+      if (c.before && in_archive) {
+        ASSERT_TRUE(RunProgram(config_.ZipPath, {"-q", "DALVEX.REP", "DALVEX.MSG"}).ok());
+        std::filesystem::remove("DALVEX.MSG");
+      }
+      ReplyPacket packet(config_);
+      ASSERT_TRUE(packet.OpenReplyPacket("DALVEX").ok());
+      ASSERT_TRUE(Append(packet, c.body_length).ok());
+      EXPECT_EQ(packet.MsgCounter(), c.logical_number);
+      ASSERT_TRUE(packet.CloseReplyPacket().ok());
 
-    const std::string after = Packed();
-    ASSERT_EQ(after.size(), c.size_after);
-    if (c.kept > 0) {
-      EXPECT_EQ(after.substr(0, c.kept), c.before->substr(0, c.kept));
-    } else {
-      EXPECT_EQ(after.substr(0, 128), "DALVEX" + std::string(122, ' '));
+      const std::string after = Packed();
+      ASSERT_EQ(after.size(), c.size_after);
+      if (c.kept > 0) {
+        EXPECT_EQ(after.substr(0, c.kept), c.before->substr(0, c.kept));
+      } else {
+        EXPECT_EQ(after.substr(0, 128), "DALVEX" + std::string(122, ' '));
+      }
+      const std::size_t header_at = std::max<std::size_t>(c.kept, 128);
+      const auto header = std::span<const char>(after).subspan(header_at).first<kRecordSize>();
+      EXPECT_EQ(BinaryField(header, HeaderField::kLogicalNumber), c.logical_number);
+      const std::string body = after.substr(header_at + 128);
+      EXPECT_EQ(body, BodyBuffer(c.body_length).substr(0, body.size()));
+      EXPECT_TRUE(SkipToMessage(after, "DALVEX.MSG").status.ok());
     }
-    const std::size_t header_at = std::max<std::size_t>(c.kept, 128);
-    const auto header = std::span<const char>(after).subspan(header_at).first<kRecordSize>();
-    EXPECT_EQ(BinaryField(header, HeaderField::kLogicalNumber), c.logical_number);
-    const std::string body = after.substr(header_at + 128);
-    EXPECT_EQ(body, BodyBuffer(c.body_length).substr(0, body.size()));
-    EXPECT_TRUE(SkipToMessage(after, "DALVEX.MSG").status.ok());
   }
 }
 
