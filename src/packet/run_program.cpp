@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -77,6 +79,70 @@ struct Started {
   int data_fd = -1;
 };
 
+// What the child does between its start and the program's exec.
+struct ChildSetup {
+  const char* path;
+  char* const* argv;
+  int input_fd;
+  int output_fd;
+  int error_fd;
+  pid_t parent = ::getpid();
+  int error = 0;  // why the child could not start the program
+};
+
+// The child shares this process's memory until its exec, while the thread
+// that started it waits (so no page table is copied, as fork would for the
+// whole screen program). It makes system calls only and writes nothing but
+// setup.error; the sanitizers' bookkeeping, which is this process's, stays out.
+//
+// The program runs in a session of its own, without a controlling terminal,
+// so that it can ask nothing (an archiver reads a password from the
+// terminal, not from its standard input) and no key press meant for the
+// program reaches it; it starts with no signal blocked, whatever a send
+// holds back (SignalHold). It ends when this process ends, even when this
+// one is killed outright, so no archiver works on in a folder that nobody
+// holds.
+__attribute__((no_sanitize("address", "undefined"))) int ChildMain(void* argument) {
+  ChildSetup& setup = *static_cast<ChildSetup*>(argument);
+  ::setsid();
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != setup.parent) ::_exit(127);  // the parent ended before the line above
+  // A handler of this process would run on its memory if a signal came
+  // before the exec, which sets them back to the defaults anyway.
+  for (int sig = 1; sig < NSIG; ++sig) {
+    struct sigaction action;
+    if (::sigaction(sig, nullptr, &action) != 0) continue;
+    if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN) continue;
+    action.sa_handler = SIG_DFL;
+    action.sa_flags = 0;
+    ::sigaction(sig, &action, nullptr);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::dup2(setup.input_fd, 0);
+  ::dup2(setup.output_fd, 1);
+  ::dup2(setup.error_fd, 2);
+  ::execve(setup.path, setup.argv, environ);
+  setup.error = errno;
+  ::_exit(127);
+}
+
+// Starts the child of setup and returns its pid once it has made its exec
+// (or failed to: setup.error), or -1 with setup.error when it could not be
+// made. No signal reaches this process's handlers in the child meanwhile.
+pid_t StartChild(ChildSetup& setup) {
+  constexpr std::size_t kChildStack = 32 * 1024;
+  alignas(16) char stack[kChildStack];  // this thread waits while the child uses it
+  sigset_t all, before;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &before);
+  const pid_t pid = ::clone(ChildMain, stack + kChildStack, CLONE_VM | CLONE_VFORK | SIGCHLD, &setup);
+  if (pid < 0) setup.error = errno;
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return pid;
+}
+
 // Starts the program; start_error in result when it could not be.
 Started Start(const std::string& path, const std::vector<std::string>& args, bool separate_data,
               RunResult& result) {
@@ -98,51 +164,12 @@ Started Start(const std::string& path, const std::vector<std::string>& args, boo
     return started;
   }
 
-  // The program runs in a session of its own, without a controlling terminal,
-  // so that it can ask nothing (an archiver reads a password from the
-  // terminal, not from its standard input) and no key press meant for the
-  // program reaches it; it starts with no signal blocked, whatever a send
-  // holds back (SignalHold). It ends when this process ends, even when this
-  // one is killed outright, so no archiver works on in a folder that nobody
-  // holds. A failed exec reports its errno through a close-on-exec pipe.
-  int exec_pipe[2] = {-1, -1};
-  if (::pipe2(exec_pipe, O_CLOEXEC) != 0) {
-    result.start_error = errno;
-    for (int* fd : all_fds) CloseIfOpen(*fd);
-    return started;
-  }
-  const pid_t parent = ::getpid();
-  const int output_fd = data_pipe[1] >= 0 ? data_pipe[1] : out_pipe[1];
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setsid();
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);  // the parent ended before the line above
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::dup2(null_fd, 0);
-    ::dup2(output_fd, 1);
-    ::dup2(out_pipe[1], 2);
-    ::execv(path.c_str(), argv.data());
-    const int e = errno;
-    [[maybe_unused]] const ssize_t told = ::write(exec_pipe[1], &e, sizeof e);
-    ::_exit(127);
-  }
-  const int fork_error = pid < 0 ? errno : 0;
-  for (int* fd : {&null_fd, &out_pipe[1], &data_pipe[1], &exec_pipe[1]}) CloseIfOpen(*fd);
-  int spawn_error = fork_error;
-  if (pid > 0) {
-    int e = 0;
-    ssize_t got;
-    do {
-      got = ::read(exec_pipe[0], &e, sizeof e);
-    } while (got < 0 && errno == EINTR);
-    if (got == static_cast<ssize_t>(sizeof e)) spawn_error = e;
-  }
-  CloseIfOpen(exec_pipe[0]);
-  if (spawn_error != 0) {
-    result.start_error = spawn_error;
+  ChildSetup setup{path.c_str(), argv.data(), null_fd, data_pipe[1] >= 0 ? data_pipe[1] : out_pipe[1],
+                   out_pipe[1]};
+  const pid_t pid = StartChild(setup);
+  for (int* fd : {&null_fd, &out_pipe[1], &data_pipe[1]}) CloseIfOpen(*fd);
+  if (setup.error != 0) {  // set whenever the child was not made, too
+    result.start_error = setup.error;
     for (int* fd : all_fds) CloseIfOpen(*fd);
     if (pid > 0) {
       while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {

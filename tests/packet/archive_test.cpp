@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include "packet/packet_archive.h"
 #include "packet/reply_packet.h"
 #include "packet/run_program.h"
+#include "packet/signal_hold.h"
 #include "packet_test_support.h"
 
 namespace packet {
@@ -190,6 +192,34 @@ TEST(RunProgram, ArgumentsReachTheProgramUnchangedAndOutputIsCaptured) {
 
   WriteScript(dir.path(), "killed", "kill -9 $$");
   EXPECT_EQ(DescribeRun("zip", RunProgram(dir.path() + "/killed", {})), "zip was ended by signal 9");
+}
+
+// What an archiver finds at its start, told by programs that read their own
+// /proc entries: a session of its own without a terminal, no signal blocked
+// although the send holds the ending ones, /dev/null as its input.
+TEST(RunProgram, StartsInASessionOfItsOwnWithNothingBlockedAndNoInput) {
+  SignalHold held;
+  held.Hold();
+  const std::string cat = SearchPath("cat", packet_test::kSystemPath);
+  std::string stat, status, input;
+  ASSERT_TRUE(RunProgram(cat, {"/proc/self/stat"}, &stat).ok());
+  ASSERT_TRUE(RunProgram(cat, {"/proc/self/status"}, &status).ok());
+  ASSERT_TRUE(RunProgram(SearchPath("readlink", packet_test::kSystemPath), {"/proc/self/fd/0"}, &input).ok());
+  held.Release();
+
+  // pid (comm) state ppid pgrp session tty_nr ...
+  long pid = 0, parent = 0, group = 0, session = 0, terminal = -1;
+  char state = 0;
+  ASSERT_EQ(std::sscanf(stat.c_str(), "%ld", &pid), 1);
+  ASSERT_EQ(std::sscanf(stat.c_str() + stat.rfind(')') + 1, " %c %ld %ld %ld %ld", &state, &parent, &group,
+                        &session, &terminal),
+            5);
+  EXPECT_EQ(parent, ::getpid());
+  EXPECT_EQ(session, pid);
+  EXPECT_EQ(group, pid);
+  EXPECT_EQ(terminal, 0);
+  EXPECT_NE(status.find("\nSigBlk:\t0000000000000000\n"), std::string::npos) << status;
+  EXPECT_EQ(input, "/dev/null\n");
 }
 
 class ArchiveRoundTrip : public ::testing::Test {
