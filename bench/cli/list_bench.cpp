@@ -62,11 +62,6 @@ Measured RunIntoPipe(const std::string& path, const std::vector<std::string>& ar
   return {std::chrono::duration<double>(Clock::now() - t0).count(), usage.ru_maxrss};
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // DALVEX.REP whose member is the thousand messages sixty times over.
 void MakePacket(const packet::PackerConfig& config) {
   mailer::TListingSender m(bench::ReportOnStderr);
@@ -117,9 +112,9 @@ void BM_ListVsUnzipPipe(benchmark::State& state) {
   }
   state.counters["messages"] = kCopies * bench::kMessages;
   state.counters["zip_MB"] = static_cast<double>(member_bytes) / 1e6;
-  state.counters["list_ms"] = Median(list_s) * 1e3;
-  state.counters["unzip_ms"] = Median(unzip_s) * 1e3;
-  state.counters["ratio"] = Median(list_s) / Median(unzip_s);
+  state.counters["list_ms"] = bench::Median(list_s) * 1e3;
+  state.counters["unzip_ms"] = bench::Median(unzip_s) * 1e3;
+  state.counters["ratio"] = bench::Median(list_s) / bench::Median(unzip_s);
   state.counters["list_peak_MiB"] = static_cast<double>(list_peak) / 1024;
   state.counters["unzip_peak_MiB"] = static_cast<double>(unzip_peak) / 1024;
   state.counters["floor_MiB"] = static_cast<double>(floor_peak) / 1024;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,25 +74,37 @@ void RunBareArchivers(const packet::PackerConfig& config) {
 void CompareWithBareArchivers(benchmark::State& state, const packet::PackerConfig& config,
                               const std::string& rep, const std::function<packet::Status()>& operation) {
   using Clock = std::chrono::steady_clock;
-  double operation_s = 0, bare_s = 0;
-  for (auto _ : state) {
-    WriteAll("DALVEX.REP", rep);
-    auto t0 = Clock::now();
-    RunBareArchivers(config);
-    auto t1 = Clock::now();
+  // Each run starts from the same archive alone; the order alternates, so
+  // that neither side always follows the other's writes.
+  auto timed = [&](const auto& run) {
     fs::remove("DALVEX.MSG");
     WriteAll("DALVEX.REP", rep);
-    auto t2 = Clock::now();
+    const auto t0 = Clock::now();
+    run();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  auto bare = [&] { RunBareArchivers(config); };
+  auto ours = [&] {
     const packet::Status s = operation();
-    auto t3 = Clock::now();
     if (!s.ok()) state.SkipWithError(s.text.c_str());
-    const double took = std::chrono::duration<double>(t3 - t2).count();
-    bare_s += std::chrono::duration<double>(t1 - t0).count();
-    operation_s += took;
-    state.SetIterationTime(took);
+  };
+  std::vector<double> operation_s, bare_s;
+  for (auto _ : state) {
+    const bool operation_first = operation_s.size() % 2 == 0;
+    if (!operation_first) bare_s.push_back(timed(bare));
+    operation_s.push_back(timed(ours));
+    if (operation_first) bare_s.push_back(timed(bare));
+    state.SetIterationTime(operation_s.back());
   }
-  state.counters["bare_ms"] = benchmark::Counter(bare_s * 1e3 / static_cast<double>(state.iterations()));
-  state.counters["ratio"] = operation_s / bare_s;
+  fs::remove("DALVEX.MSG");
+  state.counters["bare_ms"] = Median(bare_s) * 1e3;
+  state.counters["ours_ms"] = Median(operation_s) * 1e3;
+  state.counters["ratio"] = Median(operation_s) / Median(bare_s);
 }
 
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 }  // namespace bench

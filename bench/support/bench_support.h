@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -52,11 +53,16 @@ void RunBareArchivers(const packet::PackerConfig& config);
 // The first half of that: DALVEX.MSG unpacked beside DALVEX.REP.
 void UnpackMessageFile(const packet::PackerConfig& config);
 
-// The benchmark's iterations: each puts DALVEX.REP back to rep and times the
-// bare archivers, then puts it back again and times operation; the
-// iteration's time is the operation's. Counters: bare_ms, and ratio (the
-// operation's time over the bare runs').
+// The benchmark's iterations: each times operation and the bare archivers,
+// in turns first, each starting from DALVEX.REP put back to rep with no
+// DALVEX.MSG beside it; the iteration's time is the operation's. Counters:
+// bare_ms and ours_ms, the median bare run and operation, and ratio, the
+// one over the other (medians, as the machine's other work puts outliers
+// on both sides).
 void CompareWithBareArchivers(benchmark::State& state, const packet::PackerConfig& config,
                               const std::string& rep, const std::function<packet::Status()>& operation);
+
+// The middle value (the upper of the two middle ones); 0 for none.
+double Median(std::vector<double> values);
 
 }  // namespace bench

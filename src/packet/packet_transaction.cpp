@@ -301,8 +301,13 @@ void PacketTransaction::Abandon() {
 
 void PacketTransaction::End() {
   if (!folder_.empty()) {
-    std::error_code ignored;  // a folder that stays is removed by the next change
-    std::filesystem::remove_all(folder_, ignored);
+    // A change that went through leaves only the working file there; after
+    // a failure zip's temporary files or the packed copy may be left too.
+    ::unlink(working_.c_str());
+    if (::rmdir(folder_.c_str()) != 0) {
+      std::error_code ignored;  // a folder that stays is removed by the next change
+      std::filesystem::remove_all(folder_, ignored);
+    }
   }
   folder_.clear();
   working_.clear();
