@@ -22,7 +22,9 @@ class Driver {
   virtual TPoint size() const = 0;
 
   // Brings the real screen in line with screen, writing only the cells that
-  // changed since the last flush (all of them after invalidate()).
+  // changed since the last flush (all of them after invalidate()). The
+  // terminal driver leaves that to the next flush while input waits that
+  // getEvent would give at once, so that a burst of input is drawn once.
   virtual void flush(const TScreenBuffer& screen) = 0;
   // Forgets what is on the real screen, so the next flush writes every cell.
   virtual void invalidate() = 0;

@@ -172,6 +172,7 @@ struct TTerminalDriver::State {
   std::string enterText() const;
   std::string leaveText() const;
   void send();
+  bool inputAtHand();
   bool readTerminalSize();
   void installSignals();
   void removeSignals();
@@ -210,6 +211,14 @@ std::string TTerminalDriver::State::leaveText() const {
 void TTerminalDriver::State::send() {
   writeAll(out_fd, out);
   out.clear();
+}
+
+// An event that getEvent gives at once: decoded already, or bytes waiting
+// on the terminal.
+bool TTerminalDriver::State::inputAtHand() {
+  if (decoder.waitTime(nowMs()) == 0) return true;
+  pollfd fd{in_fd, POLLIN, 0};
+  return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
 }
 
 bool TTerminalDriver::State::readTerminalSize() {
@@ -316,6 +325,10 @@ TPoint TTerminalDriver::size() const { return state_->screen_size; }
 
 void TTerminalDriver::flush(const TScreenBuffer& screen) {
   State& s = *state_;
+  // Input at hand comes first: the program flushes after every event, and
+  // a burst of them (keys typed ahead, a paste) is drawn once, after its
+  // last, rather than in every state between.
+  if (s.inputAtHand()) return;
   s.writer->draw(screen, s.screen_size, s.shape == CursorShape::hidden ? std::nullopt : std::optional(s.cursor), s.out);
   s.send();
 }
