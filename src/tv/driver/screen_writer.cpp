@@ -87,7 +87,7 @@ struct TScreenWriter::Impl {
   std::string rep;     // repeat the character before
   bool repeat_utf8 = false;
   std::string ich1, dch1, ich, dch;
-  std::string csr, il1, dl1, il, dl;
+  std::string il1, dl1, il, dl;
   std::array<std::string, 16> fg_color, bg_color;
   std::array<int, 16> fg_sgr{}, bg_sgr{};  // plainSgrParameter of each colour
   ColorMode colors = ColorMode::none;
@@ -183,7 +183,6 @@ TScreenWriter::Impl::Impl(bool repeat_any) : repeat_utf8(repeat_any) {
   dch1 = terminfoString("dch1");
   ich = terminfoString("ich");
   dch = terminfoString("dch");
-  csr = terminfoString("csr");
   il1 = terminfoString("il1");
   dl1 = terminfoString("dl1");
   il = terminfoString("il");
@@ -542,23 +541,23 @@ void TScreenWriter::Impl::planShift(const TCell* row, Line& line, int end) const
   }
 }
 
-// Inserting (shift > 0) or deleting (shift < 0) lines at the cursor's line
-// within the scrolling region; empty where the terminal cannot.
-std::string TScreenWriter::Impl::linesText(int shift) const {
-  if (csr.empty()) return {};
-  if (shift == 1 && !il1.empty()) return il1;
-  if (shift == -1 && !dl1.empty()) return dl1;
-  return withParameter(shift > 0 ? il : dl, shift > 0 ? shift : -shift);
+// Inserting (n > 0) or deleting (n < 0) lines at the cursor's line; empty
+// where the terminal cannot.
+std::string TScreenWriter::Impl::linesText(int n) const {
+  if (n == 1 && !il1.empty()) return il1;
+  if (n == -1 && !dl1.empty()) return dl1;
+  return withParameter(n > 0 ? il : dl, n > 0 ? n : -n);
 }
 
 // Lines that moved up or down, as they do when a window's text scrolls or a
 // line is joined or split: where moving a band of the terminal's lines
-// (inserting or deleting lines in a scrolling region of just that band)
-// leaves less to write, the terminal does that. Gives for every line the line
-// of shown that the terminal then holds there, -1 for a blank one; nothing
-// when no lines moved.
+// leaves less to write, the terminal does that, deleting lines at one end of
+// the band and inserting as many at the other, which puts the lines below
+// the band back where they were (cheaper than setting a scrolling region of
+// just the band and giving it back). Gives for every line the line of shown that the terminal then holds there,
+// -1 for a blank one; nothing when no lines moved.
 std::vector<int> TScreenWriter::Impl::shiftLines(const TScreenBuffer& screen, int width, int height) {
-  if (csr.empty() || width != size.x || height != size.y) return {};
+  if (width != size.x || height != size.y) return {};
   // Roughly what writing a line over another costs: a byte a cell to write
   // and a move for every stretch of them.
   constexpr int kMoveCost = 6;
@@ -594,29 +593,40 @@ std::vector<int> TScreenWriter::Impl::shiftLines(const TScreenBuffer& screen, in
   int best_gain = full, best_shift = 0, best_top = 0, best_bottom = 0;
   for (int shift = -kMaxShift; shift <= kMaxShift; ++shift) {
     const std::string text = linesText(shift);
+    const std::string back = linesText(-shift);
     if (shift == 0 || text.empty()) continue;
     const int n = shift > 0 ? shift : -shift;
-    // Setting the region and giving it back, a move to its top line.
-    const int overhead = static_cast<int>(text.size()) + 3 * kMoveCost;
     const std::vector<int> moved = prefix_sums(shift);
     for (int top = 0; top <= last; ++top) {
       for (int bottom = top + n; bottom <= last; ++bottom) {
         // The n lines that come in blank, and the others from inside the band.
         const int inside = n * full + (shift > 0 ? sum(moved, top + n, bottom) : sum(moved, top, bottom - n));
-        const int gain = sum(unmoved, top, bottom) - inside - overhead;
+        // A move to each end of the band and the lines inserted or deleted
+        // there; at the screen's end none need to come back below it.
+        const int ends = bottom == height - 1 ? 1 : 2;
+        if (ends == 2 && back.empty()) continue;
+        const int gain = sum(unmoved, top, bottom) - inside - ends * kMoveCost -
+                         static_cast<int>(text.size() + static_cast<std::size_t>(ends - 1) * back.size());
         if (gain > best_gain) best_gain = gain, best_shift = shift, best_top = top, best_bottom = bottom;
       }
     }
   }
   if (best_shift == 0) return {};
-  // Setting the region puts the cursor home on some terminals.
-  out += tiparm(csr.c_str(), best_top, best_bottom);
-  at = {-1, -1};
-  // Lines are inserted and deleted wherever the cursor stands in its line.
-  moveTo(-1, best_top);
-  out += linesText(best_shift);
-  out += tiparm(csr.c_str(), 0, size.y - 1);
-  at = {-1, -1};
+  const int n = best_shift > 0 ? best_shift : -best_shift;
+  // Lines are inserted and deleted wherever the cursor stands in its line;
+  // where it stands afterwards depends on the terminal.
+  const auto at_line = [&](int y, int count) {
+    moveTo(-1, y);
+    out += linesText(count);
+    at = {-1, -1};
+  };
+  if (best_shift < 0) {
+    at_line(best_top, best_shift);
+    if (best_bottom < height - 1) at_line(best_bottom - n + 1, n);
+  } else {
+    if (best_bottom < height - 1) at_line(best_bottom - n + 1, -n);
+    at_line(best_top, best_shift);
+  }
   std::vector<int> source(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
     const int from = y - best_shift;

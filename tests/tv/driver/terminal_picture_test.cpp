@@ -425,8 +425,8 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
        [](TScreenBuffer&) {}, {-1, 0},
        [](TScreenBuffer& s) { s.at(0, 0) = {'r', 0x4F}; }, {-1, 0},
        "\x1b[1;1H\x1b[97;41mr"},
-      {"the text below a line scrolls up: lines deleted where rc puts the cursor in the band's first line, "
-       "the blank line that came in written, rc back to the cursor",
+      {"the text below a line scrolls up to the screen's end: a line deleted where rc puts the cursor, "
+       "the blank line that came in at the bottom written, rc back to the cursor",
        [](TScreenBuffer& s) {
          for (int y = 2; y < 20; ++y) {
            for (int x = 1; x < 70; ++x) s.at(x, y) = {static_cast<std::uint8_t>('a' + (x + y) % 26), 0x1E};
@@ -440,7 +440,24 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
          for (int x = 1; x < 70; ++x) s.at(x, 19) = {' ', 0x1E};
        },
        {5, 4},
-       "\x1b" "7\x1b[5;20r\x1b" "8\x1b[M\x1b[1;25r\x1b[20;1H \x1b[79b\x1b" "8"},
+       "\x1b" "7\x1b[M\x1b[25;1H \x1b[79b\x1b" "8"},
+      {"the same above a status line: a line deleted at the band's top and one inserted at its bottom, "
+       "which puts the status line back",
+       [](TScreenBuffer& s) {
+         for (int y = 2; y < 20; ++y) {
+           for (int x = 1; x < 70; ++x) s.at(x, y) = {static_cast<std::uint8_t>('a' + (x + y) % 26), 0x1E};
+         }
+         for (int x = 0; x < 80; ++x) s.at(x, 22) = {'-', 0x1F};
+       },
+       {5, 4},
+       [](TScreenBuffer& s) {
+         for (int y = 4; y < 19; ++y) {
+           for (int x = 1; x < 70; ++x) s.at(x, y) = s.at(x, y + 1);
+         }
+         for (int x = 1; x < 70; ++x) s.at(x, 19) = {' ', 0x1E};
+       },
+       {5, 4},
+       "\x1b" "7\x1b[M\x1b[20;1H\x1b[L\x1b[20;1H \x1b[79b\x1b" "8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
