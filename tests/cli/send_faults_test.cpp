@@ -377,6 +377,21 @@ TEST_F(SendFaultTest, HostileArchivesAreRefusedInOurWords) {
          fs::remove("DALVEX.MSG");
        },
        "tarvik: DALVEX.REP is encrypted; Tarvik cannot add to it.\n"},
+      // The message file's entry is sound; the one after it is not.
+      {"a damaged later entry",
+       [&] {
+         WriteFile("DALVEX.MSG", packet_test::MessageFileImage("DALVEX", {2}));
+         WriteFile("TODOOR.CTL", "control");
+         ASSERT_TRUE(packet::RunProgram(zip, {"-q", "DALVEX.REP", "DALVEX.MSG", "TODOOR.CTL"}).ok());
+         fs::remove("DALVEX.MSG");
+         fs::remove("TODOOR.CTL");
+         std::string damaged = ReadFile("DALVEX.REP");
+         const std::size_t second = damaged.find("PK\x01\x02", damaged.find("PK\x01\x02") + 1);
+         ASSERT_NE(second, std::string::npos);
+         damaged[second + 2] = 'X';
+         WriteFile("DALVEX.REP", damaged);
+       },
+       "tarvik: DALVEX.REP is not a zip archive.\n"},
       {"a member larger than a packet holds",
        [] { WriteFile("DALVEX.REP", Zip64Claiming("DALVEX.MSG", 5'000'000'000)); },
        "tarvik: The DALVEX.MSG in DALVEX.REP has 5000000000 bytes, more than a packet can hold "
