@@ -64,8 +64,11 @@ int plainSgrParameter(const std::string& text) {
 constexpr std::size_t kMaxSteps = 8;
 
 // Attributes that an update may leave for rounds of their own, one after
-// the other; each round more is weighed against every attribute left.
+// the other; each round more is weighed against every candidate left. The
+// candidates are the attributes taken up most often in reading order (each
+// weighing writes the whole update once more).
 constexpr std::size_t kMaxLaterRounds = 2;
+constexpr std::size_t kMaxCandidates = 6;
 
 }  // namespace
 
@@ -111,6 +114,7 @@ struct TScreenWriter::Impl {
   TPoint saved{-1, -1};
   int saved_attr = -1;
   bool save_used = false;
+  std::array<int, 256> taken_up{};  // how often the update set each attribute
   std::string out;  // the update's text so far
 
   // A line of the terminal before its cells are written: what it shows
@@ -148,6 +152,8 @@ struct TScreenWriter::Impl {
                   int width, int height, const std::vector<TAttr>& later);
   std::string shiftText(int shift) const;
   void planShift(const TCell* row, Line& line, int end) const;
+  void planLines(const TScreenBuffer& screen, int width, int height, const std::vector<int>* source,
+                 std::vector<Line>& plan, std::vector<char>& pending, std::vector<TAttr>& attrs) const;
   std::string linesText(int shift) const;
   std::vector<int> shiftLines(const TScreenBuffer& screen, int width, int height);
 };
@@ -331,8 +337,10 @@ void TScreenWriter::Impl::appendColors(std::string& text, int fg, int bg) const 
 }
 
 void TScreenWriter::Impl::setAttr(TAttr a) {
+  if (attr == a) return;
   out += attrText(attr, a);
   attr = a;
+  ++taken_up[a];
 }
 
 // What changes the attribute from (< 0: unknown) to a: only what differs.
@@ -636,6 +644,36 @@ std::vector<int> TScreenWriter::Impl::shiftLines(const TScreenBuffer& screen, in
   return source;
 }
 
+// What every line shows before it is written (source: the line of shown
+// that each holds, nothing: all unknown), the cells still to write (a byte
+// each, line after line) and their attributes.
+void TScreenWriter::Impl::planLines(const TScreenBuffer& screen, int width, int height, const std::vector<int>* source,
+                                    std::vector<Line>& plan, std::vector<char>& pending, std::vector<TAttr>& attrs) const {
+  plan.assign(static_cast<std::size_t>(height), Line());
+  pending.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  bool attrs_seen[256] = {};
+  for (int y = 0; y < height; ++y) {
+    Line& line = plan[static_cast<std::size_t>(y)];
+    const int from = source == nullptr ? -1 : source->empty() ? y : (*source)[static_cast<std::size_t>(y)];
+    const TCell* row = screen.row(y);
+    const int end = rowEnd(y, width);
+    if (from >= 0) {
+      line.old.assign(shown.row(from), shown.row(from) + width);
+      line.known.assign(static_cast<std::size_t>(width), true);
+      planShift(row, line, end);
+    }
+    char* todo = pending.data() + static_cast<std::ptrdiff_t>(y) * width;
+    for (int x = 0; x < end; ++x) {
+      const std::size_t i = static_cast<std::size_t>(x);
+      todo[x] = line.old.empty() || !line.known[i] || !(row[x] == line.old[i]);
+      if (todo[x] && !attrs_seen[row[x].attr]) {
+        attrs_seen[row[x].attr] = true;
+        attrs.push_back(row[x].attr);
+      }
+    }
+  }
+}
+
 TScreenWriter::TScreenWriter(bool repeat_utf8) : impl_(std::make_unique<Impl>(repeat_utf8)) {}
 
 TScreenWriter::~TScreenWriter() = default;
@@ -673,31 +711,10 @@ void TScreenWriter::draw(const TScreenBuffer& screen, TPoint terminal_size, std:
   const int height = std::min(screen.size().y, s.size.y);
   const std::vector<int> source = all ? std::vector<int>() : s.shiftLines(screen, width, height);
 
-  // What every line shows before it is written, and the cells to write.
-  std::vector<Impl::Line> plan(static_cast<std::size_t>(height));
-  std::vector<char> pending(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  bool attrs_seen[256] = {};
+  std::vector<Impl::Line> plan;
+  std::vector<char> pending;
   std::vector<TAttr> attrs;
-  for (int y = 0; y < height; ++y) {
-    Impl::Line& line = plan[static_cast<std::size_t>(y)];
-    const int from = all ? -1 : source.empty() ? y : source[static_cast<std::size_t>(y)];
-    const TCell* row = screen.row(y);
-    const int end = s.rowEnd(y, width);
-    if (from >= 0) {
-      line.old.assign(s.shown.row(from), s.shown.row(from) + width);
-      line.known.assign(static_cast<std::size_t>(width), true);
-      s.planShift(row, line, end);
-    }
-    char* todo = pending.data() + static_cast<std::ptrdiff_t>(y) * width;
-    for (int x = 0; x < end; ++x) {
-      const std::size_t i = static_cast<std::size_t>(x);
-      todo[x] = line.old.empty() || !line.known[i] || !(row[x] == line.old[i]);
-      if (todo[x] && !attrs_seen[row[x].attr]) {
-        attrs_seen[row[x].attr] = true;
-        attrs.push_back(row[x].attr);
-      }
-    }
-  }
+  s.planLines(screen, width, height, all ? nullptr : &source, plan, pending, attrs);
 
   // The cells in reading order; then, while that makes the text shorter,
   // with one more attribute left for a round of its own.
@@ -717,6 +734,7 @@ void TScreenWriter::draw(const TScreenBuffer& screen, TPoint terminal_size, std:
     s.at = start_at;
     s.attr = start_attr;
     s.save_used = start_save;
+    s.taken_up.fill(0);
     s.writeCells(screen, plan, pending, width, height, later);
     if (cursor) s.moveTo(std::clamp(cursor->x, 0, s.size.x - 1), std::clamp(cursor->y, 0, s.size.y - 1));
     const std::size_t cost = s.out.size() + (s.save_used ? s.sc.size() : 0);
@@ -724,7 +742,11 @@ void TScreenWriter::draw(const TScreenBuffer& screen, TPoint terminal_size, std:
   };
   std::vector<TAttr> later;
   Attempt best = attempt(later);
-  for (std::size_t rounds = 0; rounds < kMaxLaterRounds && later.size() + 1 < attrs.size(); ++rounds) {
+  // At least one attribute stays in the first round.
+  const std::size_t most_later = std::min(kMaxLaterRounds, attrs.empty() ? 0 : attrs.size() - 1);
+  std::stable_sort(attrs.begin(), attrs.end(), [&](TAttr a, TAttr b) { return s.taken_up[a] > s.taken_up[b]; });
+  if (attrs.size() > kMaxCandidates) attrs.resize(kMaxCandidates);
+  while (later.size() < most_later) {
     std::optional<TAttr> pick;
     for (const TAttr a : attrs) {
       if (std::find(later.begin(), later.end(), a) != later.end()) continue;
