@@ -127,7 +127,7 @@ struct TScreenWriter::Impl {
     int first = 0;
   };
 
-  explicit Impl(bool repeat_any);
+  explicit Impl(bool repeat_any_character);
   void countedForms();
 
   int rowEnd(int y, int width) const;
@@ -158,7 +158,7 @@ struct TScreenWriter::Impl {
   std::vector<int> shiftLines(const TScreenBuffer& screen, int width, int height);
 };
 
-TScreenWriter::Impl::Impl(bool repeat_any) : repeat_utf8(repeat_any) {
+TScreenWriter::Impl::Impl(bool repeat_any_character) : repeat_utf8(repeat_any_character) {
   cup = terminfoString("cup");
   if (cup.empty()) {
     const char* term = std::getenv("TERM");

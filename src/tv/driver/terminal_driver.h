@@ -1,10 +1,11 @@
 #pragma once
 // The driver of a real terminal: draws the cell buffer as Unicode on a UTF-8
-// terminal through ncursesw, reads keys and mouse reports from the tty itself
-// (TInputDecoder), follows the terminal's size (SIGWINCH) and always gives the
-// terminal back in the state it was found: on destruction, on SIGTERM, SIGHUP
-// and SIGINT, and after a crash signal (the signal then takes its default
-// course, so the exit status still tells what happened).
+// terminal in its terminfo strings (TScreenWriter), reads keys and mouse
+// reports from the tty itself (TInputDecoder), follows the terminal's size
+// (SIGWINCH) and always gives the terminal back in the state it was found:
+// on destruction, on SIGTERM, SIGHUP and SIGINT, and after a crash signal
+// (the signal then takes its default course, so the exit status still tells
+// what happened).
 //
 // There is at most one terminal driver at a time; it holds the process-wide
 // signal handlers while it lives.
