@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -99,6 +100,9 @@ struct TScreenWriter::Impl {
   // The counted forms for every count up to the terminal's size, made once
   // per size: a move is weighed in a dozen ways.
   std::vector<std::string> cub_n, cuf_n, cuu_n, cud_n, hpa_n, vpa_n, rep_n;
+  // The length of cup to every cell (0: not known yet); its text is made
+  // only where it is the way taken.
+  mutable std::vector<std::uint8_t> cup_length;
 
   TPoint size;  // the terminal's
   TScreenBuffer shown;  // what the terminal shows after the last draw
@@ -134,10 +138,11 @@ struct TScreenWriter::Impl {
   std::optional<std::string> alongRow(int from, int to) const;
   std::optional<std::string> alongColumn(int from, int to) const;
   struct Move {
-    std::string text;
+    std::string text;  // empty for cup, which is made only for the way taken
     std::size_t cost;  // with the sc that a first rc needs and the colours then
     bool restores;     // goes through rc
     int column;        // where it ends
+    bool absolute;     // cup
   };
   Move bestMove(int x, int y, int next_attr) const;
   void moveTo(int x, int y, int next_attr = -1);  // x < 0: any column of line y
@@ -228,6 +233,7 @@ void TScreenWriter::Impl::countedForms() {
   forms(cud, cud_n);
   forms(hpa, hpa_n);
   forms(vpa, vpa_n);
+  cup_length.assign(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(std::max(size.y, 0)), 0);
   rep_n.assign(static_cast<std::size_t>(most), std::string());
   if (rep.empty()) return;
   for (int times = 1; times < most; ++times) {
@@ -295,16 +301,18 @@ std::optional<std::string> TScreenWriter::Impl::alongColumn(int from, int to) co
 TScreenWriter::Impl::Move TScreenWriter::Impl::bestMove(int x, int y, int next_attr) const {
   const int wanted = next_attr >= 0 ? next_attr : attr;
   const auto colours = [&](int from) { return wanted < 0 ? 0 : attrText(from, static_cast<TAttr>(wanted)).size(); };
-  std::string absolute = tiparm(cup.c_str(), y, std::max(x, 0));  // cup lost its delays when loaded
+  const int column = std::max(x, 0);
+  std::uint8_t& length = cup_length[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(column)];
+  if (length == 0) length = static_cast<std::uint8_t>(std::strlen(tiparm(cup.c_str(), y, column)));
   const std::size_t kept = colours(attr);
-  Move best{absolute, absolute.size() + kept, false, std::max(x, 0)};
+  Move best{std::string(), length + kept, false, column, true};
   const auto from = [&](TPoint origin, const std::string& first, std::size_t extra, bool restores) {
     const std::optional<std::string> down = alongColumn(origin.y, y);
     if (!down) return;
     const std::optional<std::string> across = alongRow(origin.x, x < 0 ? origin.x : x);
     if (!across) return;
     const std::size_t cost = first.size() + down->size() + across->size() + extra;
-    if (cost < best.cost) best = {first + *down + *across, cost, restores, x < 0 ? origin.x : x};
+    if (cost < best.cost) best = {first + *down + *across, cost, restores, x < 0 ? origin.x : x, false};
   };
   if (at.x >= 0) from(at, std::string(), kept, false);
   if (saved.x >= 0 && (rc_restores_attr || attr == saved_attr)) {
@@ -316,7 +324,8 @@ TScreenWriter::Impl::Move TScreenWriter::Impl::bestMove(int x, int y, int next_a
 void TScreenWriter::Impl::moveTo(int x, int y, int next_attr) {
   if (at.y == y && (at.x == x || (x < 0 && at.x >= 0))) return;
   const Move move = bestMove(x, y, next_attr);
-  out += move.text;
+  // cup lost its delays when loaded.
+  out += move.absolute ? std::string(tiparm(cup.c_str(), y, move.column)) : move.text;
   if (move.restores) {
     save_used = true;
     if (rc_restores_attr) attr = saved_attr;
