@@ -68,7 +68,7 @@ constexpr std::size_t kMaxSteps = 8;
 // the other; each round more is weighed against every candidate left. The
 // candidates are the attributes taken up most often in reading order (each
 // weighing writes the whole update once more).
-constexpr std::size_t kMaxLaterRounds = 2;
+constexpr std::size_t kMaxLaterRounds = 3;
 constexpr std::size_t kMaxCandidates = 6;
 
 }  // namespace
