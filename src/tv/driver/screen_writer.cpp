@@ -407,7 +407,9 @@ void TScreenWriter::Impl::putCell(int x, int y, const TCell& cell) {
 }
 
 // What makes the terminal show ch, just written, times more where that is
-// shorter than writing it; empty otherwise.
+// shorter than writing it; empty otherwise. In tmux only an ASCII character
+// is repeated: it drops the repeat of one that came as UTF-8 (the desktop's
+// shade, the frames' lines).
 std::string TScreenWriter::Impl::repeatText(std::uint8_t ch, int times) const {
   std::string one;
   appendUtf8(one, cp437ToUnicode(ch));
@@ -434,9 +436,8 @@ bool TScreenWriter::Impl::writeGap(int x, int y, const TCell* row, char* pending
 }
 
 // The cells of row y still to write whose attribute goes in this round:
-// runs of one cell go out as the cell and a
-// repeat; short stretches between them are written over rather than moved
-// past.
+// runs of one cell go out as the cell and a repeat; short stretches between
+// them are written over rather than moved past.
 void TScreenWriter::Impl::writeRow(int y, const TCell* row, char* pending, int end, const std::array<int, 256>& round_of,
                                    int round) {
   for (int x = 0; x < end;) {
@@ -453,8 +454,6 @@ void TScreenWriter::Impl::writeRow(int y, const TCell* row, char* pending, int e
     putCell(x, y, row[x]);
     pending[x] = 0;
     if (run_end > x + 1) {
-      // Only an ASCII character is repeated in tmux: it drops the repeat of
-      // one that came as UTF-8 (the desktop's shade, the frame's lines).
       const std::string repeat = repeatText(row[x].ch, run_end - x - 1);
       if (!repeat.empty()) {
         out += repeat;
