@@ -42,10 +42,12 @@ void BM_SendVsBareArchivers(benchmark::State& state) {
 BENCHMARK(BM_SendVsBareArchivers)
     ->Arg(10)
     ->Arg(1000)
-    ->Arg(60000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+// A send into 60,000 messages takes about half a second a side: enough
+// iterations for a median that one slow run does not move.
+BENCHMARK(BM_SendVsBareArchivers)->Arg(60000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(8.0);
 
 // Open (walk over 1,000 messages), append one, roll back: no archivers.
 void BM_WalkAndAppend(benchmark::State& state) {
