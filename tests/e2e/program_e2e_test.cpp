@@ -16,6 +16,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Help | Browse docs shows the user's guide, and Esc closes it again.
+void BrowseTheGuideAndCloseIt(e2e::TmuxSession& session) {
+  session.Keys({"M-h"});
+  ASSERT_TRUE(session.WaitFor("Browse docs")) << session.ScreenText();
+  session.Keys({"b"});
+  ASSERT_TRUE(session.WaitFor("TARVIK USER'S GUIDE")) << session.ScreenText();
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("TARVIK USER'S GUIDE", std::chrono::seconds(10), false)) << session.ScreenText();
+}
+
 class ProgramInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,12 +66,7 @@ TEST_F(ProgramInTerminal, AFirstRunFromWelcomeToAltX) {
   ASSERT_TRUE(session.WaitFor("WeldersBookkeeper needed.")) << session.ScreenText();
 
   // The Help menu, then from it the guide.
-  session.Keys({"M-h"});
-  ASSERT_TRUE(session.WaitFor("Browse docs")) << session.ScreenText();
-  session.Keys({"b"});
-  ASSERT_TRUE(session.WaitFor("TARVIK USER'S GUIDE")) << session.ScreenText();
-  session.Keys({"Escape"});
-  ASSERT_TRUE(session.WaitFor("TARVIK USER'S GUIDE", std::chrono::seconds(10), false)) << session.ScreenText();
+  ASSERT_NO_FATAL_FAILURE(BrowseTheGuideAndCloseIt(session));
 
   // The Listing menu with the packet command, then closed again.
   session.Keys({"M-l"});
@@ -86,12 +91,7 @@ TEST(ProgramInTerminalElsewhere, BrowseDocsFindsTheGuideByTheProgramsOwnLocation
   ASSERT_TRUE(session.WaitFor("posted free.")) << session.ScreenText();
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
-  session.Keys({"M-h"});
-  ASSERT_TRUE(session.WaitFor("Browse docs")) << session.ScreenText();
-  session.Keys({"b"});
-  ASSERT_TRUE(session.WaitFor("TARVIK USER'S GUIDE")) << session.ScreenText();
-  session.Keys({"Escape"});
-  ASSERT_TRUE(session.WaitFor("TARVIK USER'S GUIDE", std::chrono::seconds(10), false)) << session.ScreenText();
+  ASSERT_NO_FATAL_FAILURE(BrowseTheGuideAndCloseIt(session));
   session.Keys({"M-x"});
   EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
 }

@@ -392,6 +392,21 @@ void TerminalPicture::ShowsEveryFlushedScreen() {
   }
 }
 
+// Rows 2 to 19 of columns 1 to 69 hold a pattern of letters, as text in a window.
+void FillBand(TScreenBuffer& s) {
+  for (int y = 2; y < 20; ++y) {
+    for (int x = 1; x < 70; ++x) s.at(x, y) = {static_cast<std::uint8_t>('a' + (x + y) % 26), 0x1E};
+  }
+}
+
+// The band's rows from 4 down move up by one and a blank row comes in at its bottom.
+void ScrollBandUpFromRow4(TScreenBuffer& s) {
+  for (int y = 4; y < 19; ++y) {
+    for (int x = 1; x < 70; ++x) s.at(x, y) = s.at(x, y + 1);
+  }
+  for (int x = 1; x < 70; ++x) s.at(x, 19) = {' ', 0x1E};
+}
+
 // The encodings of a small update, each where it is the shortest: the bytes
 // after a first full frame, and the picture the terminal then shows.
 TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
@@ -427,35 +442,19 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
        "\x1b[1;1H\x1b[97;41mr"},
       {"the text below a line scrolls up to the screen's end: a line deleted where rc puts the cursor, "
        "the blank line that came in at the bottom written, rc back to the cursor",
-       [](TScreenBuffer& s) {
-         for (int y = 2; y < 20; ++y) {
-           for (int x = 1; x < 70; ++x) s.at(x, y) = {static_cast<std::uint8_t>('a' + (x + y) % 26), 0x1E};
-         }
-       },
+       FillBand,
        {5, 4},
-       [](TScreenBuffer& s) {
-         for (int y = 4; y < 19; ++y) {
-           for (int x = 1; x < 70; ++x) s.at(x, y) = s.at(x, y + 1);
-         }
-         for (int x = 1; x < 70; ++x) s.at(x, 19) = {' ', 0x1E};
-       },
+       ScrollBandUpFromRow4,
        {5, 4},
        "\x1b" "7\x1b[M\x1b[25;1H \x1b[79b\x1b" "8"},
       {"the same above a status line: a line deleted at the band's top and one inserted at its bottom, "
        "which puts the status line back",
        [](TScreenBuffer& s) {
-         for (int y = 2; y < 20; ++y) {
-           for (int x = 1; x < 70; ++x) s.at(x, y) = {static_cast<std::uint8_t>('a' + (x + y) % 26), 0x1E};
-         }
+         FillBand(s);
          for (int x = 0; x < 80; ++x) s.at(x, 22) = {'-', 0x1F};
        },
        {5, 4},
-       [](TScreenBuffer& s) {
-         for (int y = 4; y < 19; ++y) {
-           for (int x = 1; x < 70; ++x) s.at(x, y) = s.at(x, y + 1);
-         }
-         for (int x = 1; x < 70; ++x) s.at(x, 19) = {' ', 0x1E};
-       },
+       ScrollBandUpFromRow4,
        {5, 4},
        "\x1b" "7\x1b[M\x1b[20;1H\x1b[L\x1b[20;1H \x1b[79b\x1b" "8"},
   };
