@@ -59,7 +59,9 @@ class TmuxServer {
   // Starts argv in an 80 x 25 session named name.
   bool Start(const std::string& name, const std::vector<std::string>& argv) {
     std::vector<std::string> args = {"new-session", "-d", "-s", name, "-x", "80", "-y", "25", "-c", folder_,
-                                     "-e", "TERM=xterm-256color", "-e", "LANG=C.UTF-8", "--"};
+                                     "-e", "TERM=xterm-256color", "-e", "LANG=C.UTF-8",
+                                     // Recovery files of the bench's own, never the user's.
+                                     "-e", "XDG_STATE_HOME=" + folder_ + "/state", "--"};
     args.insert(args.end(), argv.begin(), argv.end());
     return Run(args).has_value();
   }

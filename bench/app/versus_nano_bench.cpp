@@ -29,7 +29,8 @@ using std::chrono::milliseconds;
 
 constexpr char kNano[] = "/usr/bin/nano";
 
-// A folder of its own, also HOME, so that no settings of the user's count.
+// A folder of its own, also HOME and the state folder, so that no settings
+// or recovery files of the user's count.
 class Folder {
  public:
   Folder() {
@@ -63,7 +64,7 @@ void WriteListing(const std::string& file) {
 }
 
 std::vector<std::string> Environment(const Folder& folder) {
-  return {"HOME=" + folder.path(), "PATH=/usr/local/bin:/usr/bin:/bin"};
+  return {"HOME=" + folder.path(), "XDG_STATE_HOME=" + folder.path() + "/state", "PATH=/usr/local/bin:/usr/bin:/bin"};
 }
 
 // Everything a key (or a burst of keys) makes the program write.

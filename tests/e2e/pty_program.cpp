@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 extern char** environ;
 
@@ -36,9 +38,16 @@ PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::string& 
                        const std::vector<std::string>& env, int columns, int rows) {
   // Everything the child needs is made before the fork.
   std::vector<std::string> env_text = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+  // A variable of env replaces the inherited one (getenv takes the first).
+  const auto given = [&env](const char* entry) {
+    const std::string_view name(entry, std::strcspn(entry, "="));
+    return std::any_of(env.begin(), env.end(), [name](const std::string& e) {
+      return e.size() > name.size() && e.compare(0, name.size(), name) == 0 && e[name.size()] == '=';
+    });
+  };
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::strncmp(*e, "TERM=", 5) != 0 && std::strncmp(*e, "LANG=", 5) != 0 &&
-        std::strncmp(*e, "LC_ALL=", 7) != 0 && std::strncmp(*e, "TMUX=", 5) != 0) {
+        std::strncmp(*e, "LC_ALL=", 7) != 0 && std::strncmp(*e, "TMUX=", 5) != 0 && !given(*e)) {
       env_text.emplace_back(*e);
     }
   }

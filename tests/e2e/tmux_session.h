@@ -1,8 +1,9 @@
 #pragma once
 // A program in a real terminal for end-to-end tests: it runs in an 80 x 25
 // pane of a detached tmux server of the session's own (socket and settings
-// in a temporary folder), with TERM=xterm-256color and XDG_CONFIG_HOME in that
-// folder (so the profile is never the user's). Keys go in with tmux
+// in a temporary folder), with TERM=xterm-256color and XDG_CONFIG_HOME and
+// XDG_STATE_HOME in that folder (so the profile and the recovery files are
+// never the user's, nor another session's). Keys go in with tmux
 // send-keys, the screen comes back with capture-pane. Every wait has a time
 // limit, so a test never hangs; the server is killed and its folder removed
 // when the session ends. After the program ends, the pane shows its exit
@@ -24,7 +25,8 @@ class TmuxSession {
 
   // Starts argv (argv[0] a path; no shell) in directory cwd, with the
   // variables env ("NAME=value") set for it on top of this process's
-  // environment. started() tells whether the server came up.
+  // environment and of the session's own (env may replace those).
+  // started() tells whether the server came up.
   TmuxSession(const std::vector<std::string>& argv, const std::string& cwd,
               const std::vector<std::string>& env = {});
   TmuxSession(const TmuxSession&) = delete;

@@ -28,8 +28,9 @@ std::tm FixedTime();
 
 // A fresh directory made the current one for the test's lifetime; PATH is set
 // to extra_path (if any) followed by kSystemPath; XDG_CONFIG_HOME is its
-// folder "config" (not made) and TARVIK_PROFILE is unset, so that no test
-// reads or writes the user's profile. All are put back after.
+// folder "config" and XDG_STATE_HOME its folder "state" (neither made), and
+// TARVIK_PROFILE is unset, so that no test reads or writes the user's profile
+// or recovery files, nor sees another test's. All are put back after.
 class ScratchDir {
  public:
   explicit ScratchDir(std::string_view extra_path = {});
