@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "app/cli/list_command.h"
-#include "app/cli/packet_contents.h"
+#include "contents/packet_contents.h"
 #include "packet/byte_source.h"
 #include "packet/message_reader.h"
 #include "packet/message_walker.h"
@@ -21,16 +21,16 @@ namespace {
 
 struct Listed {
   std::string text;
-  cli::PacketContents contents;
+  contents::PacketContents contents;
 };
 
 Listed List(std::string_view file, std::size_t piece, bool json) {
   Listed listed;
   tv::Output out;
-  listed.contents = cli::PrintListing("FUZZ.MSG", json, out, [&](const cli::SummaryVisitor& each) {
+  listed.contents = cli::PrintListing("FUZZ.MSG", json, out, [&](const contents::SummaryVisitor& each) {
     packet::MemorySource source(file, piece);
     packet::MessageReader reader(source, "FUZZ.MSG");
-    return cli::ReadMessages(reader, each);
+    return contents::ReadMessages(reader, each);
   });
   listed.text = out.text();
   return listed;

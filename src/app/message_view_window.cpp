@@ -103,7 +103,7 @@ void TMessageViewWindow::handleEvent(tv::TEvent& event) {
   tv::TEditWindow::handleEvent(event);
 }
 
-void OpenMessageView(const std::string& rep_name, const cli::MessageDetail& message) {
+void OpenMessageView(const std::string& rep_name, const contents::MessageDetail& message) {
   if (tv::TProgram::deskTop == nullptr) return;
   const std::string title = rep_name + ": message " + std::to_string(message.summary.number);
   listing::InsertNewWindow([&] {

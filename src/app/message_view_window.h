@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/cli/packet_contents.h"
+#include "contents/packet_contents.h"
 #include "tv/editor/edit_window.h"
 
 namespace app {
@@ -33,6 +33,6 @@ std::string MessageText(std::string_view body);
 // A viewer on message covering the desktop, titled "DALVEX.REP: message 2",
 // through the application's guarded insertion; when its text does not fit
 // the editor, the out-of-memory report runs and no viewer opens.
-void OpenMessageView(const std::string& rep_name, const cli::MessageDetail& message);
+void OpenMessageView(const std::string& rep_name, const contents::MessageDetail& message);
 
 }  // namespace app

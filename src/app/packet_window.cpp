@@ -44,7 +44,7 @@ std::string PacketHeading() {
          Right("Conf", 4) + ' ' + Left("Kind", 7) + ' ' + Right("Bytes", 5) + " First line";
 }
 
-std::string PacketRow(const cli::MessageSummary& m) {
+std::string PacketRow(const contents::MessageSummary& m) {
   return Right(std::to_string(m.number), 4) + ' ' + Left(m.date, 8) + ' ' + Left(m.time, 5) + ' ' +
          Left(m.from, 25) + ' ' + Right(std::to_string(m.conference), 4) + ' ' +
          Left(m.is_private ? "private" : "public", 7) + ' ' + Right(std::to_string(m.body_bytes), 5) + ' ' +
@@ -140,13 +140,13 @@ void TPacketWindow::Reload() {
   // No packet yet is no failure: the first send makes it.
   std::vector<std::string> rows;
   numbers_.clear();
-  const cli::PacketContents contents =
-      Exists(rep_name_) ? cli::ReadPacketContents(rep_name_, config_,
-                                                  [&](const cli::MessageSummary& m) {
+  const contents::PacketContents contents =
+      Exists(rep_name_) ? contents::ReadPacketContents(rep_name_, config_,
+                                                  [&](const contents::MessageSummary& m) {
                                                     rows.push_back(PacketRow(m));
                                                     numbers_.push_back(m.number);
                                                   })
-                        : cli::PacketContents{};
+                        : contents::PacketContents{};
   std::string note;
   if (contents.status.ok() && rows.empty()) {
     note = rep_name_ + " holds no messages yet.";
@@ -159,8 +159,8 @@ void TPacketWindow::Reload() {
 }
 
 void TPacketWindow::OpenMessage(std::uint32_t number) {
-  cli::MessageDetail message;
-  if (const packet::Status s = cli::ReadMessage(rep_name_, config_, number, message); !s.ok()) {
+  contents::MessageDetail message;
+  if (const packet::Status s = contents::ReadMessage(rep_name_, config_, number, message); !s.ok()) {
     tv::messageBoxFitted(s.text, tv::mfError | tv::mfOKButton);
     return;
   }

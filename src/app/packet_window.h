@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/cli/packet_contents.h"
+#include "contents/packet_contents.h"
 #include "packet/packer_config.h"
 #include "tv/controls/list_viewer.h"
 #include "tv/views/window.h"
@@ -23,7 +23,7 @@ namespace app {
 
 // The heading above the rows, and one row (code page 437 text).
 std::string PacketHeading();
-std::string PacketRow(const cli::MessageSummary& message);
+std::string PacketRow(const contents::MessageSummary& message);
 
 // The rows of a packet window; with none, the note in their place.
 class TPacketList : public tv::TListViewer {

@@ -12,7 +12,7 @@
 
 #include "app/cli/json_text.h"
 #include "app/cli/list_command.h"
-#include "app/cli/packet_contents.h"
+#include "contents/packet_contents.h"
 #include "cli_test_support.h"
 #include "packet/message_reader.h"
 #include "packet/packer_config.h"
@@ -233,10 +233,10 @@ TEST_F(ListTest, WithoutAPacketNamedTheOtherPacketsHereAreNamed) {
 // The listing of file (a message file's bytes) read piece bytes at a time.
 std::string ListInPieces(const std::string& file, std::size_t piece, bool json) {
   tv::Output out;
-  PrintListing("DALVEX.MSG", json, out, [&](const SummaryVisitor& each) {
+  PrintListing("DALVEX.MSG", json, out, [&](const contents::SummaryVisitor& each) {
     packet::MemorySource source(file, piece);
     packet::MessageReader reader(source, "DALVEX.MSG");
-    return ReadMessages(reader, each);
+    return contents::ReadMessages(reader, each);
   });
   return out.text();
 }
@@ -428,7 +428,7 @@ TEST(ListingFirstLine, TheFirstNonBlankLineOfTheListingText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ListingFirstLine(c.body), c.line);
+    EXPECT_EQ(contents::ListingFirstLine(c.body), c.line);
   }
 }
 

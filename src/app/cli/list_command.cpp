@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/cli/json_text.h"
-#include "app/cli/packet_contents.h"
+#include "contents/packet_contents.h"
 #include "packet/packer_config.h"
 #include "tv/core/codepage.h"
 
@@ -21,12 +21,12 @@ class Printer {
   Printer(const std::string& packet, tv::Output& out) : packet_(packet), out_(out) {}
   virtual ~Printer() = default;
 
-  void Message(const MessageSummary& m) {
+  void Message(const contents::MessageSummary& m) {
     Begin();
     PrintMessage(m);
     Put();
   }
-  void End(const PacketContents& contents) {
+  void End(const contents::PacketContents& contents) {
     if (!contents.read) return;
     Begin();
     PrintEnd(contents);
@@ -35,8 +35,8 @@ class Printer {
 
  protected:
   virtual void PrintBegin() = 0;
-  virtual void PrintMessage(const MessageSummary& m) = 0;
-  virtual void PrintEnd(const PacketContents& contents) = 0;
+  virtual void PrintMessage(const contents::MessageSummary& m) = 0;
+  virtual void PrintEnd(const contents::PacketContents& contents) = 0;
 
   const std::string& packet_;
   std::string text_;
@@ -92,12 +92,12 @@ class LinesPrinter : public Printer {
   void PrintBegin() override {
     PrintRow(text_, {"#", "Date", "Time", "From", "To", "Conf", "Kind", "Bytes", "First line"});
   }
-  void PrintMessage(const MessageSummary& m) override {
+  void PrintMessage(const contents::MessageSummary& m) override {
     PrintRow(text_, {std::to_string(m.number), m.date, m.time, m.from, m.to,
                            std::to_string(m.conference), m.is_private ? "private" : "public",
                            std::to_string(m.body_bytes), m.first_line});
   }
-  void PrintEnd(const PacketContents& contents) override {
+  void PrintEnd(const contents::PacketContents& contents) override {
     if (contents.status.ok()) text_ += Count(contents.count) + " in " + packet_ + '\n';
   }
 };
@@ -110,7 +110,7 @@ class JsonPrinter : public Printer {
   void PrintBegin() override {
     text_ += "{\n  \"packet\": " + JsonString(packet_) + ",\n  \"messages\": [";
   }
-  void PrintMessage(const MessageSummary& m) override {
+  void PrintMessage(const contents::MessageSummary& m) override {
     std::string& o = text_;
     o += any_message_ ? ",\n" : "\n";
     any_message_ = true;
@@ -124,7 +124,7 @@ class JsonPrinter : public Printer {
     o += ", \"body_bytes\": " + std::to_string(m.body_bytes);
     o += ", \"first_line\": " + JsonString(tv::cp437ToUtf8(m.first_line)) + "}";
   }
-  void PrintEnd(const PacketContents& contents) override {
+  void PrintEnd(const contents::PacketContents& contents) override {
     std::string& o = text_;
     o += any_message_ ? "\n  ]" : "]";
     o += ",\n  \"count\": " + std::to_string(contents.count);
@@ -135,27 +135,27 @@ class JsonPrinter : public Printer {
 
 }  // namespace
 
-PacketContents PrintListing(const std::string& packet, bool json, tv::Output& out,
+contents::PacketContents PrintListing(const std::string& packet, bool json, tv::Output& out,
                             const ContentsReader& read) {
   LinesPrinter lines(packet, out);
   JsonPrinter json_printer(packet, out);
   Printer& printer = json ? static_cast<Printer&>(json_printer) : lines;
-  const PacketContents contents = read([&](const MessageSummary& m) { printer.Message(m); });
+  const contents::PacketContents contents = read([&](const contents::MessageSummary& m) { printer.Message(m); });
   printer.End(contents);
   return contents;
 }
 
 int RunList(const ParsedArguments& args, tv::Output& out, tv::Output& err) {
   std::string packet;
-  if (const packet::Status chosen = ChoosePacket(args.operands, 0, packet); !chosen.ok()) {
+  if (const packet::Status chosen = contents::ChoosePacket(args.operands, 0, packet); !chosen.ok()) {
     err << "tarvik: " << chosen.text << '\n';
     return 1;
   }
   packet::PackerConfig config;
   packet::InitPackerConfig(config);  // a missing unzip is told when the archive is read
-  const PacketContents contents =
-      PrintListing(packet, args.Has("--json"), out, [&](const SummaryVisitor& each) {
-        return ReadPacketContents(packet, config, each);
+  const contents::PacketContents contents =
+      PrintListing(packet, args.Has("--json"), out, [&](const contents::SummaryVisitor& each) {
+        return contents::ReadPacketContents(packet, config, each);
       });
   if (contents.status.ok()) return 0;
   err << "tarvik: " << contents.status.text << '\n';

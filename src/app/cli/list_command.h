@@ -1,6 +1,6 @@
 #pragma once
 // tarvik list [PACKET] [--json]: the messages of a reply packet, read without
-// changing it (see packet_contents.h), one line each and then their count, or
+// changing it (see contents/packet_contents.h), one line each and then their count, or
 // the same as one JSON document.
 
 #include <array>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/cli/arguments.h"
-#include "app/cli/packet_contents.h"
+#include "contents/packet_contents.h"
 #include "tv/core/output.h"
 
 namespace cli {
@@ -23,12 +23,12 @@ inline constexpr std::array<OptionSpec, 1> kListOptions = {{{"--json", false}}};
 int RunList(const ParsedArguments& args, tv::Output& out, tv::Output& err);
 
 // Gives each message's summary to its visitor; the outcome.
-using ContentsReader = std::function<PacketContents(const SummaryVisitor&)>;
+using ContentsReader = std::function<contents::PacketContents(const contents::SummaryVisitor&)>;
 
 // Prints the messages that read gives as the list's lines or its JSON
 // document, naming the packet packet; read's outcome. A packet that could
 // not be read at all prints nothing.
-PacketContents PrintListing(const std::string& packet, bool json, tv::Output& out,
+contents::PacketContents PrintListing(const std::string& packet, bool json, tv::Output& out,
                             const ContentsReader& read);
 
 }  // namespace cli

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/packet_contents.h"
+#include "contents/packet_contents.h"
 #include "packet/packer_config.h"
 #include "packet/withdraw.h"
 
@@ -41,7 +41,7 @@ int RunRemove(const ParsedArguments& args, tv::Output& out, tv::Output& err) {
   if (numbers.empty()) return UsageError(err, "missing N");
 
   std::string packet;
-  if (const packet::Status s = ChoosePacket(args.operands, packet_at, packet); !s.ok()) {
+  if (const packet::Status s = contents::ChoosePacket(args.operands, packet_at, packet); !s.ok()) {
     err << "tarvik: " << s.text << '\n';
     return 1;
   }

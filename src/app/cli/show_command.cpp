@@ -1,7 +1,7 @@
 #include "app/cli/show_command.h"
 
 #include "app/cli/json_text.h"
-#include "app/cli/packet_contents.h"
+#include "contents/packet_contents.h"
 #include "packet/packer_config.h"
 #include "packet/qwk_text.h"
 #include "tv/core/codepage.h"
@@ -12,8 +12,8 @@ namespace {
 
 const char* Boolean(bool b) { return b ? "true" : "false"; }
 
-void PrintJson(const std::string& packet, const MessageDetail& m, tv::Output& out) {
-  const MessageSummary& s = m.summary;
+void PrintJson(const std::string& packet, const contents::MessageDetail& m, tv::Output& out) {
+  const contents::MessageSummary& s = m.summary;
   out << "{\n  \"packet\": " << JsonString(packet) << ",\n  \"number\": " << s.number
       << ",\n  \"status\": " << JsonString(tv::cp437ToUtf8(std::string(1, m.status)))
       << ",\n  \"conference\": " << s.conference << ",\n  \"public\": " << Boolean(!s.is_private)
@@ -45,9 +45,9 @@ int RunShow(std::uint32_t number, const ParsedArguments& args, tv::Output& out, 
   packet::PackerConfig config;
   packet::InitPackerConfig(config);  // a missing unzip is told when the archive is read
   std::string packet;
-  MessageDetail message;
-  packet::Status s = ChoosePacket(args.operands, 1, packet);
-  if (s.ok()) s = ReadMessage(packet, config, number, message);
+  contents::MessageDetail message;
+  packet::Status s = contents::ChoosePacket(args.operands, 1, packet);
+  if (s.ok()) s = contents::ReadMessage(packet, config, number, message);
   if (!s.ok()) {
     err << "tarvik: " << s.text << '\n';
     return 1;

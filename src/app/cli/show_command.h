@@ -1,6 +1,6 @@
 #pragma once
 // tarvik show N [PACKET] [--json]: message N of a reply packet, read without
-// changing it (see packet_contents.h): its body as text, each line ending as
+// changing it (see contents/packet_contents.h): its body as text, each line ending as
 // the board ends it, in UTF-8; or its header fields and body as one JSON
 // document.
 

@@ -1,4 +1,4 @@
-#include "app/cli/packet_contents.h"
+#include "contents/packet_contents.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,7 +12,7 @@
 #include "packet/qwk_text.h"
 #include "packet/text_helpers.h"
 
-namespace cli {
+namespace contents {
 
 namespace {
 
@@ -198,4 +198,4 @@ packet::Status ReadMessage(const std::string& packet, const packet::PackerConfig
   return packet::NoSuchMessage(packet, seen, number);
 }
 
-}  // namespace cli
+}  // namespace contents

@@ -15,7 +15,7 @@
 #include "packet/packer_config.h"
 #include "packet/status.h"
 
-namespace cli {
+namespace contents {
 
 // One message as the list shows it. Texts are code page 437 bytes.
 struct MessageSummary {
@@ -103,4 +103,4 @@ class FirstLineFinder {
 // The first non-blank line of the listing text in a whole encoded body.
 std::string ListingFirstLine(std::span<const char> body);
 
-}  // namespace cli
+}  // namespace contents
