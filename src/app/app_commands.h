@@ -24,9 +24,13 @@ inline constexpr tv::Command cmHelpInfo = 110;
 inline constexpr tv::Command cmAbout = 111;
 inline constexpr tv::Command cmBrowseDocs = 112;
 inline constexpr tv::Command cmToggleVideo = 113;
+// The packet window's status line: open the chosen message, withdraw it.
+inline constexpr tv::Command cmViewMessage = 130;
+inline constexpr tv::Command cmWithdrawMessage = 131;
 
-inline constexpr std::array kAppCommands{
-    cmShowClipboard, cmPrint, cmPacketContents, cmHelpInfo, cmAbout, cmBrowseDocs, cmToggleVideo};
+inline constexpr std::array kAppCommands{cmShowClipboard, cmPrint,         cmPacketContents, cmHelpInfo,
+                                         cmAbout,         cmBrowseDocs,    cmToggleVideo,    cmViewMessage,
+                                         cmWithdrawMessage};
 
 inline constexpr auto kProgramCommands = tv::JoinCommands(
     tv::kStandardCommands, tv::kEditorCommands, tv::kFileDialogCommands, tv::kFileListCommands,

@@ -141,7 +141,15 @@ std::unique_ptr<tv::TMenuBar> TListingApp::InitMenuBar(tv::TRect r) {
 std::unique_ptr<tv::TStatusLine> TListingApp::InitStatusLine(tv::TRect r) {
   r.a.y = r.b.y - 1;
   return std::make_unique<tv::TStatusLine>(
-      r, std::vector<tv::TStatusDef>{{0, 0xFFFF,
+      r, std::vector<tv::TStatusDef>{{hcPacketWindow,
+                                      hcPacketWindow,
+                                      {
+                                          {"~Enter~ View", tv::kbEnter, cmViewMessage},
+                                          {"~Del~ Withdraw", tv::kbDel, cmWithdrawMessage},
+                                          {"~Esc~ Close", tv::kbEsc, tv::cmClose},
+                                          {"~F1~ Help", tv::kbF1, cmHelpInfo},
+                                      }},
+                                     {0, 0xFFFF,
                                       {
                                           {"~F2~ Save", tv::kbF2, tv::cmSave},
                                           {"~F3~ Open", tv::kbF3, tv::cmOpen},

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/app_commands.h"
 #include "app/message_view_window.h"
 #include "listing/guarded_window.h"
 #include "listing/listing_commands.h"
@@ -30,6 +31,11 @@ std::string Right(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+// Where the From column lies in a heading or row, and its full width.
+constexpr std::size_t kFromColumn = 20;
+constexpr std::size_t kFromWidth = 25;
+constexpr std::size_t kFromHeadingWidth = 4;  // "From"
+
 bool Exists(const std::string& name) {
   std::error_code error;
   return std::filesystem::exists(std::filesystem::symlink_status(name, error));
@@ -40,31 +46,43 @@ bool Exists(const std::string& name) {
 // The columns are narrow, so that an 80-column window shows the start of
 // the first line too.
 std::string PacketHeading() {
-  return Right("#", 4) + ' ' + Left("Date", 8) + ' ' + Left("Time", 5) + ' ' + Left("From", 25) + ' ' +
+  return Right("#", 4) + ' ' + Left("Date", 8) + ' ' + Left("Time", 5) + ' ' + Left("From", kFromWidth) + ' ' +
          Right("Conf", 4) + ' ' + Left("Kind", 7) + ' ' + Right("Bytes", 5) + " First line";
 }
 
 std::string PacketRow(const contents::MessageSummary& m) {
   return Right(std::to_string(m.number), 4) + ' ' + Left(m.date, 8) + ' ' + Left(m.time, 5) + ' ' +
-         Left(m.from, 25) + ' ' + Right(std::to_string(m.conference), 4) + ' ' +
+         Left(m.from, kFromWidth) + ' ' + Right(std::to_string(m.conference), 4) + ' ' +
          Left(m.is_private ? "private" : "public", 7) + ' ' + Right(std::to_string(m.body_bytes), 5) + ' ' +
          m.first_line;
+}
+
+std::string NarrowFrom(std::string_view row, std::size_t from_width) {
+  const std::size_t kept = kFromColumn + std::clamp(from_width, kFromHeadingWidth, kFromWidth);
+  const std::size_t end = kFromColumn + kFromWidth;
+  // Only the From column's padding goes; a line that is no row (the note
+  // on damage) has no padding there and stays whole.
+  if (row.size() <= end || row.substr(kept, end - kept).find_first_not_of(' ') != std::string_view::npos) {
+    return std::string(row);
+  }
+  return std::string(row.substr(0, kept)).append(row.substr(end));
 }
 
 // The heading above the rows, shifted sideways with them.
 class TPacketHeading : public tv::TView {
  public:
-  TPacketHeading(const tv::TRect& bounds, const tv::TScrollBar* h_scroll_bar)
-      : tv::TView(bounds), h_scroll_bar_(h_scroll_bar), text_(PacketHeading()) {
+  TPacketHeading(const tv::TRect& bounds, const tv::TScrollBar* h_scroll_bar, const TPacketList* list)
+      : tv::TView(bounds), h_scroll_bar_(h_scroll_bar), list_(list) {
     growMode = tv::gfGrowHiX;
     eventMask |= tv::evBroadcast;
   }
   void draw() override {
     const tv::TAttr normal = getColor(tv::ColorRole::listNormal);
     const std::size_t indent = static_cast<std::size_t>(std::max(h_scroll_bar_->value, 0));
+    const std::string text = NarrowFrom(PacketHeading(), list_->FromWidth());
     tv::TDrawBuffer b;
     b.moveChar(0, ' ', normal, size.x);
-    if (indent < text_.size()) b.moveStr(1, std::string_view(text_).substr(indent), normal);
+    if (indent < text.size()) b.moveStr(1, std::string_view(text).substr(indent), normal);
     writeLine(0, 0, size.x, 1, b);
   }
   void handleEvent(tv::TEvent& event) override {
@@ -77,7 +95,7 @@ class TPacketHeading : public tv::TView {
 
  private:
   const tv::TScrollBar* h_scroll_bar_;
-  std::string text_;
+  const TPacketList* list_;
 };
 
 TPacketList::TPacketList(const tv::TRect& bounds, tv::TScrollBar* h_scroll_bar, tv::TScrollBar* v_scroll_bar)
@@ -85,9 +103,10 @@ TPacketList::TPacketList(const tv::TRect& bounds, tv::TScrollBar* h_scroll_bar, 
   growMode = tv::gfGrowHiX | tv::gfGrowHiY;
 }
 
-void TPacketList::SetRows(std::vector<std::string> rows, std::string note) {
+void TPacketList::SetRows(std::vector<std::string> rows, std::string note, std::size_t from_width) {
   rows_ = std::move(rows);
   note_ = std::move(note);
+  from_width_ = from_width;
   setRange(static_cast<int>(rows_.size()));
   focusItemNum(focused);
   drawView();
@@ -95,7 +114,8 @@ void TPacketList::SetRows(std::vector<std::string> rows, std::string note) {
 
 std::string TPacketList::getText(int item, int max_len) const {
   if (item < 0 || item >= static_cast<int>(rows_.size())) return {};
-  return rows_[static_cast<std::size_t>(item)].substr(0, static_cast<std::size_t>(std::max(max_len, 0)));
+  return NarrowFrom(rows_[static_cast<std::size_t>(item)], from_width_)
+      .substr(0, static_cast<std::size_t>(std::max(max_len, 0)));
 }
 
 void TPacketList::draw() {
@@ -112,26 +132,18 @@ void TPacketList::draw() {
   }
 }
 
-void TPacketList::handleEvent(tv::TEvent& event) {
-  if (event.what == tv::evKeyDown && event.keyDown.keyCode == tv::kbEnter && getState(tv::sfSelected)) {
-    if (focused < range) selectItem(focused);
-    clearEvent(event);
-    return;
-  }
-  tv::TListViewer::handleEvent(event);
-}
-
 TPacketWindow::TPacketWindow(const tv::TRect& bounds, std::string_view id, const packet::PackerConfig& config)
     : tv::TWindow(bounds, std::string(packet::PacketId(id)) + ".REP", tv::wnNoNumber),
       config_(config),
       id_(packet::PacketId(id)),
       rep_name_(id_ + ".REP") {
   options |= tv::ofTileable;
+  helpCtx = hcPacketWindow;
   const tv::TRect r = getExtent();
   tv::TScrollBar* v = standardScrollBar(tv::sbVertical | tv::sbHandleKeyboard);
   tv::TScrollBar* h = standardScrollBar(tv::sbHorizontal | tv::sbHandleKeyboard);
-  insert(std::make_unique<TPacketHeading>(tv::TRect(1, 1, r.b.x - 1, 2), h));
   list_ = insert(std::make_unique<TPacketList>(tv::TRect(1, 2, r.b.x - 1, r.b.y - 1), h, v));
+  insert(std::make_unique<TPacketHeading>(tv::TRect(1, 1, r.b.x - 1, 2), h, list_));
   list_->select();
   Reload();
 }
@@ -139,11 +151,13 @@ TPacketWindow::TPacketWindow(const tv::TRect& bounds, std::string_view id, const
 void TPacketWindow::Reload() {
   // No packet yet is no failure: the first send makes it.
   std::vector<std::string> rows;
+  std::size_t from_width = 0;
   numbers_.clear();
   const contents::PacketContents contents =
       Exists(rep_name_) ? contents::ReadPacketContents(rep_name_, config_,
                                                   [&](const contents::MessageSummary& m) {
                                                     rows.push_back(PacketRow(m));
+                                                    from_width = std::max(from_width, m.from.size());
                                                     numbers_.push_back(m.number);
                                                   })
                         : contents::PacketContents{};
@@ -155,7 +169,7 @@ void TPacketWindow::Reload() {
     note = contents.status.text;
     if (!rows.empty()) rows.push_back("      " + contents.status.text);
   }
-  list_->SetRows(std::move(rows), std::move(note));
+  list_->SetRows(std::move(rows), std::move(note), from_width);
 }
 
 void TPacketWindow::OpenMessage(std::uint32_t number) {
@@ -195,9 +209,13 @@ void TPacketWindow::Withdraw(std::uint32_t number) {
 }
 
 void TPacketWindow::handleEvent(tv::TEvent& event) {
-  if (event.what == tv::evKeyDown && event.keyDown.keyCode == tv::kbDel && list_->getState(tv::sfSelected)) {
+  // The status line turns Enter and Del into these while this window is
+  // active.
+  if (event.what == tv::evCommand &&
+      (event.message.command == cmViewMessage || event.message.command == cmWithdrawMessage)) {
     if (list_->focused >= 0 && list_->focused < static_cast<int>(numbers_.size())) {
-      Withdraw(numbers_[static_cast<std::size_t>(list_->focused)]);
+      const std::uint32_t number = numbers_[static_cast<std::size_t>(list_->focused)];
+      if (event.message.command == cmViewMessage) OpenMessage(number); else Withdraw(number);
     }
     clearEvent(event);
     return;

@@ -7,7 +7,8 @@
 // click opens the chosen message read-only; Del withdraws it after
 // "Withdraw message 2 from DALVEX.REP?". The window reads the packet again
 // whenever it changed (cmPacketChanged). It is an ordinary window: it moves,
-// zooms, tiles and closes.
+// zooms, tiles and closes. While it is active the status line shows its own
+// keys (hcPacketWindow): Enter View, Del Withdraw, Esc Close, F1 Help.
 
 #include <cstdint>
 #include <string>
@@ -21,9 +22,15 @@
 
 namespace app {
 
+// The help context of a packet window, for its status line.
+inline constexpr std::uint16_t hcPacketWindow = 0x0130;
+
 // The heading above the rows, and one row (code page 437 text).
 std::string PacketHeading();
 std::string PacketRow(const contents::MessageSummary& message);
+// A heading or row as shown: the From column as wide as from_width (at
+// least its heading's), so that the first line takes the width left over.
+std::string NarrowFrom(std::string_view row, std::size_t from_width);
 
 // The rows of a packet window; with none, the note in their place.
 class TPacketList : public tv::TListViewer {
@@ -31,18 +38,19 @@ class TPacketList : public tv::TListViewer {
   TPacketList(const tv::TRect& bounds, tv::TScrollBar* h_scroll_bar, tv::TScrollBar* v_scroll_bar);
 
   void draw() override;
-  // Enter chooses the focused row as Space does.
-  void handleEvent(tv::TEvent& event) override;
   std::string getText(int item, int max_len) const override;
 
-  // Shows rows (the note when there are none).
-  void SetRows(std::vector<std::string> rows, std::string note);
+  // Shows rows (the note when there are none), their From column
+  // from_width wide.
+  void SetRows(std::vector<std::string> rows, std::string note, std::size_t from_width);
   const std::vector<std::string>& Rows() const { return rows_; }
   const std::string& Note() const { return note_; }
+  std::size_t FromWidth() const { return from_width_; }
 
  private:
   std::vector<std::string> rows_;
   std::string note_;
+  std::size_t from_width_ = 0;
 };
 
 class TPacketWindow : public tv::TWindow {
@@ -51,6 +59,7 @@ class TPacketWindow : public tv::TWindow {
   // window). The packet is read at once.
   TPacketWindow(const tv::TRect& bounds, std::string_view id, const packet::PackerConfig& config);
 
+  // cmViewMessage and cmWithdrawMessage act on the focused row.
   void handleEvent(tv::TEvent& event) override;
 
   // Reads the packet again; the same row stays chosen where it still is.

@@ -57,13 +57,43 @@ TEST_F(PacketWindowTest, ARowPerMessageUnderTheHeading) {
   };
   EXPECT_EQ(w->List()->Rows(), rows);
   EXPECT_EQ(PacketHeading(), "   # Date     Time  From                      Conf Kind    Bytes First line");
-  EXPECT_TRUE(screen->contains(PacketHeading())) << shown();
-  EXPECT_TRUE(screen->contains(rows[1].substr(0, 77))) << shown();
+  // The From column is as wide as the widest sender, so that the first line
+  // takes the width left over.
+  const std::string heading = "   # Date     Time  From        Conf Kind    Bytes First line";
+  EXPECT_EQ(NarrowFrom(PacketHeading(), 11), heading);
+  EXPECT_TRUE(screen->contains(heading)) << shown();
+  EXPECT_TRUE(screen->contains("   2 06-15-24 14:05 SAMPLE USER   12 private   147 Welder wanted, nights.")) << shown();
+  // The status line shows the window's own keys.
+  EXPECT_EQ(screen->rowText(24).substr(0, 46), " Enter View  Del Withdraw  Esc Close  F1 Help ") << shown();
   // The heading moves sideways with the rows.
   keys({kbCtrlRight});
-  then([&] { EXPECT_FALSE(screen->contains(PacketHeading())) << shown(); });
+  then([&] { EXPECT_FALSE(screen->contains(heading)) << shown(); });
   run();
   EXPECT_TRUE(screen->contains(" DALVEX.REP ")) << shown();
+  // Esc closes it, and the status line is the program's again.
+  keys({kbEsc});
+  run();
+  app->refresh();
+  EXPECT_EQ(TProgram::deskTop->current, nullptr);
+  EXPECT_TRUE(screen->rowText(24).starts_with(" F2 Save  F3 Open")) << shown();
+}
+
+TEST_F(PacketWindowTest, OnlyTheFromColumnsPaddingIsNarrowed) {
+  struct Case { const char* name; std::string row; std::size_t width; std::string shown; };
+  const std::string left = "   1 06-15-24 14:05 ";
+  const std::string tail = "    3 public    167 First";
+  const std::string full_from = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+  const Case cases[] = {
+      {"a short sender", left + "BOB" + std::string(22, ' ') + tail, 3, left + "BOB " + tail},
+      {"a sender 25 wide", left + full_from + tail, 25, left + full_from + tail},
+      {"the note on damage", "      Damage begins at record 7 of DALVEX.MSG: the block count is 0.", 3,
+       "      Damage begins at record 7 of DALVEX.MSG: the block count is 0."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NarrowFrom(c.row, c.width), c.shown);
+  }
+  EXPECT_EQ(NarrowFrom(PacketHeading(), 0), "   # Date     Time  From Conf Kind    Bytes First line");
 }
 
 TEST_F(PacketWindowTest, NoPacketOrAnEmptyOneHoldsNoMessagesYet) {

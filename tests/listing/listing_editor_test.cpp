@@ -282,7 +282,8 @@ TEST_F(PacketCommandTest, AListingAlreadyQueuedIsSentAgainOnlyAfterYes) {
     const char* name;
     tv::KeyCode answer;
     std::size_t messages;
-  } cases[] = {{"Yes", tv::kbAltY, 2}, {"No", tv::kbAltN, 1}, {"Esc", tv::kbEsc, 1}};
+  } cases[] = {
+      {"Yes", tv::kbAltY, 2}, {"No", tv::kbAltN, 1}, {"Esc", tv::kbEsc, 1}, {"Enter is No", tv::kbEnter, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove("DALVEX.REP");

@@ -36,7 +36,8 @@ constexpr std::array<ButtonKind, 4> kButtons = {{
 constexpr TPoint kButtonSize{10, 2};
 constexpr int kButtonGap = 2;
 
-// The box with its text and buttons; the first button is the default one.
+// The box with its text and buttons; the first button is the default one,
+// or No under mfDefaultNo.
 std::unique_ptr<TDialog> buildBox(const TRect& bounds, std::string_view text, std::uint16_t options) {
   auto dialog = std::make_unique<TDialog>(bounds, kTitles[options & 0x3]);
   const TPoint s = dialog->size;
@@ -48,13 +49,21 @@ std::unique_ptr<TDialog> buildBox(const TRect& bounds, std::string_view text, st
   }
   const int count = static_cast<int>(chosen.size());
   const int row_width = count * kButtonSize.x + (count > 0 ? (count - 1) * kButtonGap : 0);
+  const auto no = std::find_if(chosen.begin(), chosen.end(), [](const ButtonKind* b) { return b->flag == mfNoButton; });
+  const ButtonKind* default_button = (options & mfDefaultNo) != 0 && no != chosen.end() ? *no
+                                     : chosen.empty()                                   ? nullptr
+                                                                                        : chosen.front();
   int x = (s.x - row_width) / 2;
+  TView* focused = nullptr;
   for (const ButtonKind* b : chosen) {
-    const std::uint16_t flags = b == chosen.front() ? bfDefault : bfNormal;
-    dialog->insert(std::make_unique<TButton>(TRect(x, s.y - 3, x + kButtonSize.x, s.y - 3 + kButtonSize.y),
-                                             b->title, b->command, flags));
+    const std::uint16_t flags = b == default_button ? bfDefault : bfNormal;
+    TView* button = dialog->insert(std::make_unique<TButton>(
+        TRect(x, s.y - 3, x + kButtonSize.x, s.y - 3 + kButtonSize.y), b->title, b->command, flags));
+    if (b == default_button) focused = button;
     x += kButtonSize.x + kButtonGap;
   }
+  // A focused button is the one Enter presses, so the default one has the focus.
+  if (focused != nullptr && default_button != chosen.front()) focused->select();
   return dialog;
 }
 

@@ -24,6 +24,10 @@ inline constexpr std::uint16_t mfNoButton = 0x0200;     // "~N~o"
 inline constexpr std::uint16_t mfOKButton = 0x0400;     // "O~K~"
 inline constexpr std::uint16_t mfCancelButton = 0x0800; // "Cancel"
 
+// The No button is the default one and has the focus, so that Enter answers
+// No (a question whose Yes does what cannot be taken back).
+inline constexpr std::uint16_t mfDefaultNo = 0x1000;
+
 inline constexpr std::uint16_t mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
 inline constexpr std::uint16_t mfOKCancel = mfOKButton | mfCancelButton;
 

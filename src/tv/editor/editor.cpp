@@ -112,6 +112,7 @@ Command plainKey(const KeyDownEvent& key) {
     case 22: return cmInsMode;
     case 24: return cmLineDown;
     case 25: return cmDelLine;
+    case 26: return cmUndo;  // Ctrl+Z, as most programs have it
     default: return 0;
   }
 }
@@ -187,7 +188,7 @@ void TEditor::update() {
   if (vScrollBar != nullptr) {
     vScrollBar->setParams(delta.y, 0, std::max(limit.y - size.y, delta.y), std::max(size.y - 1, 1), 1);
   }
-  if (indicator != nullptr) indicator->setValue({curPos.x + 1, curPos.y + 1}, modified);
+  if (indicator != nullptr) indicator->setValue({curPos.x + 1, curPos.y + 1}, modified, overwrite);
   drawView();
   updateCommands();
 }
@@ -538,6 +539,7 @@ bool TEditor::search(std::string_view what, std::uint16_t options) {
 
 void TEditor::doSearchReplace() {
   bool found_any = false;
+  int replaced = 0;
   std::uint16_t answer = cmCancel;
   // One replace is a step; a whole replace all is one step.
   startEdit(EditKind::other);
@@ -558,10 +560,17 @@ void TEditor::doSearchReplace() {
       TPoint where = makeGlobal(cursor);
       answer = EditorDialog(edReplacePrompt, &where);
     }
-    if (answer == cmYes && !checkEdit(insertText(replaceStr.view(), false))) answer = cmCancel;
+    if (answer == cmYes) {
+      if (checkEdit(insertText(replaceStr.view(), false))) ++replaced; else answer = cmCancel;
+    }
   } while (answer != cmCancel && (editorFlags & efReplaceAll) != 0);
   if (all) endUndoGroup();
   update();
+  // A replace that asked, or went through the text, says when it is over, so
+  // that the next key typed is not taken for an answer.
+  if (found_any && (editorFlags & efDoReplace) != 0 && (editorFlags & (efPromptOnReplace | efReplaceAll)) != 0) {
+    EditorDialog(edReplaceDone, &replaced);
+  }
 }
 
 }  // namespace tv

@@ -42,6 +42,7 @@ inline constexpr int edFind = 7;           // TFindDialogRec*
 inline constexpr int edSearchFailed = 8;   // nullptr
 inline constexpr int edReplace = 9;        // TReplaceDialogRec*
 inline constexpr int edReplacePrompt = 10; // const TPoint*: the found text's screen position
+inline constexpr int edReplaceDone = 11;   // const int*: how many a prompted replace or a replace all replaced
 
 // The hook: answers a request (cmCancel when it shows nothing).
 using TEditorDialog = std::function<std::uint16_t(int dialog, void* info)>;

@@ -22,8 +22,10 @@ void TIndicator::draw() {
   b.moveChar(0, getState(sfDragging) ? kFrameSingle : kFrameDouble, normal, size.x);
   if (modified) b.moveChar(0, kModifiedMark, getColor(ColorRole::indicatorModified), 1);
   const std::string line = std::to_string(location.y);
-  const std::string text = " " + line + ":" + std::to_string(location.x) + " ";
-  const int x = std::max(1, kColonColumn - 1 - static_cast<int>(line.size()));
+  const std::string text = " " + line + ":" + std::to_string(location.x) + (overwrite ? " Ovr" : " ");
+  int x = std::max(1, kColonColumn - 1 - static_cast<int>(line.size()));
+  // The mode word stays in sight: the numbers move left to make room for it.
+  if (overwrite) x = std::max(1, std::min(x, size.x - static_cast<int>(text.size())));
   b.moveStr(x, text, normal);
   writeLine(0, 0, size.x, 1, b);
 }
@@ -33,10 +35,11 @@ void TIndicator::setState(std::uint16_t state_flag, bool enable) {
   if ((state_flag & sfDragging) != 0) drawView();
 }
 
-void TIndicator::setValue(TPoint location_, bool modified_) {
-  if (location == location_ && modified == modified_) return;
+void TIndicator::setValue(TPoint location_, bool modified_, bool overwrite_) {
+  if (location == location_ && modified == modified_ && overwrite == overwrite_) return;
   location = location_;
   modified = modified_;
+  overwrite = overwrite_;
   drawView();
 }
 

@@ -66,6 +66,11 @@ std::uint16_t StdEditorDialog(int dialog, void* info) {
       return messageBoxRect(replacePromptBounds(desk->size, found.y), "Replace this occurence?",
                             mfInformation | mfYesNoCancel);
     }
+    case edReplaceDone: {
+      const int count = *static_cast<const int*>(info);
+      return messageBox(std::to_string(count) + (count == 1 ? " occurrence replaced." : " occurrences replaced."),
+                        mfInformation | mfOKButton);
+    }
     default:
       return cmCancel;
   }

@@ -15,6 +15,7 @@
 //   edReplace        the replace dialog
 //   edReplacePrompt  information "Replace this occurence?", Yes No Cancel,
 //                    40 by 7 (see replacePromptBounds)
+//   edReplaceDone    information "4 occurrences replaced." ("1 occurrence")
 
 #include <cstdint>
 

@@ -311,5 +311,26 @@ TEST_F(EditWindowTest, TheTextShowsAsCodePageCellsWithTheBlockInItsColour) {
   EXPECT_EQ(bottom[w->makeGlobal({2, 0}).x], '*');
 }
 
+// Overwrite shows "Ovr" after the column; long numbers move left to keep it
+// in the indicator's 14 columns, the colon in its place while they fit.
+TEST_F(EditWindowTest, TheIndicatorShowsOverwrite) {
+  TEditWindow* w = open("", TRect(0, 0, 40, 8));
+  TIndicator* indicator = w->editor->indicator;
+  struct Case { TPoint location; bool overwrite; const char* shown; };
+  const Case cases[] = {
+      {{1, 1}, false, "\xCD\xCD\xCD\xCD\xCD\xCD 1:1 \xCD\xCD\xCD"},
+      {{1, 1}, true, "\xCD\xCD\xCD\xCD\xCD\xCD 1:1 Ovr"},
+      {{12, 345}, true, "\xCD\xCD\xCD 345:12 Ovr"},
+      {{123, 1234}, true, "\xCD 1234:123 Ovr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    indicator->setValue(c.location, false, c.overwrite);
+    run();
+    const TPoint o = indicator->makeGlobal({0, 0});
+    EXPECT_EQ(screen->rowText(o.y).substr(o.x, 14), c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace tv

@@ -9,6 +9,7 @@
 
 #include "tv/core/memory_budget.h"
 #include "tv/editor/editor.h"
+#include "tv/editor/indicator.h"
 #include "editor_test_support.h"
 
 namespace tv {
@@ -120,6 +121,7 @@ TEST_F(EditorKeys, EachKeyMovesEditsAndMarksAsExpected) {
       {"Ctrl+K H hides the block", {{kbCtrlK}, ch('h')}, "a{bc}|d", "abc|d"},
       {"Alt+Backspace undoes the typing", {ch('x'), ch('y'), {kbAltBack}}, "a|b", "a|b"},
       {"Ctrl+U undoes the deletion", {{kbBack}, {kbBack}, {kbCtrlU}}, "abc|d", "abc|d"},
+      {"Ctrl+Z undoes the typing", {ch('x'), ch('y'), {kbCtrlZ}}, "a|b", "a|b"},
       {"Esc is left alone", {{kbEsc}}, "a|b", "a|b"},
   };
   for (const Case& c : cases) {
@@ -213,13 +215,21 @@ TEST_F(EditorKeys, MarkingEitherWayGivesTheSameBlockInTheBuffer) {
   }
 }
 
-TEST_F(EditorKeys, InsShowsTheModeInTheCursorShape) {
-  EXPECT_FALSE(editor.getState(sfCursorIns));
-  press({{kbIns}});
-  EXPECT_TRUE(editor.overwrite);
-  EXPECT_TRUE(editor.getState(sfCursorIns));  // the block cursor
-  press({{kbIns}});
-  EXPECT_FALSE(editor.getState(sfCursorIns));
+TEST_F(EditorKeys, InsAndCtrlVShowTheModeInTheCursorShapeAndTheIndicator) {
+  TIndicator indicator(TRect(2, 0, 16, 1));
+  editor.indicator = &indicator;
+  for (KeyCode key : {kbIns, kbCtrlV}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(editor.getState(sfCursorIns));
+    press({{key}});
+    EXPECT_TRUE(editor.overwrite);
+    EXPECT_TRUE(editor.getState(sfCursorIns));  // the block cursor
+    EXPECT_TRUE(indicator.overwrite);
+    press({{key}});
+    EXPECT_FALSE(editor.getState(sfCursorIns));
+    EXPECT_FALSE(indicator.overwrite);
+  }
+  editor.indicator = nullptr;
 }
 
 TEST_F(EditorKeys, TheViewFollowsTheCursor) {

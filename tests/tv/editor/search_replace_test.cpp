@@ -44,6 +44,7 @@ class SearchReplace : public ::testing::Test {
         if (!answers.empty()) answers.pop_front();
         return a;
       }
+      if (dialog == edReplaceDone) replaced.push_back(*static_cast<const int*>(info));
       return cmCancel;
     };
   }
@@ -63,6 +64,7 @@ class SearchReplace : public ::testing::Test {
   std::deque<std::uint16_t> answers;
   std::vector<int> requests;
   std::vector<std::string> prompted_at;
+  std::vector<int> replaced;  // what each edReplaceDone said
 };
 
 TEST_F(SearchReplace, FindMarksTheTextAndSearchAgainGoesOn) {
@@ -109,16 +111,17 @@ TEST_F(SearchReplace, ReplaceFollowsThePromptAnswers) {
     std::deque<std::uint16_t> answers;
     const char* after;
     std::vector<std::string> prompts;
+    std::vector<int> said;  // the count told at the end, when one is
   };
   const Case cases[] = {
       {"all, Yes No Yes", efPromptOnReplace | efReplaceAll, {cmYes, cmNo, cmYes}, "bb x a x bb|",
-       {"a@0", "a@5", "a@9"}},
+       {"a@0", "a@5", "a@9"}, {2}},
       {"all, Cancel stops", efPromptOnReplace | efReplaceAll, {cmYes, cmCancel}, "bb x {a}| x a",
-       {"a@0", "a@5"}},
-      {"all without asking", efReplaceAll, {}, "bb x bb x bb|", {}},
-      {"one, Yes", efPromptOnReplace, {cmYes}, "bb| x a x a", {"a@0"}},
-      {"one, No", efPromptOnReplace, {cmNo}, "{a}| x a x a", {"a@0"}},
-      {"one without asking", 0, {}, "bb| x a x a", {}},
+       {"a@0", "a@5"}, {1}},
+      {"all without asking", efReplaceAll, {}, "bb x bb x bb|", {}, {3}},
+      {"one, Yes", efPromptOnReplace, {cmYes}, "bb| x a x a", {"a@0"}, {1}},
+      {"one, No", efPromptOnReplace, {cmNo}, "{a}| x a x a", {"a@0"}, {0}},
+      {"one without asking", 0, {}, "bb| x a x a", {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,9 +132,11 @@ TEST_F(SearchReplace, ReplaceFollowsThePromptAnswers) {
     answers = c.answers;
     prompted_at.clear();
     requests.clear();
+    replaced.clear();
     command(cmReplace);
     EXPECT_EQ(marked(editor), c.after);
     EXPECT_EQ(prompted_at, c.prompts);
+    EXPECT_EQ(replaced, c.said);
     for (int r : requests) EXPECT_NE(r, edSearchFailed);
   }
 }
@@ -173,7 +178,8 @@ TEST_F(SearchReplace, ABufferThatCannotGrowStopsReplacing) {
   small.doSearchReplace();
   // 32 bytes hold 5 replacements (30 characters); the sixth is refused.
   EXPECT_EQ(small.text(), "long long long long long a a a");
-  EXPECT_EQ(requests, std::vector<int>{edOutOfMemory});
+  EXPECT_EQ(requests, (std::vector<int>{edOutOfMemory, edReplaceDone}));
+  EXPECT_EQ(replaced, std::vector<int>{5});
 }
 
 }  // namespace

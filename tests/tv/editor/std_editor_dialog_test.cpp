@@ -79,6 +79,18 @@ TEST_F(StdEditorDialogTest, ReportsAndQuestionsShowTheirTexts) {
   }
 }
 
+TEST_F(StdEditorDialogTest, TheEndOfAReplaceSaysHowManyWereReplaced) {
+  struct Case { int count; const char* shown; };
+  for (const Case& c : {Case{4, "4 occurrences replaced."}, Case{1, "1 occurrence replaced."},
+                        Case{0, "0 occurrences replaced."}}) {
+    SCOPED_TRACE(c.shown);
+    int count = c.count;
+    EXPECT_EQ(show(edReplaceDone, &count, kbEnter), cmOK);
+    EXPECT_EQ(titles, std::vector<std::string>{"Information"});
+    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+  }
+}
+
 TEST_F(StdEditorDialogTest, DialogsForSaveAsFindAndReplace) {
   TFileName name;
   EXPECT_EQ(show(edSaveAs, &name, kbEsc), cmCancel);
