@@ -6,12 +6,12 @@
 
 #include <cerrno>
 
+#include "fs/fs_result.h"
+
 namespace packet {
 
 Status NotRegularFile(std::string_view what) {
-  std::string text = "Cannot use ";
-  text.append(what).append(": it is not a regular file.");
-  return Status::Error(ErrorKind::kIo, std::string(what), "not a regular file", std::move(text));
+  return Status::Error(ErrorKind::kIo, std::string(what), "not a regular file", files::NotRegularFileSentence(what));
 }
 
 Status OpenRegularFile(const std::string& path, const std::string& shown, int& fd,
