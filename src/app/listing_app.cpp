@@ -125,7 +125,7 @@ std::unique_ptr<tv::TMenuBar> TListingApp::InitMenuBar(tv::TRect r) {
       r, tv::TMenu{
              TSubMenu("~F~ile") + tv::stdFileMenuItems(),
              TSubMenu("~E~dit") + tv::stdEditMenuItems() + tv::newLine() +
-                 TMenuItem("~S~how Clipboard", cmShowClipboard),
+                 TMenuItem("~S~how Clipboard", cmShowClipboard) + tv::newLine() + tv::redoMenuItem(),
              TSubMenu("~S~earch") + TMenuItem("~F~ind...", tv::cmFind) + TMenuItem("~R~eplace...", tv::cmReplace) +
                  TMenuItem("~S~earch again", tv::cmSearchAgain),
              TSubMenu("~L~isting") + TMenuItem("~C~reate", tv::cmNew) +

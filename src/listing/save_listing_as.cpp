@@ -17,6 +17,9 @@ namespace listing {
 namespace {
 
 constexpr std::string_view kListingExtension = ".job";
+// The dialog starts on every file of the folder; the typed name still gets
+// kListingExtension when it has none.
+constexpr std::string_view kSaveAsPattern = "*.*";
 // The history list of the Save as dialog's name line.
 constexpr std::uint8_t kSaveAsHistory = 101;
 
@@ -38,10 +41,11 @@ bool nameTaken(const std::string& path) {
 // The file dialog until a name that may be written is chosen; cmCancel, or
 // cmOK with name set to it.
 std::uint16_t saveListingAs(tv::TFileName& name) {
-  std::string start = name.empty() ? std::string("*") + std::string(kListingExtension) : name.str();
+  std::string start = name.empty() ? std::string(kSaveAsPattern) : name.str();
   for (;;) {
     tv::TFileName chosen(start);
-    auto dialog = std::make_unique<tv::TFileDialog>("*.job", "Save file as", "~N~ame", tv::fdOKButton, kSaveAsHistory);
+    auto dialog =
+        std::make_unique<tv::TFileDialog>(kSaveAsPattern, "Save file as", "~N~ame", tv::fdOKButton, kSaveAsHistory);
     if (tv::TViewHost::instance == nullptr ||
         tv::TViewHost::instance->executeDialog(std::move(dialog), &chosen) == tv::cmCancel) {
       return tv::cmCancel;

@@ -3,7 +3,7 @@
 // under a new name (File | Save as, the first save of an untitled listing,
 // and that save when quitting).
 //
-// The file dialog "Save file as" starts on "*.job". A name without an
+// The file dialog "Save file as" starts on "*.*". A name without an
 // extension gets ".job". A name of a reply packet's own files (*.REP or
 // *.MSG, in any case) is refused with "<name> is a reply packet file;
 // choose another name."; a name that exists asks "<name> already exists.

@@ -12,6 +12,7 @@
 #include "tv/core/keys.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
+#include "tv/menus/std_menu_items.h"
 #include "tv/editor/edit_window.h"
 
 namespace app::test {
@@ -39,28 +40,21 @@ struct MenuTable {
 
 const Row kLine{};
 
-const std::vector<MenuTable>& Expected() {
+Row RowOf(const TMenuItem& i) { return {i.name, i.keyText, i.keyCode, i.command, i.helpCtx}; }
+
+std::vector<Row> RowsOf(const TMenuItems& items, std::vector<Row> then = {}) {
+  std::vector<Row> rows;
+  for (const TMenuItem& i : items) rows.push_back(RowOf(i));
+  rows.insert(rows.end(), then.begin(), then.end());
+  return rows;
+}
+
+// The menus' tabled rows, in order. The framework's standard items are taken
+// from its functions, whose rows tests/tv/menus checks against their tables.
+const std::vector<MenuTable>& Tabled() {
   static const std::vector<MenuTable> menus = {
-      {"~F~ile",
-       {{"~N~ew", "", kbNoKey, cmNew, 0xFF01},
-        {"~O~pen...", "F3", kbF3, cmOpen, 0xFF02},
-        {"~S~ave", "F2", kbF2, cmSave, 0xFF03},
-        {"S~a~ve as...", "", kbNoKey, cmSaveAs, 0xFF04},
-        {"Save a~l~l", "", kbNoKey, cmSaveAll, 0xFF05},
-        kLine,
-        {"~C~hange dir...", "", kbNoKey, cmChangeDir, 0xFF06},
-        {"~D~OS shell", "", kbNoKey, cmDosShell, 0xFF07},
-        {"E~x~it", "Alt+X", kbAltX, cmQuit, 0xFF08}}},
-      {"~E~dit",
-       {{"~U~ndo", "", kbAltBack, cmUndo, 0xFF10},
-        {"~R~edo", "Alt+R", kbAltR, cmRedo, 0xFF15},
-        kLine,
-        {"Cu~t~", "Shift+Del", kbShiftDel, cmCut, 0xFF11},
-        {"~C~opy", "Ctrl+Ins", kbCtrlIns, cmCopy, 0xFF12},
-        {"~P~aste", "Shift+Ins", kbShiftIns, cmPaste, 0xFF13},
-        {"C~l~ear", "Ctrl+Del", kbCtrlDel, cmClear, 0xFF14},
-        kLine,
-        {"~S~how Clipboard", "", kbNoKey, cmShowClipboard, 0}}},
+      {"~F~ile", RowsOf(stdFileMenuItems())},
+      {"~E~dit", RowsOf(stdEditMenuItems(), {kLine, {"~S~how Clipboard", "", kbNoKey, cmShowClipboard, 0}})},
       {"~S~earch",
        {{"~F~ind...", "", kbNoKey, cmFind, 0},
         {"~R~eplace...", "", kbNoKey, cmReplace, 0},
@@ -68,18 +62,8 @@ const std::vector<MenuTable>& Expected() {
       {"~L~isting",
        {{"~C~reate", "", kbNoKey, cmNew, 0},
         {"Write ~Q~wk", "F9", kbF9, listing::cmWriteQwk, 0},
-        {"~P~rint", "", kbNoKey, cmPrint, 0},
-        {"Packet c~o~ntents...", "", kbNoKey, cmPacketContents, 0}}},
-      {"~W~indows",
-       {{"~T~ile", "", kbNoKey, cmTile, 0xFF20},
-        {"C~a~scade", "", kbNoKey, cmCascade, 0xFF21},
-        {"Cl~o~se all", "", kbNoKey, cmCloseAll, 0xFF22},
-        kLine,
-        {"~S~ize/Move", "Ctrl+F5", kbCtrlF5, cmResize, 0xFF23},
-        {"~Z~oom", "F5", kbF5, cmZoom, 0xFF24},
-        {"~N~ext", "F6", kbF6, cmNext, 0xFF25},
-        {"~P~revious", "Shift+F6", kbShiftF6, cmPrev, 0xFF26},
-        {"~C~lose", "Alt+F3", kbAltF3, cmClose, 0xFF27}}},
+        {"~P~rint", "", kbNoKey, cmPrint, 0}}},
+      {"~W~indows", RowsOf(stdWindowMenuItems())},
       {"Op~t~ions", {{"~T~oggle video mode", "", kbNoKey, cmToggleVideo, 0}}},
       {"~H~elp",
        {{"~A~bout", "", kbNoKey, cmAbout, 0},
@@ -89,23 +73,69 @@ const std::vector<MenuTable>& Expected() {
   return menus;
 }
 
-TEST(MenuTables, TheMenuBarHoldsTheSevenMenusItemByItem) {
+// The items the program adds to a menu after its tabled rows. Each is found
+// by its name, so that a new one is a line here and the others' rows stay as
+// they are.
+struct AddedItem {
+  std::string menu;
+  Row row;
+  bool own_separator;  // a separator just before it
+};
+
+const std::vector<AddedItem>& Added() {
+  static const std::vector<AddedItem> items = {
+      {"~E~dit", RowOf(redoMenuItem()), true},
+      {"~L~isting", {"Packet c~o~ntents...", "", kbNoKey, cmPacketContents, 0}, false},
+  };
+  return items;
+}
+
+TEST(MenuTables, EachMenuHoldsItsTabledRowsAndThenOnlyTheItemsAdded) {
   const std::unique_ptr<TMenuBar> bar = TListingApp::InitMenuBar(TRect(0, 0, 80, 25));
   EXPECT_EQ(bar->getBounds(), TRect(0, 0, 80, 1));
-  const std::vector<MenuTable>& expected = Expected();
-  ASSERT_EQ(bar->menu->items.size(), expected.size());
-  for (std::size_t m = 0; m < expected.size(); ++m) {
+  const std::vector<MenuTable>& tabled = Tabled();
+  ASSERT_EQ(bar->menu->items.size(), tabled.size());
+  for (std::size_t m = 0; m < tabled.size(); ++m) {
     const TMenuItem& title = bar->menu->items[m];
-    SCOPED_TRACE(expected[m].title);
-    EXPECT_EQ(title.name, expected[m].title);
+    const std::vector<Row>& expected = tabled[m].rows;
+    SCOPED_TRACE(tabled[m].title);
+    EXPECT_EQ(title.name, tabled[m].title);
     EXPECT_EQ(title.helpCtx, 0);
     ASSERT_TRUE(title.isSubMenu());
-    std::vector<Row> rows;
-    for (const TMenuItem& i : title.subMenu->items) {
-      EXPECT_FALSE(i.isSubMenu()) << i.name;
-      rows.push_back({i.name, i.keyText, i.keyCode, i.command, i.helpCtx});
+    for (const TMenuItem& i : title.subMenu->items) EXPECT_FALSE(i.isSubMenu()) << i.name;
+    const std::vector<Row> rows = RowsOf(title.subMenu->items);
+    ASSERT_GE(rows.size(), expected.size());
+    EXPECT_EQ(std::vector<Row>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+
+    const auto added = [&](const std::string& name) -> const AddedItem* {
+      for (const AddedItem& a : Added()) {
+        if (a.menu == title.name && a.row.name == name) return &a;
+      }
+      return nullptr;
+    };
+    for (std::size_t r = expected.size(); r < rows.size(); ++r) {
+      SCOPED_TRACE("row " + std::to_string(r) + " \"" + rows[r].name + "\"");
+      if (rows[r] == kLine) {
+        const AddedItem* next = r + 1 < rows.size() ? added(rows[r + 1].name) : nullptr;
+        EXPECT_TRUE(next != nullptr && next->own_separator) << "a separator no added item asks for";
+        continue;
+      }
+      const AddedItem* a = added(rows[r].name);
+      ASSERT_NE(a, nullptr) << "an item neither tabled nor added";
+      EXPECT_EQ(rows[r], a->row);
+      if (a->own_separator) {
+        EXPECT_EQ(rows[r - 1], kLine);
+      }
     }
-    EXPECT_EQ(rows, expected[m].rows);
+  }
+  for (const AddedItem& a : Added()) {
+    SCOPED_TRACE(a.menu + " " + a.row.name);
+    bool found = false;
+    for (const TMenuItem& title : bar->menu->items) {
+      if (title.name != a.menu) continue;
+      for (const TMenuItem& i : title.subMenu->items) found = found || i.name == a.row.name;
+    }
+    EXPECT_TRUE(found);
   }
 }
 
@@ -167,14 +197,16 @@ class MenuRoutes : public ListingAppTest {
 };
 
 TEST_F(MenuRoutes, EveryItemIsChosenByItsMenuAndHotLetter) {
-  for (const MenuTable& m : Expected()) {
-    for (const Row& r : m.rows) {
-      if (r.name.empty()) continue;
-      SCOPED_TRACE(m.title + " " + r.name);
-      const KeyCode letter = static_cast<unsigned char>(hotLetterOf(r.name) | 0x20);  // typed, lower case
-      EXPECT_EQ(through({getAltCode(hotLetterOf(m.title)), letter}), std::vector<Command>{r.command});
-    }
+  const auto choose = [&](const std::string& menu, const Row& r) {
+    if (r.name.empty()) return;
+    SCOPED_TRACE(menu + " " + r.name);
+    const KeyCode letter = static_cast<unsigned char>(hotLetterOf(r.name) | 0x20);  // typed, lower case
+    EXPECT_EQ(through({getAltCode(hotLetterOf(menu)), letter}), std::vector<Command>{r.command});
+  };
+  for (const MenuTable& m : Tabled()) {
+    for (const Row& r : m.rows) choose(m.title, r);
   }
+  for (const AddedItem& a : Added()) choose(a.menu, a.row);
 }
 
 TEST_F(MenuRoutes, ShortCutKeysGiveTheirCommandsWithNoMenuOpen) {

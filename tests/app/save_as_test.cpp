@@ -1,4 +1,4 @@
-// Save as in the running program: the dialog on "*.job", ".job" added to a
+// Save as in the running program: the dialog on "*.*", ".job" added to a
 // name without an extension, the question before writing over a file, the
 // refusal of a reply packet's own files; the same for F2 on an untitled
 // listing and for the save that quitting asks for.
@@ -49,16 +49,17 @@ class SaveAsTest : public ListingAppTest {
   std::vector<std::uint16_t> answers;
 };
 
-TEST_F(SaveAsTest, TheDialogStartsOnListingsAndANameWithoutExtensionGetsJob) {
+TEST_F(SaveAsTest, TheDialogStartsOnEveryFileAndANameWithoutExtensionGetsJob) {
   writeFile("shop.job", "x");
   writeFile("notes.txt", "x");
   startWithNewListing();
   keys({kbAltF, 'a'});
   then([&] {
     EXPECT_EQ(topModal(), "Save file as");
-    EXPECT_TRUE(screen->contains("*.job")) << shown();
+    EXPECT_TRUE(screen->contains("*.*")) << shown();
+    EXPECT_FALSE(screen->contains("*.job")) << shown();
     EXPECT_TRUE(screen->contains("shop.job")) << shown();
-    EXPECT_FALSE(screen->contains("notes.txt")) << shown();
+    EXPECT_TRUE(screen->contains("notes.txt")) << shown();
   });
   screen->typeText("offer");
   screen->pushKey(kbEnter);

@@ -19,9 +19,6 @@ TMenuItems stdFileMenuItems() {
 TMenuItems stdEditMenuItems() {
   return {
       TMenuItem("~U~ndo", cmUndo, kbAltBack, hcUndo),
-      // Alt+R arrives as Esc r from every terminal, unlike Alt+Shift+Backspace
-      // or Ctrl+Shift+Z, and no menu title takes the letter.
-      TMenuItem("~R~edo", cmRedo, kbAltR, hcRedo, "Alt+R"),
       newLine(),
       TMenuItem("Cu~t~", cmCut, kbShiftDel, hcCut, "Shift+Del"),
       TMenuItem("~C~opy", cmCopy, kbCtrlIns, hcCopy, "Ctrl+Ins"),
@@ -29,6 +26,10 @@ TMenuItems stdEditMenuItems() {
       TMenuItem("C~l~ear", cmClear, kbCtrlDel, hcClear, "Ctrl+Del"),
   };
 }
+
+// Alt+R arrives as Esc r from every terminal, unlike Alt+Shift+Backspace or
+// Ctrl+Shift+Z, and no menu title takes the letter.
+TMenuItem redoMenuItem() { return TMenuItem("~R~edo", cmRedo, kbAltR, hcRedo, "Alt+R"); }
 
 TMenuItems stdWindowMenuItems() {
   return {

@@ -35,9 +35,11 @@ inline constexpr std::uint16_t hcClose = 0xFF27;
 
 // New, Open, Save, Save as, Save all, a separator, Change dir, DOS shell, Exit.
 TMenuItems stdFileMenuItems();
-// Undo (Alt+Backspace, no key text), Redo (Alt+R), a separator, Cut, Copy,
-// Paste, Clear.
+// Undo (Alt+Backspace, no key text), a separator, Cut, Copy, Paste, Clear.
 TMenuItems stdEditMenuItems();
+// Redo (Alt+R): not one of the standard edit items, so an application places
+// it among its own.
+TMenuItem redoMenuItem();
 // Tile, Cascade, Close all, a separator, Size/Move, Zoom, Next, Previous, Close.
 TMenuItems stdWindowMenuItems();
 

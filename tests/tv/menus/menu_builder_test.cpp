@@ -17,10 +17,11 @@ TEST(MenuBuilder, PlusAppendsItemsAndItemListsInOrder) {
   };
   ASSERT_EQ(menu.items.size(), 2u);
   const TMenu& edit = *menu.items[0].subMenu;
-  ASSERT_EQ(edit.items.size(), stdEditMenuItems().size() + 2);
-  EXPECT_EQ(edit.items[6].name, "C~l~ear");
-  EXPECT_TRUE(edit.items[7].isSeparator());
-  EXPECT_EQ(edit.items[8].command, 102);
+  const std::size_t standard = stdEditMenuItems().size();
+  ASSERT_EQ(edit.items.size(), standard + 2);
+  EXPECT_EQ(edit.items[standard - 1].name, "C~l~ear");
+  EXPECT_TRUE(edit.items[standard].isSeparator());
+  EXPECT_EQ(edit.items[standard + 1].command, 102);
 
   const TMenu& outer = *menu.items[1].subMenu;
   ASSERT_EQ(outer.items.size(), 2u);

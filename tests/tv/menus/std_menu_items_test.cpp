@@ -1,4 +1,6 @@
-// The standard file, edit and window items against their published tables.
+// The standard file, edit and window items against their published tables,
+// and the Redo item an application places among its own. The program's menu
+// tests take these rows from the functions, so that they are stated here only.
 
 #include "tv/menus/std_menu_items.h"
 
@@ -55,13 +57,16 @@ TEST(StdMenuItems, FileItemsFollowTheTable) {
 TEST(StdMenuItems, EditItemsFollowTheTable) {
   expectItems(stdEditMenuItems(), {
       {"~U~ndo", "", 0x0800, 23, 0xFF10},  // Alt+Backspace, shown without a key text
-      {"~R~edo", "Alt+R", 0x1300, 27, 0xFF15},
       kSeparator,
       {"Cu~t~", "Shift+Del", 0x0700, 20, 0xFF11},
       {"~C~opy", "Ctrl+Ins", 0x0400, 21, 0xFF12},
       {"~P~aste", "Shift+Ins", 0x0500, 22, 0xFF13},
       {"C~l~ear", "Ctrl+Del", 0x0600, 24, 0xFF14},
   });
+}
+
+TEST(StdMenuItems, RedoIsAnItemOfItsOwn) {
+  expectItems({redoMenuItem()}, {{"~R~edo", "Alt+R", 0x1300, 27, 0xFF15}});
 }
 
 TEST(StdMenuItems, WindowItemsFollowTheTable) {
