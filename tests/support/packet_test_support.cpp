@@ -40,13 +40,14 @@ ScratchDir::ScratchDir(std::string_view extra_path) {
   ::chmod(path_.c_str(), 0755);
   old_cwd_ = fs::current_path().string();
   fs::current_path(path_);
-  for (const char* name : {"PATH", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "TARVIK_PROFILE"}) {
+  for (const char* name : {"PATH", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "TARVIK_PROFILE"}) {
     const char* value = std::getenv(name);
     old_variables_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
   }
   SetPath(extra_path);
   ::setenv("XDG_CONFIG_HOME", (path_ + "/config").c_str(), 1);
   ::setenv("XDG_STATE_HOME", (path_ + "/state").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (path_ + "/data").c_str(), 1);
   ::unsetenv("TARVIK_PROFILE");
 }
 

@@ -28,9 +28,10 @@ std::tm FixedTime();
 
 // A fresh directory made the current one for the test's lifetime; PATH is set
 // to extra_path (if any) followed by kSystemPath; XDG_CONFIG_HOME is its
-// folder "config" and XDG_STATE_HOME its folder "state" (neither made), and
-// TARVIK_PROFILE is unset, so that no test reads or writes the user's profile
-// or recovery files, nor sees another test's. All are put back after.
+// folder "config", XDG_STATE_HOME its folder "state" and XDG_DATA_HOME its
+// folder "data" (none made), and TARVIK_PROFILE is unset, so that no test
+// reads or writes the user's profile, recovery files or word list, nor sees
+// another test's. All are put back after.
 class ScratchDir {
  public:
   explicit ScratchDir(std::string_view extra_path = {});

@@ -1,0 +1,71 @@
+#include "spelling/language.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace spelling {
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool Readable(const std::string& file) { return ::access(file.c_str(), R_OK) == 0; }
+
+}  // namespace
+
+bool IsLanguageName(std::string_view name) {
+  if (name.empty() || name.size() > 32 || !IsAsciiLetter(name.front())) return false;
+  bool after_separator = false;
+  for (const char c : name) {
+    if (c == '_' || c == '-') {
+      if (after_separator) return false;
+      after_separator = true;
+    } else if (IsAsciiLetter(c) || IsAsciiDigit(c)) {
+      after_separator = false;
+    } else {
+      return false;
+    }
+  }
+  return !after_separator;
+}
+
+std::optional<std::string> LanguageOfLocale(std::string_view lang) {
+  const std::string_view name = lang.substr(0, lang.find_first_of(".@"));
+  if (name == "C" || name == "POSIX" || !IsLanguageName(name)) return std::nullopt;
+  return std::string(name);
+}
+
+std::string ChosenLanguage(std::string_view profile_language) {
+  if (!profile_language.empty()) return std::string(profile_language);
+  if (const char* lang = std::getenv("LANG"); lang != nullptr) {
+    if (std::optional<std::string> language = LanguageOfLocale(lang)) return *language;
+  }
+  return std::string(kDefaultLanguage);
+}
+
+std::string DictionaryPackage(std::string_view language) {
+  std::string package = "hunspell-";
+  for (const char c : language) {
+    package += c == '_' ? '-' : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return package;
+}
+
+std::string MissingDictionarySentence(std::string_view language) {
+  return "No " + std::string(language) + " dictionary is installed. Install the Debian package " +
+         DictionaryPackage(language) + ".";
+}
+
+std::optional<DictionaryFiles> FindDictionary(std::string_view language, const std::vector<std::string>& folders) {
+  if (!IsLanguageName(language)) return std::nullopt;
+  for (const std::string& folder : folders) {
+    const std::string stem = folder + "/" + std::string(language);
+    DictionaryFiles files{stem + ".aff", stem + ".dic"};
+    if (Readable(files.affixes) && Readable(files.words)) return files;
+  }
+  return std::nullopt;
+}
+
+}  // namespace spelling
