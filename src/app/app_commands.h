@@ -27,10 +27,12 @@ inline constexpr tv::Command cmToggleVideo = 113;
 // The packet window's status line: open the chosen message, withdraw it.
 inline constexpr tv::Command cmViewMessage = 130;
 inline constexpr tv::Command cmWithdrawMessage = 131;
+// File | New from template.
+inline constexpr tv::Command cmNewFromTemplate = 132;
 
 inline constexpr std::array kAppCommands{cmShowClipboard, cmPrint,         cmPacketContents, cmHelpInfo,
                                          cmAbout,         cmBrowseDocs,    cmToggleVideo,    cmViewMessage,
-                                         cmWithdrawMessage};
+                                         cmWithdrawMessage, cmNewFromTemplate};
 
 inline constexpr auto kProgramCommands = tv::JoinCommands(
     tv::kStandardCommands, tv::kEditorCommands, tv::kFileDialogCommands, tv::kFileListCommands,

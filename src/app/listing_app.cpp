@@ -8,6 +8,7 @@
 #include "app/packet_window.h"
 #include "listing/doc_view_window.h"
 #include "listing/listing_commands.h"
+#include "listing/listing_template.h"
 #include "listing/listing_window.h"
 #include "listing/open_listing.h"
 #include "listing/save_listing_as.h"
@@ -80,6 +81,7 @@ void TListingApp::handleEvent(tv::TEvent& event) {
     switch (event.message.command) {
       case tv::cmOpen: listing::OpenListing(); break;
       case tv::cmNew: listing::NewListing(); break;
+      case cmNewFromTemplate: listing::NewFromTemplate(); break;
       case tv::cmChangeDir: ChangeDir(); break;
       case cmShowClipboard: ShowClipboard(); break;
       case cmPrint: NotImplemented(); break;
@@ -123,7 +125,8 @@ std::unique_ptr<tv::TMenuBar> TListingApp::InitMenuBar(tv::TRect r) {
   r.b.y = r.a.y + 1;
   return std::make_unique<tv::TMenuBar>(
       r, tv::TMenu{
-             TSubMenu("~F~ile") + tv::stdFileMenuItems(),
+             TSubMenu("~F~ile") + tv::stdFileMenuItems() + tv::newLine() +
+                 TMenuItem("New from ~t~emplate", cmNewFromTemplate),
              TSubMenu("~E~dit") + tv::stdEditMenuItems() + tv::newLine() +
                  TMenuItem("~S~how Clipboard", cmShowClipboard) + tv::newLine() + tv::redoMenuItem(),
              TSubMenu("~S~earch") + TMenuItem("~F~ind...", tv::cmFind) + TMenuItem("~R~eplace...", tv::cmReplace) +

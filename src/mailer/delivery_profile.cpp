@@ -205,10 +205,12 @@ std::string DescribeProfileProblem(std::string_view file, const ProfileProblem& 
   return text.empty() ? problem.why : text + ": " + problem.why;
 }
 
-std::string DefaultProfilePath() {
-  constexpr std::string_view kPlace = "/tarvik/profile.ini";
+std::string DefaultProfilePath() { return ConfigFilePath("profile.ini"); }
+
+std::string ConfigFilePath(std::string_view name) {
+  const std::string place = "/tarvik/" + std::string(name);
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
-    return std::string(config) + std::string(kPlace);
+    return std::string(config) + place;
   }
   std::string home;
   if (const char* h = std::getenv("HOME"); h != nullptr && h[0] != '\0') {
@@ -217,7 +219,7 @@ std::string DefaultProfilePath() {
     home = user->pw_dir;
   }
   if (home.empty()) return {};
-  return home + "/.config" + std::string(kPlace);
+  return home + "/.config" + place;
 }
 
 }  // namespace mailer

@@ -50,9 +50,12 @@ packet::Status SaveProfile(const std::string& file, const TDeliverySettings& set
 // without a file).
 std::string DescribeProfileProblem(std::string_view file, const ProfileProblem& problem);
 
-// $XDG_CONFIG_HOME/tarvik/profile.ini, or ~/.config/tarvik/profile.ini when
-// the variable is unset, empty or not an absolute path; empty when no home
-// folder is known either.
+// The file name in the user's Tarvik folder: $XDG_CONFIG_HOME/tarvik/NAME,
+// or ~/.config/tarvik/NAME when the variable is unset, empty or not an
+// absolute path; empty when no home folder is known either.
+std::string ConfigFilePath(std::string_view name);
+
+// ConfigFilePath("profile.ini").
 std::string DefaultProfilePath();
 
 }  // namespace mailer

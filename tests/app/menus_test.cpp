@@ -86,6 +86,7 @@ const std::vector<AddedItem>& Added() {
   static const std::vector<AddedItem> items = {
       {"~E~dit", RowOf(redoMenuItem()), true},
       {"~L~isting", {"Packet c~o~ntents...", "", kbNoKey, cmPacketContents, 0}, false},
+      {"~F~ile", {"New from ~t~emplate", "", kbNoKey, cmNewFromTemplate, 0}, true},
   };
   return items;
 }
