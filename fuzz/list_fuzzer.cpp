@@ -14,7 +14,7 @@
 #include "packet/byte_source.h"
 #include "packet/message_reader.h"
 #include "packet/message_walker.h"
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 #include "tv/core/output.h"
 
 namespace {
@@ -38,8 +38,8 @@ Listed List(std::string_view file, std::size_t piece, bool json) {
 
 bool ValidUtf8(std::string_view text) {
   while (!text.empty()) {
-    const tv::Utf8Char c = tv::decodeUtf8(text);
-    if (c.status != tv::Utf8Char::Status::ok) return false;
+    const text::Utf8Char c = text::decodeUtf8(text);
+    if (c.status != text::Utf8Char::Status::ok) return false;
     text.remove_prefix(c.length);
   }
   return true;

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "packet/packet_name.h"
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 
 namespace mailer {
 
@@ -32,8 +32,8 @@ const TextField* TextFieldNamed(std::string_view name) {
 }
 
 std::string CheckGivenText(const TextField& field, std::string& text) {
-  if (std::string refusal = tv::cp437Refusal(text); !refusal.empty()) return refusal;
-  std::optional<std::string> bytes = tv::utf8ToCp437(text);
+  if (std::string refusal = text::cp437Refusal(text); !refusal.empty()) return refusal;
+  std::optional<std::string> bytes = text::utf8ToCp437(text);
   if (packet::HoldsControl(*bytes)) return "the value holds a control character";
   if (bytes->size() > field.capacity) return "at most " + std::to_string(field.capacity) + " characters";
   if (std::string problem = ValidatorProblem(field, *bytes, true); !problem.empty()) return problem;

@@ -15,7 +15,7 @@
 
 #include "mailer/delivery_fields.h"
 #include "packet/regular_file.h"
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 
 namespace mailer {
 
@@ -136,7 +136,7 @@ std::string ProfileText(const TDeliverySettings& settings) {
       "[delivery]\n";
   text.append(kSendWhereKey).append(" = ").append(kSendWhereWords[settings.SendWhere == 1 ? 1 : 0]).append("\n");
   for (const TextField* field : kTextFields) {
-    text.append(field->name).append(" = \"").append(tv::cp437ToUtf8(field->get(settings))).append("\"\n");
+    text.append(field->name).append(" = \"").append(text::cp437ToUtf8(field->get(settings))).append("\"\n");
   }
   return text;
 }

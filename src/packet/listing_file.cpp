@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 
 namespace packet {
 
@@ -79,12 +79,12 @@ class WideCharacters {
   };
 
   Slot Learn(char32_t code_point) {
-    if (const std::optional<std::uint8_t> byte = tv::cp437TextForm(code_point)) {
+    if (const std::optional<std::uint8_t> byte = text::cp437TextForm(code_point)) {
       return {code_point, &forms_.emplace(code_point, std::string(1, static_cast<char>(*byte))).first->second,
               false};
     }
     if (named_.insert(code_point).second) listing_.replaced.push_back(code_point);
-    return {code_point, &tv::cp437StandIn(code_point), true};
+    return {code_point, &text::cp437StandIn(code_point), true};
   }
 
   DecodedListing& listing_;
@@ -146,14 +146,14 @@ bool ReadUtf8(std::string_view bytes, DecodedListing& listing, LineEndCount& end
       code_point = static_cast<char32_t>(((lead & 0x1F) << 6) | (p[1] & 0x3F));
       p += 2;
     } else {
-      const tv::Utf8Char c =
-          tv::decodeUtf8(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
-      if (c.status != tv::Utf8Char::Status::ok) return false;
+      const text::Utf8Char c =
+          text::decodeUtf8(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
+      if (c.status != text::Utf8Char::Status::ok) return false;
       code_point = c.code_point;
       p += c.length;
     }
     if (code_point < 0x100) {
-      if (const std::optional<std::uint8_t> byte = tv::cp437TextForm(code_point)) {
+      if (const std::optional<std::uint8_t> byte = text::cp437TextForm(code_point)) {
         *out++ = static_cast<char>(*byte);
         continue;
       }
@@ -219,7 +219,7 @@ std::string EncodeListingFile(std::string_view text, const ListingFileFormat& fo
       if (previous != '\r' && !format.lf_line_ends) bytes.push_back('\r');
       bytes.push_back('\n');
     } else if (utf8 && static_cast<unsigned char>(c) >= 0x80) {
-      tv::appendUtf8(bytes, tv::cp437ToUnicode(static_cast<std::uint8_t>(c)));
+      text::appendUtf8(bytes, text::cp437ToUnicode(static_cast<std::uint8_t>(c)));
     } else {
       bytes.push_back(c);
     }
@@ -242,7 +242,7 @@ std::string ReplacedNotice(const DecodedListing& listing, CharacterNames names) 
       if (ShowsNothing(listing.replaced[i])) {
         notice += CodePointName(listing.replaced[i]);
       } else {
-        tv::appendUtf8(notice, listing.replaced[i]);
+        text::appendUtf8(notice, listing.replaced[i]);
       }
     } else if (i < kNamesOnScreen) {
       notice += CodePointName(listing.replaced[i]);

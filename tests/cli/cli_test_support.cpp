@@ -8,7 +8,7 @@
 #include "app/cli/command_line.h"
 #include "packet/packer_config.h"
 #include "packet_test_support.h"
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 #include "tv/core/output.h"
 
 namespace cli_test {
@@ -168,8 +168,8 @@ class JsonReader {
       if (c == '"') return ++pos_, true;
       if (c < 0x20) return false;
       if (c != '\\') {
-        const tv::Utf8Char u = tv::decodeUtf8(text_.substr(pos_));
-        if (u.status != tv::Utf8Char::Status::ok) return false;
+        const text::Utf8Char u = text::decodeUtf8(text_.substr(pos_));
+        if (u.status != text::Utf8Char::Status::ok) return false;
         s.append(text_.substr(pos_, u.length));
         pos_ += u.length;
         continue;
@@ -189,7 +189,7 @@ class JsonReader {
         } else if (cp >= 0xDC00 && cp < 0xE000) {
           return false;
         }
-        tv::appendUtf8(s, cp);
+        text::appendUtf8(s, cp);
       } else {
         return false;
       }

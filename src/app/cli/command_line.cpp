@@ -14,7 +14,7 @@
 #include "app/cli/show_command.h"
 #include "mailer/program_version.h"
 #include "packet/phone_number.h"
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 
 namespace cli {
 
@@ -116,7 +116,7 @@ std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Ou
   }
   if (command == "--version") {
     if (!rest.empty()) return UsageError(err, "unexpected argument \"" + std::string(rest[0]) + "\"");
-    out << tv::cp437ToUtf8(mailer::kProgramVersion) << '\n';
+    out << text::cp437ToUtf8(mailer::kProgramVersion) << '\n';
     return 0;
   }
   if (command == "send" || command == "list") {

@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 
 namespace cli {
 
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
   while (!text.empty()) {
-    const tv::Utf8Char c = tv::decodeUtf8(text);
-    if (c.status != tv::Utf8Char::Status::ok) {
-      tv::appendUtf8(out, U'\uFFFD');
+    const text::Utf8Char c = text::decodeUtf8(text);
+    if (c.status != text::Utf8Char::Status::ok) {
+      text::appendUtf8(out, U'\uFFFD');
       text.remove_prefix(c.length == 0 ? 1 : c.length);
       continue;
     }

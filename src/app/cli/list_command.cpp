@@ -5,7 +5,7 @@
 #include "app/cli/json_text.h"
 #include "contents/packet_contents.h"
 #include "packet/packer_config.h"
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 
 namespace cli {
 
@@ -78,7 +78,7 @@ void PrintRow(std::string& o, const Row& r) {
     o += c.before;
     const std::size_t pad = c.width > c.text.size() ? c.width - c.text.size() : 0;
     if (c.right) o.append(pad, ' ');
-    tv::appendCp437AsUtf8(o, c.text);
+    text::appendCp437AsUtf8(o, c.text);
     if (!c.right) o.append(pad, ' ');
   }
   o += '\n';
@@ -115,14 +115,14 @@ class JsonPrinter : public Printer {
     o += any_message_ ? ",\n" : "\n";
     any_message_ = true;
     o += "    {\"number\": " + std::to_string(m.number);
-    o += ", \"date\": " + JsonString(tv::cp437ToUtf8(m.date));
-    o += ", \"time\": " + JsonString(tv::cp437ToUtf8(m.time));
-    o += ", \"from\": " + JsonString(tv::cp437ToUtf8(m.from));
-    o += ", \"to\": " + JsonString(tv::cp437ToUtf8(m.to));
+    o += ", \"date\": " + JsonString(text::cp437ToUtf8(m.date));
+    o += ", \"time\": " + JsonString(text::cp437ToUtf8(m.time));
+    o += ", \"from\": " + JsonString(text::cp437ToUtf8(m.from));
+    o += ", \"to\": " + JsonString(text::cp437ToUtf8(m.to));
     o += ", \"conference\": " + std::to_string(m.conference);
     o += m.is_private ? ", \"public\": false" : ", \"public\": true";
     o += ", \"body_bytes\": " + std::to_string(m.body_bytes);
-    o += ", \"first_line\": " + JsonString(tv::cp437ToUtf8(m.first_line)) + "}";
+    o += ", \"first_line\": " + JsonString(text::cp437ToUtf8(m.first_line)) + "}";
   }
   void PrintEnd(const contents::PacketContents& contents) override {
     std::string& o = text_;

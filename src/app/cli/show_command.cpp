@@ -4,7 +4,7 @@
 #include "contents/packet_contents.h"
 #include "packet/packer_config.h"
 #include "packet/qwk_text.h"
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 
 namespace cli {
 
@@ -15,13 +15,13 @@ const char* Boolean(bool b) { return b ? "true" : "false"; }
 void PrintJson(const std::string& packet, const contents::MessageDetail& m, tv::Output& out) {
   const contents::MessageSummary& s = m.summary;
   out << "{\n  \"packet\": " << JsonString(packet) << ",\n  \"number\": " << s.number
-      << ",\n  \"status\": " << JsonString(tv::cp437ToUtf8(std::string(1, m.status)))
+      << ",\n  \"status\": " << JsonString(text::cp437ToUtf8(std::string(1, m.status)))
       << ",\n  \"conference\": " << s.conference << ",\n  \"public\": " << Boolean(!s.is_private)
-      << ",\n  \"date\": " << JsonString(tv::cp437ToUtf8(s.date))
-      << ",\n  \"time\": " << JsonString(tv::cp437ToUtf8(s.time))
-      << ",\n  \"to\": " << JsonString(tv::cp437ToUtf8(s.to))
-      << ",\n  \"from\": " << JsonString(tv::cp437ToUtf8(s.from))
-      << ",\n  \"subject\": " << JsonString(tv::cp437ToUtf8(m.subject)) << ",\n  \"reference\": " << m.reference
+      << ",\n  \"date\": " << JsonString(text::cp437ToUtf8(s.date))
+      << ",\n  \"time\": " << JsonString(text::cp437ToUtf8(s.time))
+      << ",\n  \"to\": " << JsonString(text::cp437ToUtf8(s.to))
+      << ",\n  \"from\": " << JsonString(text::cp437ToUtf8(s.from))
+      << ",\n  \"subject\": " << JsonString(text::cp437ToUtf8(m.subject)) << ",\n  \"reference\": " << m.reference
       << ",\n  \"blocks\": " << m.records << ",\n  \"killed\": " << Boolean(m.killed)
       << ",\n  \"network_tag\": " << Boolean(m.network_tag) << ",\n  \"body_bytes\": " << s.body_bytes
       << ",\n  \"body\": " << JsonString(BodyText(m.body)) << "\n}\n";
@@ -34,7 +34,7 @@ std::string BodyText(std::string_view body) {
   text.reserve(body.size() + body.size() / 4);
   for (std::size_t from = 0; from < body.size();) {
     const std::size_t end = std::min(body.find(packet::kQwkLineEnd, from), body.size());
-    text += tv::cp437ToUtf8(body.substr(from, end - from));
+    text += text::cp437ToUtf8(body.substr(from, end - from));
     if (end < body.size()) text += '\n';
     from = end + 1;
   }

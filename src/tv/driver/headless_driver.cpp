@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 #include "tv/driver/input_decoder.h"
 
 namespace tv {
@@ -133,7 +133,7 @@ std::string HeadlessDriver::rowText(int y) const {
 
 std::string HeadlessDriver::rowUtf8(int y) const {
   std::string s;
-  for (char c : rowText(y)) appendUtf8(s, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  for (char c : rowText(y)) text::appendUtf8(s, text::cp437ToUnicode(static_cast<std::uint8_t>(c)));
   return s;
 }
 

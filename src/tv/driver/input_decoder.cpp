@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 
 namespace tv {
 namespace {
@@ -400,18 +400,18 @@ std::size_t TInputDecoder::parseChar(std::string_view in, bool force, bool alt) 
     if (auto key = asciiKey(lead, alt)) events_.push_back(*key);
     return 1;
   }
-  const Utf8Char u = decodeUtf8(in);
-  if (u.status == Utf8Char::Status::ok) {
-    if (const auto byte = cp437TextForm(u.code_point)) {
+  const text::Utf8Char u = text::decodeUtf8(in);
+  if (u.status == text::Utf8Char::Status::ok) {
+    if (const auto byte = text::cp437TextForm(u.code_point)) {
       events_.push_back(TEvent::key(*byte, alt ? kbAltShift : 0));
     } else if (!alt) {
       typeStandIn(u.code_point);
     }
     return u.length;
   }
-  if (u.status == Utf8Char::Status::incomplete && !force) return 0;
+  if (u.status == text::Utf8Char::Status::incomplete && !force) return 0;
   // No UTF-8 here: a terminal that sends Alt as the eighth bit (Alt+x as 0xF8).
-  if (u.length == 1 || u.status == Utf8Char::Status::incomplete) {
+  if (u.length == 1 || u.status == text::Utf8Char::Status::incomplete) {
     if (auto key = asciiKey(lead & 0x7F, true)) events_.push_back(*key);
     return 1;
   }
@@ -446,15 +446,15 @@ std::size_t TInputDecoder::parsePasted(std::string_view in) {
     events_.push_back(TEvent::key(c));
     return 1;
   }
-  const Utf8Char u = decodeUtf8(in);
-  if (u.status == Utf8Char::Status::incomplete) return 0;
-  if (u.status == Utf8Char::Status::ok) typeStandIn(u.code_point);
+  const text::Utf8Char u = text::decodeUtf8(in);
+  if (u.status == text::Utf8Char::Status::incomplete) return 0;
+  if (u.status == text::Utf8Char::Status::ok) typeStandIn(u.code_point);
   return u.length;
 }
 
 void TInputDecoder::typeStandIn(char32_t code_point) {
   std::string text;
-  appendCp437(text, code_point);
+  text::appendCp437(text, code_point);
   for (char c : text) events_.push_back(TEvent::key(static_cast<std::uint8_t>(c)));
 }
 

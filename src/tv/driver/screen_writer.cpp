@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 
 // The terminfo level of ncursesw: the terminal's own control strings. The
 // screen is drawn here rather than through curses' refresh, which sets the
@@ -401,7 +401,7 @@ std::string TScreenWriter::Impl::attrText(int attr, TAttr a) const {
 void TScreenWriter::Impl::putCell(int x, int y, const TCell& cell) {
   moveTo(x, y, cell.attr);
   setAttr(cell.attr);
-  appendUtf8(out, cp437ToUnicode(cell.ch));
+  text::appendUtf8(out, text::cp437ToUnicode(cell.ch));
   // In the last column the terminal waits to wrap: its position is unsure.
   at = x + 1 < size.x ? TPoint{x + 1, y} : TPoint{-1, -1};
 }
@@ -412,7 +412,7 @@ void TScreenWriter::Impl::putCell(int x, int y, const TCell& cell) {
 // shade, the frames' lines).
 std::string TScreenWriter::Impl::repeatText(std::uint8_t ch, int times) const {
   std::string one;
-  appendUtf8(one, cp437ToUnicode(ch));
+  text::appendUtf8(one, text::cp437ToUnicode(ch));
   if (one.size() > 1 && !repeat_utf8) return {};
   std::string repeat = counted(rep_n, times);
   return repeat.size() < one.size() * static_cast<std::size_t>(times) ? repeat : std::string();
@@ -426,7 +426,7 @@ bool TScreenWriter::Impl::writeGap(int x, int y, const TCell* row, char* pending
   std::string text;
   for (int g = at.x; g < x; ++g) {
     if (row[g].attr != attr) return false;
-    appendUtf8(text, cp437ToUnicode(row[g].ch));
+    text::appendUtf8(text, text::cp437ToUnicode(row[g].ch));
   }
   if (text.size() + attrText(attr, row[x].attr).size() > bestMove(x, y, row[x].attr).cost) return false;
   out += text;

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 #include "tv/driver/terminal_driver.h"
 
 namespace tv {
@@ -60,8 +60,8 @@ class Emulator {
       } else if (c < 0x20) {
         ++i;
       } else {
-        const Utf8Char u = decodeUtf8(std::string_view(bytes).substr(i));
-        ASSERT_EQ(u.status, Utf8Char::Status::ok) << "bad UTF-8 at " << i;
+        const text::Utf8Char u = text::decodeUtf8(std::string_view(bytes).substr(i));
+        ASSERT_EQ(u.status, text::Utf8Char::Status::ok) << "bad UTF-8 at " << i;
         Print(u.code_point);
         i += u.length;
       }
@@ -243,7 +243,7 @@ class TerminalPicture : public ::testing::Test {
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
         const TCell& c = screen.at(x, y);
-        const Emulator::Cell want{cp437ToUnicode(c.ch), c.attr & 0x0F, (c.attr >> 4) & 0x0F};
+        const Emulator::Cell want{text::cp437ToUnicode(c.ch), c.attr & 0x0F, (c.attr >> 4) & 0x0F};
         if (!(terminal.at(x, y) == want) && out.size() < 400) {
           out.append("(").append(std::to_string(x)).append(",").append(std::to_string(y)).append(") ");
         }

@@ -1,11 +1,11 @@
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-namespace tv {
+namespace text {
 namespace {
 
 TEST(Codepage, GlyphsOfKnownBytes) {
@@ -148,4 +148,4 @@ TEST(Codepage, MalformedUtf8IsInvalidAndSkipsOnlyWhatCannotStartAgain) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace text

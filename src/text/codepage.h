@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace tv {
+namespace text {
 
 // The Unicode code point that byte shows as. 0x00 shows as a blank (U+0020),
 // 0xFF as the no-break space.
@@ -77,4 +77,4 @@ struct Utf8Char {
 // Overlong forms, surrogates and code points above U+10FFFF are invalid.
 Utf8Char decodeUtf8(std::string_view bytes);
 
-}  // namespace tv
+}  // namespace text

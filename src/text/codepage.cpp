@@ -1,4 +1,4 @@
-#include "tv/core/codepage.h"
+#include "text/codepage.h"
 
 #include <iconv.h>
 #include <locale.h>
@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-namespace tv {
+namespace text {
 namespace {
 
 // The glyphs of the control bytes 0x00..0x1F as the PC screen shows them.
@@ -262,4 +262,4 @@ std::string cp437Refusal(std::string_view text) {
   return {};
 }
 
-}  // namespace tv
+}  // namespace text
