@@ -56,6 +56,7 @@ char* NextLine(char* buffer, int size, void* stream) {
 struct Reading {
   LineSource source;
   TDeliverySettings& settings;
+  SpellingSettings& spelling;
   std::vector<ProfileProblem> problems;
 };
 
@@ -88,6 +89,16 @@ std::string Take(Reading& reading, std::string_view key, std::string_view value)
 
 int OnSetting(void* user, const char* section, const char* name, const char* value) {
   auto& reading = *static_cast<Reading*>(user);
+  if (const std::string_view key = SpellingKey(name); !key.empty()) {
+    ProfileProblem problem{reading.source.line, key, {}};
+    if (section != kSpellingSection) {
+      problem.why = std::string(key) + ": belongs in the [spelling] section";
+    } else if (std::string why = TakeSpellingSetting(reading.spelling, key, Unquoted(value)); !why.empty()) {
+      problem.why = std::string(key) + ": " + why;
+    }
+    if (!problem.why.empty()) reading.problems.push_back(std::move(problem));
+    return 1;
+  }
   const std::string_view key = KnownKey(name);
   ProfileProblem problem{reading.source.line, key, {}};
   if (key.empty()) {
@@ -129,7 +140,7 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-std::string ProfileText(const TDeliverySettings& settings) {
+std::string ProfileText(const TDeliverySettings& settings, const SpellingSettings& spelling) {
   std::string text =
       "# The delivery settings Tarvik remembers, written whenever the delivery\n"
       "# dialog is confirmed with OK. The public-message choice is not kept.\n"
@@ -138,12 +149,14 @@ std::string ProfileText(const TDeliverySettings& settings) {
   for (const TextField* field : kTextFields) {
     text.append(field->name).append(" = \"").append(text::cp437ToUtf8(field->get(settings))).append("\"\n");
   }
-  return text;
+  return text + SpellingSettingsText(spelling);
 }
 
 }  // namespace
 
-std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettings& settings) {
+std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettings& settings,
+                                        SpellingSettings* spelling) {
+  SpellingSettings unused;
   // A profile may be a link (kept with the user's other settings elsewhere).
   std::error_code error;
   const fs::path real = fs::canonical(file, error);
@@ -155,7 +168,7 @@ std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettin
     return {FileProblem(s.kind == packet::ErrorKind::kTooLong ? "larger than 64 KiB, so not a profile" : s.reason)};
   }
 
-  Reading reading{LineSource{text}, settings, {}};
+  Reading reading{LineSource{text}, settings, spelling != nullptr ? *spelling : unused, {}};
   // Values are taken whole: a ";" in a name stays, and a line that starts
   // with a space is a line of its own.
   ini_allow_inline_comments = false;
@@ -172,7 +185,8 @@ std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettin
   return std::move(reading.problems);
 }
 
-packet::Status SaveProfile(const std::string& file, const TDeliverySettings& settings) {
+packet::Status SaveProfile(const std::string& file, const TDeliverySettings& settings,
+                           const SpellingSettings& spelling) {
   // A link stays a link: the file it leads to is the one replaced.
   std::error_code error;
   const fs::path path = fs::is_symlink(file, error) ? fs::weakly_canonical(file, error) : fs::path(file);
@@ -182,7 +196,7 @@ packet::Status SaveProfile(const std::string& file, const TDeliverySettings& set
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return packet::IoError("create a file in", folder.string(), errno);
   int failure = ::fchmod(fd, 0600) == 0 ? 0 : errno;
-  if (failure == 0) failure = WriteAll(fd, ProfileText(settings));
+  if (failure == 0) failure = WriteAll(fd, ProfileText(settings, spelling));
   if (failure == 0 && ::fsync(fd) != 0) failure = errno;
   if (::close(fd) != 0 && failure == 0) failure = errno;
   if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;

@@ -11,6 +11,8 @@
 //   qwk_name = "DALVEX"
 //   conference = "3"
 //
+// and, in its [spelling] section, the spelling settings (spelling_settings.h).
+//
 // Texts are UTF-8 in the file and code page 437 in the settings; a value in
 // double quotes keeps the spaces at its ends. Reading takes each value only
 // when the delivery dialog would take it (delivery_fields.h); writing replaces
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "mailer/delivery_settings.h"
+#include "mailer/spelling_settings.h"
 #include "packet/status.h"
 
 namespace mailer {
@@ -36,15 +39,19 @@ struct ProfileProblem {
 // delivery dialog would take; every other field keeps its value. A missing
 // file is the first run and no problem; a file that cannot be read, a line
 // that is not INI, an unknown key and a refused value each give a problem, in
-// the order of the lines. The file is never changed.
-std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettings& settings);
+// the order of the lines. The file is never changed. The spelling settings
+// go to spelling (checked and dropped when it is null).
+std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettings& settings,
+                                        SpellingSettings* spelling = nullptr);
 
 // Replaces the profile file with settings: the folder is made (mode 0700)
 // when missing, the text is written to a new file of mode 0600 beside it,
 // flushed to the disk and renamed over the file, so that the file is either
 // the old one or the new one whole. A failure is kIo naming the file or
-// folder, and leaves the old file as it was.
-packet::Status SaveProfile(const std::string& file, const TDeliverySettings& settings);
+// folder, and leaves the old file as it was. The spelling settings are
+// written beside them (none while all are at their defaults).
+packet::Status SaveProfile(const std::string& file, const TDeliverySettings& settings,
+                           const SpellingSettings& spelling = {});
 
 // "FILE, line N: why" (without the line for the whole file; "line N: why"
 // without a file).

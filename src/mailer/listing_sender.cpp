@@ -71,7 +71,7 @@ TListingSender::TListingSender(Reporter report, std::string profile)
   ToName = "QUORVEN@" + packet::ServicePhoneParenthesized();
   Subject = "##Position/Contract Avail";
   // Settings starts from TDeliverySettings' own initial values.
-  if (!profile_.empty()) profile_problems_ = LoadProfile(profile_, Settings);
+  if (!profile_.empty()) profile_problems_ = LoadProfile(profile_, Settings, &Spelling);
 }
 
 TListingSender::~TListingSender() = default;

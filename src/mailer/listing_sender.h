@@ -126,6 +126,8 @@ class TListingSender {
   tv::CountedString<25> ToName;
   tv::CountedString<25> Subject;
   TDeliverySettings Settings;
+  // The profile's spelling settings, kept to be written back with it.
+  SpellingSettings Spelling;
 
  private:
   Reporter report_;

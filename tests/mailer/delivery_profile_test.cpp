@@ -279,6 +279,43 @@ TEST(DeliveryProfile, BadPartsAreToldByLineAndKeepTheirInitialValues) {
   }
 }
 
+TEST(DeliveryProfile, SpellingSettingsComeBackAndBadOnesAreTold) {
+  packet_test::ScratchDir dir;
+  const std::string file = dir.path() + "/profile.ini";
+  ASSERT_TRUE(SaveProfile(file, Remembered()).ok());
+  EXPECT_EQ(ReadFile(file).find("[spelling]"), std::string::npos) << "defaults add no section";
+  ASSERT_TRUE(SaveProfile(file, Remembered(), SpellingSettings{"de_DE", true}).ok());
+  EXPECT_NE(ReadFile(file).find("[spelling]\nspelling = de_DE\ncheck_spelling_before_send = yes\n"),
+            std::string::npos);
+  TDeliverySettings settings;
+  SpellingSettings spelling;
+  EXPECT_TRUE(LoadProfile(file, settings, &spelling).empty());
+  EXPECT_EQ(spelling, (SpellingSettings{"de_DE", true}));
+
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"a path for a language", "[spelling]\nspelling = ../../etc/x\n",
+       "spelling: \"../../etc/x\" is no language name (such as en_US or de_DE)"},
+      {"neither yes nor no", "[spelling]\ncheck_spelling_before_send = maybe\n",
+       "check_spelling_before_send: \"maybe\" is neither yes nor no"},
+      {"in the wrong section", "[delivery]\nspelling = en_US\n", "spelling: belongs in the [spelling] section"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("bad.ini", c.text);
+    SpellingSettings taken;
+    const std::vector<ProfileProblem> problems = LoadProfile("bad.ini", settings, &taken);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].line, 2);
+    EXPECT_EQ(problems[0].why, c.why);
+    EXPECT_EQ(taken, SpellingSettings{});
+  }
+}
+
 TEST(DeliveryProfile, AFileThatCannotBeReadIsOneProblemAndChangesNothing) {
   packet_test::ScratchDir dir;
   fs::create_directory("folder.ini");
