@@ -22,78 +22,14 @@
 #include <thread>
 #include <vector>
 
-#include "packet/run_program.h"
+#include "tmux_server.h"
 
 namespace {
 
+using bench::HasTmux;
+using bench::TmuxServer;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// A tmux server of its own in a temporary folder (also the program's working
-// folder), kept alive by an idle session; killed and removed at the end.
-class TmuxServer {
- public:
-  TmuxServer() {
-    std::string pattern = (fs::temp_directory_path() / "tarvik-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    folder_ = pattern;
-    std::ofstream(folder_ + "/tmux.conf") << "set -g status off\nset -g remain-on-exit on\n";
-    ::unsetenv("TMUX");
-    if (!Run({"new-session", "-d", "-s", "idle", "--", "sleep", "600"})) {
-      throw std::runtime_error("tmux cannot be started");
-    }
-  }
-  ~TmuxServer() {
-    Run({"kill-server"});
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  const std::string& folder() const { return folder_; }
-
-  std::optional<std::string> Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"-u", "-S", folder_ + "/socket", "-f", folder_ + "/tmux.conf"});
-    std::string out;
-    if (!packet::RunProgram("/usr/bin/tmux", args, &out).ok()) return std::nullopt;
-    return out;
-  }
-  // Starts argv in an 80 x 25 session named name.
-  bool Start(const std::string& name, const std::vector<std::string>& argv) {
-    std::vector<std::string> args = {"new-session", "-d", "-s", name, "-x", "80", "-y", "25", "-c", folder_,
-                                     "-e", "TERM=xterm-256color", "-e", "LANG=C.UTF-8",
-                                     // Recovery files of the bench's own, never the user's.
-                                     "-e", "XDG_STATE_HOME=" + folder_ + "/state", "--"};
-    args.insert(args.end(), argv.begin(), argv.end());
-    return Run(args).has_value();
-  }
-  // The pane with its history (the output of a program that ended scrolls
-  // there when tmux notes its end).
-  std::string Screen(const std::string& name) { return Run({"capture-pane", "-p", "-S", "-", "-t", name}).value_or(""); }
-  // Polls the pane until every text shows; false after 10 s.
-  bool WaitFor(const std::string& name, const std::vector<std::string>& texts) {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < deadline) {
-      const std::string screen = Screen(name);
-      bool all = true;
-      for (const std::string& t : texts) all = all && screen.find(t) != std::string::npos;
-      if (all) return true;
-    }
-    return false;
-  }
-  void Keys(const std::string& name, const std::vector<std::string>& keys) {
-    std::vector<std::string> args = {"send-keys", "-t", name};
-    args.insert(args.end(), keys.begin(), keys.end());
-    Run(args);
-  }
-  void Type(const std::string& name, const std::string& text) { Run({"send-keys", "-t", name, "-l", text}); }
-  int PanePid(const std::string& name) {
-    return std::stoi(Run({"display-message", "-p", "-t", name, "#{pane_pid}"}).value_or("0"));
-  }
-
- private:
-  std::string folder_;
-};
-
-bool HasTmux() { return fs::exists("/usr/bin/tmux"); }
 
 // Times argv from the session's start until texts show.
 void TimeUntilShown(benchmark::State& state, const std::vector<std::string>& argv,

@@ -9,6 +9,9 @@
 // a Backspace at a line's start (joining it to the line before) and at its
 // end, PgDn, a search and a replace-all (each the whole key sequence,
 // dialogs included).
+// BM_PageDownBurstBytesVsNano: the bytes written for 60 PgDn sent in one
+// write, from the start of a file of 1,400 lines of 40 characters (whose end
+// they do not reach: both show a page of other lines).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -48,13 +51,13 @@ class Folder {
   std::string path_;
 };
 
-// 400 lines of 60 characters: about 24 KB, with "needle" on every eighth line.
-void WriteListing(const std::string& file) {
+// lines lines of width characters (400 of 60: about 24 KB), with "needle" on every eighth line.
+void WriteListing(const std::string& file, int lines = 400, std::size_t width = 60) {
   std::string text;
-  for (int line = 0; line < 400; ++line) {
+  for (int line = 0; line < lines; ++line) {
     std::string words = "Line " + std::to_string(line) + (line % 8 == 7 ? " needle" : " of a job offer") +
                         " with words to fill it";
-    words.resize(60, '.');
+    words.resize(width, '.');
     text += words + "\n";
   }
   FILE* out = std::fopen(file.c_str(), "wb");
@@ -171,6 +174,28 @@ void BM_TerminalBytesVsNano(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TerminalBytesVsNano)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PageDownBurstBytesVsNano(benchmark::State& state) {
+  if (!fs::exists(kNano)) {
+    state.SkipWithError("nano is not installed");
+    return;
+  }
+  std::string page_downs;
+  for (int i = 0; i < 60; ++i) page_downs += kPgDn;
+  auto drive = [&](const std::vector<std::string>& argv, const std::vector<std::string>& open, const Folder& folder) {
+    WriteListing(folder.path() + "/a.job", 1400, 40);
+    e2e::PtyProgram program(argv, folder.path(), Environment(folder));
+    program.ReadUntilQuiet(milliseconds(300));
+    Answers(program, open);
+    return Answer(program, page_downs);
+  };
+  for (auto _ : state) {
+    Folder folder;
+    state.counters["tarvik"] = static_cast<double>(drive({TARVIK_BINARY}, {"\r", "\x1bOR", "a.job", "\r"}, folder));
+    state.counters["nano"] = static_cast<double>(drive({kNano, "a.job"}, {}, folder));
+  }
+}
+BENCHMARK(BM_PageDownBurstBytesVsNano)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

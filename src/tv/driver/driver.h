@@ -22,9 +22,7 @@ class Driver {
   virtual TPoint size() const = 0;
 
   // Brings the real screen in line with screen, writing only the cells that
-  // changed since the last flush (all of them after invalidate()). The
-  // terminal driver leaves that to the next flush while input waits that
-  // getEvent would give at once, so that a burst of input is drawn once.
+  // changed since the last flush (all of them after invalidate()).
   virtual void flush(const TScreenBuffer& screen) = 0;
   // Forgets what is on the real screen, so the next flush writes every cell.
   virtual void invalidate() = 0;
@@ -36,6 +34,10 @@ class Driver {
   // reported as the command event cmScreenChanged. Mouse positions are
   // screen coordinates.
   virtual std::optional<TEvent> getEvent(int timeout_ms) = 0;
+  // Whether getEvent(0) would give an event at once (input typed ahead or
+  // pasted, a size change). The program draws only when nothing is at hand,
+  // so that a burst of input is drawn once, after its last event.
+  virtual bool inputAtHand() = 0;
 
   // Asks for the dense screen (about 50 lines) or for the starting size; the
   // size actually obtained is what size() reports afterwards.

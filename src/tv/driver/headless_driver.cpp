@@ -53,6 +53,10 @@ std::optional<TEvent> HeadlessDriver::getEvent(int timeout_ms) {
   throw ScriptExhausted(exhaustedReport());
 }
 
+bool HeadlessDriver::inputAtHand() {
+  return !script_.empty() && !std::holds_alternative<std::function<void()>>(script_.front());
+}
+
 void HeadlessDriver::requestScreenMode(bool dense) { size_.y = dense ? kDenseHeight : normal_height_; }
 
 // Script

@@ -43,6 +43,10 @@ class HeadlessDriver : public Driver {
   void invalidate() override { valid_ = false; }
   void setCursor(TPoint where, CursorShape shape) override;
   std::optional<TEvent> getEvent(int timeout_ms) override;
+  // As a terminal with input typed ahead: whether the script's next step is
+  // an event (a key, the mouse, a resize). A check is not: the screen is
+  // drawn before it runs.
+  bool inputAtHand() override;
   // Dense: 50 lines; normal: the height the driver started with.
   void requestScreenMode(bool dense) override;
   void suspend() override { ++suspends_; }
@@ -70,7 +74,9 @@ class HeadlessDriver : public Driver {
   // reports as the command cmScreenChanged.
   void pushResize(TPoint new_size);
   // check runs when the program asks for the event after everything pushed
-  // before it (the screen is then up to date).
+  // before it (the screen is then up to date). Events pushed one after the
+  // other are a burst that the program draws once, after its last; a check
+  // between them has the screen drawn there.
   void pushCheck(std::function<void()> check);
   std::size_t pending() const { return script_.size(); }
   // What the report of a used-up script tells of the program besides its

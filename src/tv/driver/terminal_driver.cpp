@@ -211,10 +211,10 @@ void TTerminalDriver::State::send() {
   out.clear();
 }
 
-// An event that getEvent gives at once: decoded already, or bytes waiting
-// on the terminal.
+// An event that getEvent gives at once: decoded already, a size change to
+// report, or bytes waiting on the terminal.
 bool TTerminalDriver::State::inputAtHand() {
-  if (decoder.waitTime(nowMs()) == 0) return true;
+  if (report_resize || decoder.waitTime(nowMs()) == 0) return true;
   pollfd fd{in_fd, POLLIN, 0};
   return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
 }
@@ -323,13 +323,11 @@ TPoint TTerminalDriver::size() const { return state_->screen_size; }
 
 void TTerminalDriver::flush(const TScreenBuffer& screen) {
   State& s = *state_;
-  // Input at hand comes first: the program flushes after every event, and
-  // a burst of them (keys typed ahead, a paste) is drawn once, after its
-  // last, rather than in every state between.
-  if (s.inputAtHand()) return;
   s.writer->draw(screen, s.screen_size, s.shape == CursorShape::hidden ? std::nullopt : std::optional(s.cursor), s.out);
   s.send();
 }
+
+bool TTerminalDriver::inputAtHand() { return state_->inputAtHand(); }
 
 void TTerminalDriver::invalidate() { state_->writer->invalidate(); }
 

@@ -32,6 +32,7 @@ class TTerminalDriver : public Driver {
   void invalidate() override;
   void setCursor(TPoint where, CursorShape shape) override;
   std::optional<TEvent> getEvent(int timeout_ms) override;
+  bool inputAtHand() override;
   // Dense: an xterm window-size request for 50 lines of the current width;
   // otherwise the size the terminal had at the start. Waits a moment for the
   // terminal to follow; size() then tells what it did.

@@ -79,8 +79,13 @@ bool TProgram::nextEvent(TEvent& event, int timeout_ms) {
   }
   broadcastCommandSetChange();
   retired_.clear();
+  // The status line's keys follow the help context at once.
   if (statusLine != nullptr) statusLine->update();
-  refresh();
+  // Input already waiting is handled before anything is drawn: the views
+  // only ask for a repaint while they handle it, and a burst (keys typed
+  // ahead, a paste, mouse moves) is painted once, after its last event. A
+  // loop that waits (a modal box among them) has drawn before it waits.
+  if (!driver_->inputAtHand()) refresh();
   std::optional<TEvent> e = driver_->getEvent(timeout_ms);
   if (!e) return false;
   needs_repaint_ = true;  // whatever the input does may show

@@ -194,30 +194,24 @@ TEST_F(TerminalDriverOnPty, RunsOfACharacterGoOutAsARepeatOutsideTmuxOnlyAscii) 
   unsetenv("TMUX");
 }
 
-// Keys typed ahead arrive together; the program flushes before it takes
-// each of them, but only the screen after the last one is drawn.
-TEST_F(TerminalDriverOnPty, ABurstOfKeysIsDrawnOnceAfterItsLast) {
+// Keys typed ahead arrive together: the driver has input at hand until the
+// last of them is taken (the program draws only then), and nothing once
+// they are all taken, so that the program draws before it waits.
+TEST_F(TerminalDriverOnPty, KeysTypedAheadAreAtHandUntilTheLastIsTaken) {
   TTerminalDriver driver(slave_, slave_);
-  TScreenBuffer screen({80, 25});
-  driver.flush(screen);
-  readUntilQuiet();
+  EXPECT_FALSE(driver.inputAtHand());
   ASSERT_EQ(write(master_, "abc", 3), 3);
+  pollfd typed{slave_, POLLIN, 0};
+  ASSERT_EQ(poll(&typed, 1, 1000), 1);
   std::string taken;
   for (int i = 0; i < 3; ++i) {
-    written_.clear();
-    driver.flush(screen);
-    readUntilQuiet();
-    EXPECT_EQ(written_, "") << "drawn with keys still to take after " << taken;
+    EXPECT_TRUE(driver.inputAtHand()) << "after " << taken;
     const std::optional<TEvent> e = driver.getEvent(1000);
     ASSERT_TRUE(e.has_value());
     taken += static_cast<char>(e->keyDown.charCode());
-    for (std::size_t x = 0; x < taken.size(); ++x) {
-      screen.at(static_cast<int>(x), 3) = {static_cast<std::uint8_t>(taken[x]), 0x07};
-    }
   }
   EXPECT_EQ(taken, "abc");
-  driver.flush(screen);
-  EXPECT_TRUE(readUntil("abc"));
+  EXPECT_FALSE(driver.inputAtHand());
 }
 
 // The screen is UTF-8. A locale that names no character set says nothing

@@ -1,0 +1,81 @@
+#include "tmux_server.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "packet/run_program.h"
+
+namespace bench {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+bool HasTmux() { return fs::exists("/usr/bin/tmux"); }
+
+TmuxServer::TmuxServer() {
+  std::string pattern = (fs::temp_directory_path() / "tarvik-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+  folder_ = pattern;
+  std::ofstream(folder_ + "/tmux.conf") << "set -g status off\nset -g remain-on-exit on\n";
+  ::unsetenv("TMUX");
+  if (!Run({"new-session", "-d", "-s", "idle", "--", "sleep", "600"})) {
+    throw std::runtime_error("tmux cannot be started");
+  }
+}
+
+TmuxServer::~TmuxServer() {
+  Run({"kill-server"});
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+std::optional<std::string> TmuxServer::Run(std::vector<std::string> args) {
+  args.insert(args.begin(), {"-u", "-S", folder_ + "/socket", "-f", folder_ + "/tmux.conf"});
+  std::string out;
+  if (!packet::RunProgram("/usr/bin/tmux", args, &out).ok()) return std::nullopt;
+  return out;
+}
+
+bool TmuxServer::Start(const std::string& name, const std::vector<std::string>& argv) {
+  std::vector<std::string> args = {"new-session", "-d", "-s", name, "-x", "80", "-y", "25", "-c", folder_,
+                                   "-e", "TERM=xterm-256color", "-e", "LANG=C.UTF-8",
+                                   // Settings and recovery files of the bench's own, never the user's.
+                                   "-e", "HOME=" + folder_, "-e", "XDG_STATE_HOME=" + folder_ + "/state", "--"};
+  args.insert(args.end(), argv.begin(), argv.end());
+  return Run(args).has_value();
+}
+
+std::string TmuxServer::Screen(const std::string& name) {
+  return Run({"capture-pane", "-p", "-S", "-", "-t", name}).value_or("");
+}
+
+bool TmuxServer::WaitFor(const std::string& name, const std::vector<std::string>& texts) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < deadline) {
+    const std::string screen = Screen(name);
+    bool all = true;
+    for (const std::string& t : texts) all = all && screen.find(t) != std::string::npos;
+    if (all) return true;
+  }
+  return false;
+}
+
+void TmuxServer::Keys(const std::string& name, const std::vector<std::string>& keys) {
+  std::vector<std::string> args = {"send-keys", "-t", name};
+  args.insert(args.end(), keys.begin(), keys.end());
+  Run(args);
+}
+
+void TmuxServer::Type(const std::string& name, const std::string& text) {
+  Run({"send-keys", "-t", name, "-l", text});
+}
+
+int TmuxServer::PanePid(const std::string& name) {
+  return std::stoi(Run({"display-message", "-p", "-t", name, "#{pane_pid}"}).value_or("0"));
+}
+
+}  // namespace bench

@@ -1,0 +1,39 @@
+#pragma once
+// A tmux server of the benchmarks' own in a temporary folder (also the
+// programs' working folder and HOME), kept alive by an idle session; killed
+// and its folder removed at the end.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+bool HasTmux();
+
+class TmuxServer {
+ public:
+  TmuxServer();
+  TmuxServer(const TmuxServer&) = delete;
+  TmuxServer& operator=(const TmuxServer&) = delete;
+  ~TmuxServer();
+  const std::string& folder() const { return folder_; }
+
+  // tmux with args on this server; its output, or nothing when it failed.
+  std::optional<std::string> Run(std::vector<std::string> args);
+  // Starts argv in an 80 x 25 session named name.
+  bool Start(const std::string& name, const std::vector<std::string>& argv);
+  // The pane with its history (the output of a program that ended scrolls
+  // there when tmux notes its end).
+  std::string Screen(const std::string& name);
+  // Polls the pane until every text shows; false after 10 s.
+  bool WaitFor(const std::string& name, const std::vector<std::string>& texts);
+  void Keys(const std::string& name, const std::vector<std::string>& keys);
+  void Type(const std::string& name, const std::string& text);
+  int PanePid(const std::string& name);
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace bench
