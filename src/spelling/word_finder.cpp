@@ -5,9 +5,24 @@
 
 #include <algorithm>
 
+#include "text/codepage.h"
+
 namespace spelling {
 
 namespace {
+
+// The character at the start of bytes (not empty) and its length in bytes;
+// a byte that starts no UTF-8 character is U+FFFD of length 1.
+struct DecodedChar {
+  char32_t code_point = 0;
+  std::size_t length = 1;
+};
+
+DecodedChar DecodeChar(std::string_view bytes) {
+  const text::Utf8Char c = text::decodeUtf8(bytes);
+  if (c.status == text::Utf8Char::Status::ok) return {c.code_point, c.length};
+  return {0xFFFD, 1};
+}
 
 // The largest run of capitals still read as an abbreviation.
 constexpr std::size_t kMaxAbbreviation = 6;
@@ -127,41 +142,19 @@ void WordsOfChunk(std::string_view chunk, std::size_t base, std::vector<WordSpan
 
 }  // namespace
 
-DecodedChar DecodeChar(std::string_view bytes) {
-  const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  // By the lead byte: the character's length, the lead's bits and the
-  // smallest code point of that length.
-  struct Form {
-    std::size_t length;
-    unsigned char bits;
-    char32_t least;
-  };
-  const Form form = lead >= 0xC2 && lead <= 0xDF   ? Form{2, 0x1F, 0x80}
-                    : lead >= 0xE0 && lead <= 0xEF ? Form{3, 0x0F, 0x800}
-                    : lead >= 0xF0 && lead <= 0xF4 ? Form{4, 0x07, 0x10000}
-                                                   : Form{0, 0, 0};
-  if (form.length == 0) return {0xFFFD, 1};
-  const std::size_t length = form.length;
-  const char32_t least = form.least;
-  char32_t code_point = lead & form.bits;
-  if (bytes.size() < length) return {0xFFFD, 1};
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {0xFFFD, 1};
-    code_point = (code_point << 6) | (byte(i) & 0x3F);
-  }
-  // Overlong forms, surrogates and what lies past U+10FFFF are no characters.
-  if (code_point < least || (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF) {
-    return {0xFFFD, 1};
-  }
-  return {code_point, length};
-}
-
 std::size_t CharacterCount(std::string_view bytes) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < bytes.size(); i += DecodeChar(bytes.substr(i)).length) ++count;
   return count;
+}
+
+bool IsUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const text::Utf8Char c = text::decodeUtf8(bytes.substr(i));
+    if (c.status != text::Utf8Char::Status::ok) return false;
+    i += c.length;
+  }
+  return true;
 }
 
 std::vector<WordSpan> WordsToCheck(std::string_view text) {

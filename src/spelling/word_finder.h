@@ -27,15 +27,10 @@ struct WordSpan {
 // The words of text to check, in the order of the text.
 std::vector<WordSpan> WordsToCheck(std::string_view text);
 
-// The character at the start of bytes (not empty) and its length in bytes;
-// a byte that starts no UTF-8 character is U+FFFD of length 1.
-struct DecodedChar {
-  char32_t code_point = 0;
-  std::size_t length = 1;
-};
-DecodedChar DecodeChar(std::string_view bytes);
-
 // The characters in bytes (each broken byte counting as one).
 std::size_t CharacterCount(std::string_view bytes);
+
+// Whether bytes are UTF-8 throughout.
+bool IsUtf8(std::string_view bytes);
 
 }  // namespace spelling

@@ -51,31 +51,10 @@ TEST(WordsToCheck, GivesEachWordsBytes) {
   EXPECT_EQ(words[1], (WordSpan{9, 4}));
 }
 
-TEST(DecodeChar, ReadsCharactersAndRefusesBrokenForms) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    char32_t code_point;
-    std::size_t length;
-  };
-  const std::vector<Case> cases = {
-      {"ASCII", "a", 'a', 1},
-      {"two bytes", "\xC3\xA9", 0xE9, 2},
-      {"three bytes", "\xE2\x80\x99", 0x2019, 3},
-      {"four bytes", "\xF0\x9F\x98\x80", 0x1F600, 4},
-      {"overlong", "\xC0\xAF", 0xFFFD, 1},
-      {"surrogate", "\xED\xA0\x80", 0xFFFD, 1},
-      {"cut short", "\xE2\x80", 0xFFFD, 1},
-      {"lone continuation", "\x80", 0xFFFD, 1},
-      {"past U+10FFFF", "\xF4\x90\x80\x80", 0xFFFD, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const DecodedChar d = DecodeChar(c.bytes);
-    EXPECT_EQ(d.code_point, c.code_point);
-    EXPECT_EQ(d.length, c.length);
-  }
+TEST(WordsToCheck, CountsCharactersAndTellsUtf8) {
   EXPECT_EQ(CharacterCount("Grüße\xFF"), 6u);
+  EXPECT_TRUE(IsUtf8("Grüße \xEF\xBF\xBD"));
+  EXPECT_FALSE(IsUtf8("Gr\x81\xE1" "e"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/cli/remove_command.h"
 #include "app/cli/send_command.h"
 #include "app/cli/show_command.h"
+#include "app/cli/spell_command.h"
 #include "mailer/program_version.h"
 #include "packet/phone_number.h"
 #include "text/codepage.h"
@@ -34,6 +35,7 @@ std::string UsageText() {
          "       tarvik list [PACKET] [--json]  show what a packet holds\n"
          "       tarvik show N [PACKET] [--json]  show message N of a packet\n"
          "       tarvik remove N... [PACKET]     withdraw messages from a packet\n"
+         "       tarvik spell [--json] FILE...   show the words the dictionary lacks\n"
          "       tarvik --help | -h | --version\n"
          "\n"
          "send: each listing FILE (UTF-8 or code page 437 text) becomes one message\n"
@@ -52,6 +54,8 @@ std::string UsageText() {
          "  --private        send private messages (default public; never remembered)\n"
          "  --again          queue a listing that the packet already holds once more\n"
          "                   (without it such a listing refuses the whole send)\n"
+         "  --check-spelling refuse the send when a listing has words that neither the\n"
+         "                   dictionary nor your personal word list knows\n"
          "\n"
          "list: the messages of PACKET (default DALVEX.REP, or an <ID>.MSG file),\n"
          "read without changing it.\n"
@@ -64,6 +68,12 @@ std::string UsageText() {
          "remove: withdraws the messages numbered N from PACKET (default DALVEX.REP,\n"
          "in the current directory) in one rewrite and one pack; the later messages\n"
          "are numbered again. A number out of range or given twice changes nothing.\n"
+         "\n"
+         "spell: each word of the listing FILEs that neither the dictionary nor your\n"
+         "personal word list knows, as FILE:LINE:COLUMN: word (suggestions: ...), the\n"
+         "column counted in characters. The language is the profile's \"spelling\",\n"
+         "else LANG's, else en_US. Exit status 0: none unknown, 1: some, 2: trouble.\n"
+         "  --json           print them as one JSON document\n"
          "\n"
          "Profile: OK in the delivery dialog remembers its settings in the profile,\n"
          "$XDG_CONFIG_HOME/tarvik/profile.ini (~/.config/tarvik/profile.ini when the\n"
@@ -151,6 +161,18 @@ std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Ou
       return UsageError(err, "show: unexpected argument \"" + parsed.operands[2] + "\"");
     }
     return RunShow(*number, parsed, out, err);
+  }
+  if (command == "spell") {
+    const ParsedArguments parsed = ParseArguments(rest, kSpellOptions);
+    if (!parsed.error.empty()) return UsageError(err, parsed.error);
+    if (parsed.help) {
+      out << UsageText();
+      return 0;
+    }
+    if (parsed.operands.empty()) return UsageError(err, "spell: missing FILE");
+    const ProfileChoice profile = ChosenProfile(parsed);
+    if (!profile.error.empty()) return UsageError(err, profile.error);
+    return RunSpell(parsed, profile.file, out, err);
   }
   if (command == "remove") {
     const ParsedArguments parsed = ParseArguments(rest, {});

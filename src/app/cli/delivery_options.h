@@ -15,9 +15,10 @@
 
 namespace cli {
 
-// The options of a send: the delivery settings, and --again, which lets a
-// listing that the packet already holds be queued once more.
-inline constexpr std::array<OptionSpec, 7> kDeliveryOptions = {{
+// The options of a send: the delivery settings; --again, which lets a
+// listing that the packet already holds be queued once more; and
+// --check-spelling, which refuses listings with words the dictionary lacks.
+inline constexpr std::array<OptionSpec, 8> kDeliveryOptions = {{
     {"--user", true},
     {"--home", true},
     {"--phone", true},
@@ -25,6 +26,7 @@ inline constexpr std::array<OptionSpec, 7> kDeliveryOptions = {{
     {"--conf", true},
     {"--private", false},
     {"--again", false},
+    {"--check-spelling", false},
 }};
 
 // Sets the fields named by the options in settings, then tests every field as

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cli/delivery_options.h"
+#include "app/cli/spell_command.h"
 #include "build_settings.h"
 #include "mailer/delivery_fields.h"
 #include "mailer/delivery_profile.h"
@@ -14,6 +15,7 @@
 #include "packet/regular_file.h"
 #include "packet/signal_hold.h"
 #include "packet/status.h"
+#include "spelling/language.h"
 
 namespace cli {
 
@@ -53,6 +55,31 @@ std::string ReadListing(Listing& listing) {
     return file + ": " + s.text;
   }
   return {};
+}
+
+// A problem for each word of the listings that is not in the dictionary (or
+// for the dictionary that is missing), and one that sums them up.
+void CheckSpelling(const mailer::SpellingSettings& settings, const std::vector<Listing>& listings,
+                   std::vector<std::string>& problems) {
+  spelling::Checker checker(CheckerSetupFor(settings.language));
+  if (!checker.Load()) {
+    problems.push_back(spelling::MissingDictionarySentence(checker.Language()) + " Nothing was sent.");
+    return;
+  }
+  std::size_t unknown = 0;
+  for (const Listing& listing : listings) {
+    std::vector<UnknownWord> found;
+    if (std::string problem = UnknownWordsOfFile(checker, listing.file, true, found); !problem.empty()) {
+      problems.push_back(std::move(problem));
+      continue;
+    }
+    for (const UnknownWord& word : found) problems.push_back(UnknownWordLine(listing.file, word));
+    unknown += found.size();
+  }
+  if (unknown > 0) {
+    problems.push_back(std::to_string(unknown) + (unknown == 1 ? " word is" : " words are") +
+                       " not in the dictionary. Nothing was sent.");
+  }
 }
 
 int Refuse(tv::Output& err, const std::vector<std::string>& problems) {
@@ -97,6 +124,7 @@ int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Outpu
       listings.push_back(std::move(listing));
     }
   }
+  if (args.Has("--check-spelling")) CheckSpelling(mailer.Spelling, listings, problems);
   // Without zip nothing could be packed; without unzip only an existing
   // archive is out of reach, which the open tells.
   for (const packet::Status& s : missing) {
