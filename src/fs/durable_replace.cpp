@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace files {
 
@@ -108,36 +109,77 @@ mode_t NewFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
-FsResult ReplaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
+StagedReplace::StagedReplace(StagedReplace&& other) noexcept
+    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), made_(other.made_) {
+  other.temporary_.clear();
+}
+
+StagedReplace& StagedReplace::operator=(StagedReplace&& other) noexcept {
+  if (this != &other) {
+    discard();
+    target_ = std::move(other.target_);
+    temporary_ = std::move(other.temporary_);
+    made_ = other.made_;
+    other.temporary_.clear();
+  }
+  return *this;
+}
+
+StagedReplace::~StagedReplace() { discard(); }
+
+void StagedReplace::discard() {
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+FsResult StagedReplace::stage(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
+  discard();
+  made_ = false;
+  target_ = path;
   struct stat st {};
   const bool exists = ::lstat(path.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) return FsResult::System(errno, path);
   const mode_t mode = options.mode ? *options.mode : exists ? (st.st_mode & 07777) : NewFileMode();
   int fd = -1;
   std::string temporary;
-  if (FsResult made = CreateTemporaryBeside(path, mode, fd, temporary); !made.ok()) return made;
+  if (FsResult created = CreateTemporaryBeside(path, mode, fd, temporary); !created.ok()) return created;
+  made_ = true;
+  temporary_ = std::move(temporary);
   FsResult result = FsResult::Ok();
-  const auto fail = [&](int error, const std::string& concerned) {
-    if (result.ok()) result = FsResult::System(error, concerned);
+  const auto fail = [&](int error) {
+    if (result.ok()) result = FsResult::System(error, path);
   };
   if (options.keepOwner && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0) fail(errno, path);
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) fail(errno);
     // A chown may drop the set-id bits; they are the target's to keep.
-    else if (::fchmod(fd, mode) != 0) fail(errno, path);
+    else if (::fchmod(fd, mode) != 0) fail(errno);
   }
   if (result.ok()) {
-    if (FsResult written = WriteAll(fd, bytes); !written.ok()) fail(written.error, path);
+    if (FsResult written = WriteAll(fd, bytes); !written.ok()) fail(written.error);
   }
   if (result.ok()) {
-    if (const int error = syncFd(fd); error != 0) fail(error, path);
+    if (const int error = syncFd(fd); error != 0) fail(error);
   }
-  if (::close(fd) != 0) fail(errno, path);
-  if (result.ok() && ::rename(temporary.c_str(), path.c_str()) != 0) fail(errno, path);
-  if (!result.ok()) {
-    ::unlink(temporary.c_str());
-    return result;
+  if (::close(fd) != 0) fail(errno);
+  if (!result.ok()) discard();
+  return result;
+}
+
+FsResult StagedReplace::commit() {
+  if (temporary_.empty()) return FsResult::System(EINVAL, target_);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    discard();
+    return FsResult::System(error, target_);
   }
-  return SyncFolderOf(path);
+  temporary_.clear();
+  return SyncFolderOf(target_);
+}
+
+FsResult ReplaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
+  StagedReplace staged;
+  if (FsResult result = staged.stage(path, bytes, options); !result.ok()) return result;
+  return staged.commit();
 }
 
 }  // namespace files

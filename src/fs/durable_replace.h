@@ -59,10 +59,37 @@ struct ReplaceOptions {
   bool keepOwner = true;
 };
 
-// Replaces path's file durably with bytes, as described above. path names
-// the file itself (a link at its end is replaced, not followed; see
-// user_file.h for a save that follows it). The replaced file's other names
-// (hard links) keep the old content.
+// The first half of a durable replace: the new content written and flushed
+// beside its target, not yet in its place. Moved, never copied; a staged
+// content that is not committed is removed with its temporary.
+class StagedReplace {
+ public:
+  StagedReplace() = default;
+  StagedReplace(StagedReplace&& other) noexcept;
+  StagedReplace& operator=(StagedReplace&& other) noexcept;
+  ~StagedReplace();
+
+  // Writes bytes to a new temporary beside path, with the mode and owner of
+  // options, and flushes it. On a failure nothing is left, and made() tells
+  // whether the temporary could be made at all (false: the folder refused a
+  // new file) or its writing failed.
+  FsResult stage(const std::string& path, std::string_view bytes, const ReplaceOptions& options = {});
+  bool made() const { return made_; }
+  // Renames the staged content over its target and flushes the folder.
+  FsResult commit();
+
+ private:
+  void discard();
+
+  std::string target_;
+  std::string temporary_;  // empty when nothing is staged
+  bool made_ = false;
+};
+
+// Replaces path's file durably with bytes, as described above: stage, then
+// commit. path names the file itself (a link at its end is replaced, not
+// followed; see user_file.h for a save that follows it). The replaced file's
+// other names (hard links) keep the old content.
 FsResult ReplaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options = {});
 
 }  // namespace files

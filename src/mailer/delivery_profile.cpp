@@ -1,6 +1,5 @@
 #include "mailer/delivery_profile.h"
 
-#include <fcntl.h>
 #include <ini.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -13,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "fs/durable_replace.h"
+#include "fs/user_file.h"
 #include "mailer/delivery_fields.h"
 #include "packet/regular_file.h"
 #include "text/codepage.h"
@@ -130,16 +131,6 @@ packet::Status MakeFolder(const fs::path& folder) {
   return packet::Status::Ok();
 }
 
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
 std::string ProfileText(const TDeliverySettings& settings, const SpellingSettings& spelling) {
   std::string text =
       "# The delivery settings Tarvik remembers, written whenever the delivery\n"
@@ -188,28 +179,18 @@ std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettin
 packet::Status SaveProfile(const std::string& file, const TDeliverySettings& settings,
                            const SpellingSettings& spelling) {
   // A link stays a link: the file it leads to is the one replaced.
-  std::error_code error;
-  const fs::path path = fs::is_symlink(file, error) ? fs::weakly_canonical(file, error) : fs::path(file);
+  std::string target;
+  if (const files::FsResult followed = files::FollowLinks(file, target); !followed.ok()) {
+    return packet::IoError("write", file, followed.error);
+  }
+  const fs::path path(target);
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (packet::Status s = MakeFolder(folder); !s.ok()) return s;
-  std::string temporary = (folder / path.filename().string().insert(0, 1, '.').append(".XXXXXX")).string();
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return packet::IoError("create a file in", folder.string(), errno);
-  int failure = ::fchmod(fd, 0600) == 0 ? 0 : errno;
-  if (failure == 0) failure = WriteAll(fd, ProfileText(settings, spelling));
-  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-  if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    ::unlink(temporary.c_str());
-    return packet::IoError("write", file, failure);
-  }
-  // The rename made it to the disk only with the folder; the new profile is in
-  // place either way, so a folder that cannot be flushed is no failure of it.
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  files::StagedReplace staged;
+  files::FsResult result = staged.stage(target, ProfileText(settings, spelling), {.mode = 0600, .keepOwner = false});
+  if (!result.ok() && !staged.made()) return packet::IoError("create a file in", folder.string(), result.error);
+  if (result.ok()) result = staged.commit();
+  if (!result.ok()) return packet::IoError("write", file, result.error);
   return packet::Status::Ok();
 }
 

@@ -98,17 +98,19 @@ TEST(ReplaceFile, AFailureNamesItsCauseAndLeavesTheTargetAsItWas) {
     EXPECT_EQ(result.error, ENOENT);
     EXPECT_EQ(result.reason(), "No such file or directory");
   }
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a folder without write permission";
   {
-    SCOPED_TRACE("a folder without write permission");
+    SCOPED_TRACE("a folder without write permission (as a user: root writes it)");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     std::filesystem::create_directory(dir / "locked");
     FsScratch::Write(dir / "locked/a.job", "old");
     ASSERT_EQ(::chmod((dir / "locked").c_str(), 0555), 0);
-    const FsResult result = ReplaceFile(dir / "locked/a.job", "new");
-    EXPECT_EQ(result.error, EACCES);
-    EXPECT_EQ(result.reason(), "Permission denied");
-    EXPECT_EQ(result.path, dir / "locked/");
+    const std::string told = Unprivileged([&] {
+      const FsResult result = ReplaceFile(dir / "locked/a.job", "new");
+      return result.reason() + " in " + result.path;
+    });
+    EXPECT_EQ(told, "Permission denied in " + dir / "locked/");
     EXPECT_EQ(FsScratch::Read(dir / "locked/a.job"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "locked"), {}), 1);
   }
 }
 

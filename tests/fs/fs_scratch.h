@@ -9,7 +9,12 @@
 #include <iterator>
 #include <string>
 
+#include "support/unprivileged.h"
+
 namespace files {
+
+using test::kUnprivileged;
+using test::Unprivileged;
 
 class FsScratch {
  public:

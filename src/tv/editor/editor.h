@@ -42,6 +42,14 @@ inline constexpr int edFind = 7;           // TFindDialogRec*
 inline constexpr int edSearchFailed = 8;   // nullptr
 inline constexpr int edReplace = 9;        // TReplaceDialogRec*
 inline constexpr int edReplacePrompt = 10; // const TPoint*: the found text's screen position
+// A file that may not be written (read-only): std::string*; answer cmYes
+// to save it under another name, cmNo
+inline constexpr int edWriteRefused = 20;
+// A file saved without the backup asked for: std::string*
+inline constexpr int edNoBackup = 21;
+// A file changed by another program since it was read or saved:
+// std::string*; answer cmYes to write over it, cmNo
+inline constexpr int edChangedElsewhere = 22;
 inline constexpr int edReplaceDone = 11;   // const int*: how many a prompted replace or a replace all replaced
 
 // The hook: answers a request (cmCancel when it shows nothing).

@@ -1,13 +1,12 @@
 #include "tv/editor/file_editor.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
+#include "fs/regular_open.h"
+#include "fs/user_file.h"
 #include "tv/dialogs/file_path.h"
 #include "tv/views/group.h"
 
@@ -17,28 +16,24 @@ bool TFileEditor::backupFiles = true;
 
 namespace {
 
-// Writes all of data to fd; false on any error.
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
+TFileFailure current_failure;
 
-// The mode a new file gets from the process's umask.
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
+// The failure's reason in the editor's words: a backup's name taken by a
+// folder is said as such.
+TFileFailure failureOf(const files::FsResult& result) {
+  TFileFailure failure;
+  failure.notRegular = result.kind == files::FsResult::Kind::kNotRegular;
+  if (result.kind == files::FsResult::Kind::kSystem && result.error == EISDIR && !result.path.empty()) {
+    failure.reason = namePart(result.path) + " is a folder";
+  } else if (!failure.notRegular) {
+    failure.reason = result.reason();
+  }
+  return failure;
 }
 
 }  // namespace
+
+const TFileFailure& currentFileFailure() { return current_failure; }
 
 std::string backupFileName(std::string_view path) {
   return std::string(path.substr(0, path.size() - extensionPart(path).size())) + ".BAK";
@@ -66,23 +61,23 @@ bool TFileEditor::setFileName(std::string_view name) {
 
 bool TFileEditor::loadFile() {
   std::string name = fileName.str();
-  const int fd = name_fits_ ? ::open(name.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-  if (fd < 0) {
-    EditorDialog(edReadError, &name);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    EditorDialog(edReadError, &name);
+  int fd = -1;
+  files::FileFacts facts;
+  const files::FsResult opened = name_fits_ ? files::OpenRegularForReading(name, files::AtEnd::kFollowLink, fd, facts)
+                                            : files::FsResult::System(ENAMETOOLONG, name);
+  if (!opened.ok()) {
+    // "Error reading file" is itself the sentence for a name that names no
+    // file (Open never creates one); every other cause is said after it.
+    const bool missing = opened.kind == files::FsResult::Kind::kSystem && opened.error == ENOENT;
+    reportFailure(edReadError, missing ? files::FsResult::Ok() : opened);
     return false;
   }
   // Read one byte more than the longest file that may fit, to see one that
   // is too long; the file's size is only the first guess (it may grow).
   const std::size_t limit = codec_->maxFileSize(kMaxBufSize);
-  std::string content(std::min(static_cast<std::size_t>(st.st_size), limit) + 1, '\0');
+  std::string content(std::min(static_cast<std::size_t>(facts.size), limit) + 1, '\0');
   std::size_t got = 0;
-  bool read_error = false;
+  int read_error = 0;
   while (true) {
     if (got == content.size()) {
       if (got > limit) break;
@@ -90,13 +85,13 @@ bool TFileEditor::loadFile() {
     }
     const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) read_error = true;
+    if (n < 0) read_error = errno;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  if (read_error) {
-    EditorDialog(edReadError, &name);
+  if (read_error != 0) {
+    reportFailure(edReadError, files::FsResult::System(read_error, name));
     return false;
   }
   content.resize(got);
@@ -108,6 +103,8 @@ bool TFileEditor::loadFile() {
   }
   format_ = std::move(decoded.format);
   readNotice = std::move(decoded.notice);
+  facts_ = facts;
+  facts_known_ = true;
   return true;
 }
 
@@ -117,44 +114,53 @@ bool TFileEditor::saveAs() {
   TFileName name = fileName;
   if (EditorDialog(edSaveAs, &name) == cmCancel) return false;
   setFileName(name.view());
+  // Another file: what was known of the old one says nothing of it.
+  facts_known_ = false;
   if (owner() != nullptr) message(owner(), evBroadcast, cmUpdateTitle, nullptr);
   return saveFile();
 }
 
+std::uint16_t TFileEditor::reportFailure(int request, const files::FsResult& failure) {
+  std::string name = fileName.str();
+  current_failure = failureOf(failure);
+  const std::uint16_t answer = EditorDialog(request, &name);
+  current_failure = {};
+  return answer;
+}
+
+bool TFileEditor::mayWriteOver() {
+  if (!facts_known_) return true;
+  files::FileFacts now;
+  // A file that is gone takes nothing with it when it is written again.
+  if (!files::FactsOfPath(fileName.str(), now).ok() || now.sameVersion(facts_)) return true;
+  std::string name = fileName.str();
+  return EditorDialog(edChangedElsewhere, &name) == cmYes;
+}
+
 bool TFileEditor::saveFile() {
   std::string name = fileName.str();
-  struct stat st {};
-  const bool exists = ::stat(name.c_str(), &st) == 0;
-  if (!name_fits_ || (exists && !S_ISREG(st.st_mode))) {
+  if (!name_fits_) {
     EditorDialog(edCreateError, &name);
     return false;
   }
-  // The text goes to a new file beside the old one first, so that a failure
-  // at any point leaves the old file as it was.
-  std::string temp = directoryPart(name) + "." + namePart(name) + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    EditorDialog(edCreateError, &name);
-    return false;
-  }
+  if (!mayWriteOver()) return false;
   const std::string bytes = codec_->encode(text(), format_);
-  const bool written = ::fchmod(fd, exists ? (st.st_mode & 07777) : newFileMode()) == 0 &&
-                       writeAll(fd, bytes.data(), bytes.size());
-  if (::close(fd) != 0 || !written) {
-    ::unlink(temp.c_str());
-    EditorDialog(edWriteError, &name);
+  const std::string backup = backupFiles ? backupFileName(name) : std::string();
+  const files::SaveOutcome outcome = files::SaveUserFile(name, bytes, backup);
+  if (!outcome.result.ok()) {
+    if (outcome.readOnly) {
+      if (reportFailure(edWriteRefused, outcome.result) == cmYes) return saveAs();
+      return false;
+    }
+    const bool created = outcome.fileMade && outcome.result.kind != files::FsResult::Kind::kNotRegular;
+    reportFailure(created ? edWriteError : edCreateError, outcome.result);
     return false;
   }
-  const std::string backup = backupFileName(name);
-  const bool backed_up = backupFiles && exists && backup != name && std::rename(name.c_str(), backup.c_str()) == 0;
-  if (std::rename(temp.c_str(), name.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    if (backed_up) std::rename(backup.c_str(), name.c_str());
-    EditorDialog(edWriteError, &name);
-    return false;
-  }
+  facts_ = outcome.facts;
+  facts_known_ = true;
   modified = false;
   update();
+  if (!outcome.backupProblem.ok()) reportFailure(edNoBackup, outcome.backupProblem);
   return true;
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 // TFileEditor: an editor on a file. Its name is kept expanded to a full path
 // (when not empty) in a counted string of kMaxPathLen characters, whole; loading refuses an
-// unreadable file and one longer than the buffer may grow; saving keeps the
-// previous file as a ".BAK" backup. A save that fails leaves the previous
-// file as it was and keeps the text and its modified mark in the editor.
+// unreadable file, anything but a regular file (opened without waiting on a
+// FIFO or a device) and one longer than the buffer may grow. Saving is the
+// durable save of a user's file (fs/user_file.h): the file keeps its links,
+// inode where it has other names, mode, owner and group, and the previous
+// content is kept as a ".BAK" backup; a read-only file is refused with the
+// offer to save under another name, and a file another program changed since
+// it was read or saved asks before it is written over. A save that fails
+// leaves the previous file as it was and keeps the text and its modified mark
+// in the editor. Failures are reported with the system's reason (see
+// currentFileFailure).
 // The editor's codec turns the file's bytes into its text and back; the
 // limits count the text's characters, not the file's bytes.
 //
@@ -14,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "fs/file_facts.h"
 #include "tv/core/counted_string.h"
 #include "tv/dialogs/file_path.h"
 #include "tv/editor/editor.h"
@@ -54,11 +62,28 @@ class TFileEditor : public TEditor {
   // Sets fileName to name expanded; false when the full path does not fit.
   bool setFileName(std::string_view name);
 
+  // Reports request through EditorDialog with failure as the
+  // currentFileFailure of the call.
+  std::uint16_t reportFailure(int request, const files::FsResult& failure);
+  // Whether the file is as it was read or last saved, or may be written over.
+  bool mayWriteOver();
+
   const TFileCodec* codec_;
+  files::FileFacts facts_;  // of the file as it was read or last saved
+  bool facts_known_ = false;
   std::any format_;        // how the file is written, from the codec
   bool loaded_ = true;     // false after a failed load
   bool name_fits_ = true;  // the full path fitted into fileName
 };
+
+// What the file editor knows of a failure it reports (edReadError,
+// edWriteError, edCreateError, edWriteRefused, edNoBackup), for the length of
+// its EditorDialog call; empty at any other time.
+struct TFileFailure {
+  std::string reason;       // the system's reason ("No space left on device"), or empty
+  bool notRegular = false;  // the file is a FIFO, a device or a folder
+};
+const TFileFailure& currentFileFailure();
 
 // The backup's name: path with the extension of its last part replaced by ".BAK".
 std::string backupFileName(std::string_view path);

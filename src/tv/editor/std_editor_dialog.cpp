@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "fs/fs_result.h"
 #include "tv/dialogs/dialog.h"
+#include "tv/dialogs/file_path.h"
 #include "tv/dialogs/file_dialog.h"
 #include "tv/editor/find_dialog.h"
 #include "tv/dialogs/message_box.h"
@@ -18,8 +20,24 @@ namespace {
 constexpr TPoint kPromptSize{40, 7};
 constexpr std::uint8_t kSaveAsHistory = 101;
 
+const std::string& nameOf(void* info) { return *static_cast<std::string*>(info); }
+
+// The framework's sentence for the file, then the file editor's reason for
+// the failure (currentFileFailure) when it knows one; a file refused for its
+// kind is said so instead.
+std::string fileFailureText(const char* text, const std::string& name) {
+  const TFileFailure& failure = currentFileFailure();
+  if (failure.notRegular) return files::NotRegularFileSentence(name);
+  std::string shown = formatMessage(text, name);
+  if (!failure.reason.empty()) shown.append("\n").append(failure.reason).append(".");
+  return shown;
+}
+
 std::uint16_t errorBox(const char* text, void* name) {
-  return messageBox(formatMessage(text, *static_cast<std::string*>(name)), mfError | mfOKButton);
+  const std::string shown = fileFailureText(text, nameOf(name));
+  // Without a reason the sentence is the one the box was made for.
+  if (currentFileFailure().reason.empty()) return messageBox(shown, mfError | mfOKButton);
+  return messageBoxFitted(shown, mfError | mfOKButton);
 }
 
 template <class Record>
@@ -44,6 +62,17 @@ std::uint16_t StdEditorDialog(int dialog, void* info) {
     case edReadError: return errorBox("Error reading file %s.", info);
     case edWriteError: return errorBox("Error writing file %s.", info);
     case edCreateError: return errorBox("Error creating file %s.", info);
+    case edWriteRefused:
+      return messageBoxFitted(fileFailureText("Error writing file %s.", nameOf(info)) +
+                                  "\nSave it under another name?",
+                              mfError | mfYesButton | mfNoButton);
+    case edNoBackup:
+      return messageBoxFitted(fileFailureText("%s was saved, but no backup of it could be made.", nameOf(info)),
+                              mfInformation | mfOKButton);
+    case edChangedElsewhere:
+      return messageBoxFitted(
+          formatMessage("%s was changed by another program since it was opened. Write over it?", namePart(nameOf(info))),
+          mfConfirmation | mfYesButton | mfNoButton | mfDefaultNo);
     case edSaveModify:
       return messageBox(formatMessage("%s has been modified. Save?", *static_cast<std::string*>(info)),
                         mfInformation | mfYesNoCancel);

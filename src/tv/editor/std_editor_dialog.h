@@ -7,6 +7,16 @@
 //   edReadError      error "Error reading file %s."
 //   edWriteError     error "Error writing file %s."
 //   edCreateError    error "Error creating file %s."
+//                    (each followed by the reason of currentFileFailure on
+//                    a line of its own; for a file that is not a regular
+//                    file "Cannot use %s: it is not a regular file." instead)
+//   edWriteRefused   error "Error writing file %s.", the reason, "Save it
+//                    under another name?", Yes No
+//   edNoBackup       information "%s was saved, but no backup of it could
+//                    be made.", the reason
+//   edChangedElsewhere confirmation "%s was changed by another program since
+//                    it was opened. Write over it?" (the name without its
+//                    folder), Yes No, No the default
 //   edSaveModify     information "%s has been modified. Save?", Yes No Cancel
 //   edSaveUntitled   information "Save untitled file?", Yes No Cancel
 //   edSaveAs         file dialog "Save file as" ("~N~ame", "*.*", OK, history 101)
