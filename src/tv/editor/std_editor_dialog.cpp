@@ -22,21 +22,25 @@ constexpr std::uint8_t kSaveAsHistory = 101;
 
 const std::string& nameOf(void* info) { return *static_cast<std::string*>(info); }
 
-// The framework's sentence for the file, then the file editor's reason for
-// the failure (currentFileFailure) when it knows one; a file refused for its
-// kind is said so instead.
+// The framework's sentence for the file, then on a line of its own the file
+// editor's reason for the failure (currentFileFailure) when it knows one, or
+// for a file refused for its kind the sentence that says so.
 std::string fileFailureText(const char* text, const std::string& name) {
   const TFileFailure& failure = currentFileFailure();
-  if (failure.notRegular) return files::NotRegularFileSentence(name);
   std::string shown = formatMessage(text, name);
-  if (!failure.reason.empty()) shown.append("\n").append(failure.reason).append(".");
+  if (failure.notRegular) {
+    shown.append("\n").append(files::NotRegularFileSentence(namePart(name)));
+  } else if (!failure.reason.empty()) {
+    shown.append("\n").append(failure.reason).append(".");
+  }
   return shown;
 }
 
 std::uint16_t errorBox(const char* text, void* name) {
   const std::string shown = fileFailureText(text, nameOf(name));
   // Without a reason the sentence is the one the box was made for.
-  if (currentFileFailure().reason.empty()) return messageBox(shown, mfError | mfOKButton);
+  const TFileFailure& failure = currentFileFailure();
+  if (failure.reason.empty() && !failure.notRegular) return messageBox(shown, mfError | mfOKButton);
   return messageBoxFitted(shown, mfError | mfOKButton);
 }
 

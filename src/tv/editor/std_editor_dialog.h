@@ -9,7 +9,8 @@
 //   edCreateError    error "Error creating file %s."
 //                    (each followed by the reason of currentFileFailure on
 //                    a line of its own; for a file that is not a regular
-//                    file "Cannot use %s: it is not a regular file." instead)
+//                    file "Cannot use NAME: it is not a regular file.", NAME
+//                    the name without its folder)
 //   edWriteRefused   error "Error writing file %s.", the reason, "Save it
 //                    under another name?", Yes No
 //   edNoBackup       information "%s was saved, but no backup of it could

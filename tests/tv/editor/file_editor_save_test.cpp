@@ -115,7 +115,8 @@ TEST_F(FileEditorSaveTest, FailuresNameTheSystemsReason) {
       boxes.clear();
       auto e = open(dir / name);
       EXPECT_FALSE(e->valid(cmValid));
-      EXPECT_EQ(boxes, std::vector<std::string>{"Cannot use " + path(name) + ": it is not a regular file."});
+      EXPECT_EQ(boxes, std::vector<std::string>{"Error reading file " + path(name) + ".\nCannot use " + name +
+                                                ": it is not a regular file."});
     }
   }
   {
