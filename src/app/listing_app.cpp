@@ -133,7 +133,8 @@ std::unique_ptr<tv::TMenuBar> TListingApp::InitMenuBar(tv::TRect r) {
                  TMenuItem("~S~earch again", tv::cmSearchAgain),
              TSubMenu("~L~isting") + TMenuItem("~C~reate", tv::cmNew) +
                  TMenuItem("Write ~Q~wk", listing::cmWriteQwk, tv::kbF9, tv::hcNoContext, "F9") +
-                 TMenuItem("~P~rint", cmPrint) + TMenuItem("Packet c~o~ntents...", cmPacketContents),
+                 TMenuItem("~P~rint", cmPrint) + TMenuItem("Packet c~o~ntents...", cmPacketContents) +
+                 TMenuItem("Pre~v~iew message", listing::cmPreviewMessage),
              TSubMenu("~W~indows") + tv::stdWindowMenuItems(),
              TSubMenu("Op~t~ions") + TMenuItem("~T~oggle video mode", cmToggleVideo),
              TSubMenu("~H~elp") + TMenuItem("~A~bout", cmAbout) + TMenuItem("~H~elp", cmHelpInfo, tv::kbF1) +

@@ -15,8 +15,12 @@ inline constexpr tv::Command cmWriteQwk = 101;
 // withdrawal), so that what shows the packet shows it as it now is.
 inline constexpr tv::Command cmPacketChanged = 120;
 
+// Shows the active listing's message as the board will receive it, in a
+// preview window: "Pre~v~iew message".
+inline constexpr tv::Command cmPreviewMessage = 133;
+
 // Every code above, for the program's check that no code is used twice
 // (app/app_commands.h).
-inline constexpr std::array kListingCommands{cmWriteQwk, cmPacketChanged};
+inline constexpr std::array kListingCommands{cmWriteQwk, cmPacketChanged, cmPreviewMessage};
 
 }  // namespace listing

@@ -2,8 +2,10 @@
 
 #include "listing/listing_commands.h"
 #include "listing/listing_file_codec.h"
+#include "listing/preview_window.h"
 #include "listing/send_confirmation.h"
 #include "mailer/listing_format.h"
+#include "mailer/message_preview.h"
 #include "mailer/program_mailer.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/program/program.h"
@@ -44,8 +46,12 @@ TListingEditor::TListingEditor(const tv::TRect& bounds, tv::TScrollBar* h_scroll
 
 void TListingEditor::handleEvent(tv::TEvent& event) {
   tv::TFileEditor::handleEvent(event);
-  if (event.what == tv::evCommand && event.message.command == cmWriteQwk) {
+  if (event.what != tv::evCommand) return;
+  if (event.message.command == cmWriteQwk) {
     WriteQwk();
+    clearEvent(event);
+  } else if (event.message.command == cmPreviewMessage) {
+    PreviewMessage();
     clearEvent(event);
   }
 }
@@ -58,6 +64,23 @@ ListingText TListingEditor::GetListingText() const {
   // the gap (marked forwards) or wholly after it (marked backwards).
   const char* start = SelStart < CurPtr ? Buffer + SelStart : Buffer + SelStart + GapLen;
   return {start, selectedLength(), nullptr, 0};
+}
+
+void TListingEditor::PreviewMessage() {
+  const ListingText text = GetListingText();
+  if (text.length() < mailer::kMinListingLength) {
+    tv::messageBox("Not enough data in buffer/ marked.", tv::mfError | tv::mfOKButton);
+    return;
+  }
+  mailer::TListingMailer* mailer = mailer::ProgramMailer();
+  if (mailer == nullptr) return;
+  mailer::ComposedListing composed;
+  if (const packet::Status s = mailer->ComposeListing(text.Text1, text.Len1, text.Text2, text.Len2, composed);
+      !s.ok()) {
+    mailer->Report(s);
+    return;
+  }
+  OpenPreviewWindow(mailer::PreviewOf(composed));
 }
 
 void TListingEditor::WriteQwk() {

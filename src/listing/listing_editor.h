@@ -31,8 +31,8 @@ class TListingEditor : public tv::TFileEditor {
                  tv::TIndicator* indicator, std::string_view file_name, std::size_t first_size = tv::kBufFirstSize,
                  std::size_t grow_step = tv::kBufGrowStep);
 
-  // The file editor's handling, then cmWriteQwk: WriteQwk, and the event is
-  // cleared.
+  // The file editor's handling, then cmWriteQwk: WriteQwk, cmPreviewMessage:
+  // PreviewMessage, and the event is cleared.
   void handleEvent(tv::TEvent& event) override;
 
   // The packet command: refuses a listing of 10 characters or fewer in an
@@ -43,6 +43,11 @@ class TListingEditor : public tv::TFileEditor {
   // box and broadcast (cmPacketChanged); a failure is the mailer's error box.
   // Text, cursor, block and modified flag stay as they were.
   void WriteQwk();
+
+  // The listing WriteQwk would send (refused as it refuses one) composed by
+  // the mailer as its send would compose it now, shown in a preview window;
+  // a setting the send would refuse is told in an error box.
+  void PreviewMessage();
 
   // The marked block as one piece (on whichever side of the gap it lies), or,
   // with nothing marked, the whole text as the parts before and after the

@@ -108,8 +108,8 @@ packet::Status TListingSender::Deliver(const char* Text1, std::uint16_t Len1, co
   return packet_status_;
 }
 
-packet::Status TListingSender::AppendListing(const char* Text1, std::uint16_t Len1,
-                                             const char* Text2, std::uint16_t Len2, Repeat repeat) {
+packet::Status TListingSender::Compose(const char* Text1, std::uint16_t Len1, const char* Text2,
+                                       std::uint16_t Len2, const ComposedUse& use) {
   const std::size_t length = std::size_t{Len1} + Len2;
   if (packet::Status s = CheckListingLength(length); !s.ok()) return s;
   std::uint16_t conference = 0;
@@ -139,23 +139,43 @@ packet::Status TListingSender::AppendListing(const char* Text1, std::uint16_t Le
                                      .ref_number = 0,
                                      .killed = false,
                                      .network_tag = false};
-  const std::span<const char> body(buffer.data(), body_length);
-  if (repeat == Repeat::kRefuse) {
-    std::optional<std::uint32_t> held;
-    if (packet::Status s = packet_.FindHeldMessage(header, body, held); !s.ok()) return s;
-    if (held) {
-      held_as_ = *held;
-      const std::string& rep = packet_.RepName();
-      return packet::Status::Error(packet::ErrorKind::kDuplicate, rep, std::to_string(*held),
-                                   rep + " already holds this listing as message " +
-                                       std::to_string(*held) + ".");
+  return use(header, std::span<const char>(buffer.data(), std::size_t{body_length} + kBodyPadding));
+}
+
+packet::Status TListingSender::AppendListing(const char* Text1, std::uint16_t Len1,
+                                             const char* Text2, std::uint16_t Len2, Repeat repeat) {
+  return Compose(Text1, Len1, Text2, Len2, [&](const packet::MessageHeader& header, std::span<const char> padded) {
+    const std::span<const char> body = padded.first(header.body_length);
+    if (repeat == Repeat::kRefuse) {
+      std::optional<std::uint32_t> held;
+      if (packet::Status s = packet_.FindHeldMessage(header, body, held); !s.ok()) return s;
+      if (held) {
+        held_as_ = *held;
+        const std::string& rep = packet_.RepName();
+        return packet::Status::Error(packet::ErrorKind::kDuplicate, rep, std::to_string(*held),
+                                     rep + " already holds this listing as message " + std::to_string(*held) + ".");
+      }
     }
-  }
-  if (packet::Status s = packet_.WriteMessageHeader(header); !s.ok()) return s;
-  last_body_length_ = body_length;
-  last_queued_ = {packet_.MsgCounter(), conference, *status == '*'};
-  return packet_.WriteMessageBody(
-      std::span<const char>(buffer.data(), std::size_t{body_length} + kBodyPadding));
+    if (packet::Status s = packet_.WriteMessageHeader(header); !s.ok()) return s;
+    last_body_length_ = header.body_length;
+    last_queued_ = {packet_.MsgCounter(), header.conference, header.status.front() == '*'};
+    return packet_.WriteMessageBody(padded);
+  });
+}
+
+packet::Status TListingSender::ComposeListing(const char* Text1, std::uint16_t Len1, const char* Text2,
+                                              std::uint16_t Len2, ComposedListing& composed) {
+  return Compose(Text1, Len1, Text2, Len2, [&](const packet::MessageHeader& header, std::span<const char> padded) {
+    composed = ComposedListing{.to = std::string(header.to),
+                               .from = std::string(header.from),
+                               .subject = std::string(header.subject),
+                               .status = header.status.front(),
+                               .conference = header.conference,
+                               .date = std::string(header.date),
+                               .time = std::string(header.time),
+                               .body = std::string(padded.data(), header.body_length)};
+    return packet::Status::Ok();
+  });
 }
 
 std::uint16_t TListingSender::ComposeBody(const char* Text1, std::uint16_t Len1, const char* Text2,

@@ -18,11 +18,13 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "mailer/delivery_profile.h"
 #include "mailer/delivery_settings.h"
+#include "packet/message_header.h"
 #include "packet/packer_config.h"
 #include "packet/reply_packet.h"
 #include "packet/status.h"
@@ -46,6 +48,22 @@ std::string EarlierPackedSentence(std::uint32_t earlier);
 // Whether a listing that the packet already holds (the same From, the same
 // conference, the same body) is queued once more.
 enum class Repeat { kRefuse, kSendAgain };
+
+// A listing composed as a send composes it, with nothing written: the
+// header's values and the encoded body (code page 437, 0xE3 ending each
+// line; the spaces that fill its last record not included).
+struct ComposedListing {
+  std::string to;
+  std::string from;
+  std::string subject;
+  char status = ' ';  // "*" private, a space public
+  std::uint16_t conference = 0;
+  std::string date;   // MM-DD-YY
+  std::string time;   // HH:MM
+  std::string body;
+
+  bool is_private() const { return status == '*'; }
+};
 
 // The message a send queued last.
 struct QueuedListing {
@@ -96,6 +114,11 @@ class TListingSender {
   // rolled it back already).
   packet::Status AppendListing(const char* Text1, std::uint16_t Len1, const char* Text2,
                                std::uint16_t Len2, Repeat repeat = Repeat::kRefuse);
+  // What AppendListing would append now, composed by the same steps, nothing
+  // opened or written: for a preview. Its failures are AppendListing's
+  // before it writes (too long, a bad conference, no memory).
+  packet::Status ComposeListing(const char* Text1, std::uint16_t Len1, const char* Text2,
+                                std::uint16_t Len2, ComposedListing& composed);
   // Tells the user of a failure the way every failure of the mailer is told.
   void Report(const packet::Status& status) const { report_(status); }
   // Rolls the open batch back without packing.
@@ -130,6 +153,14 @@ class TListingSender {
   SpellingSettings Spelling;
 
  private:
+  // The one composing of a message: checks, composes the body into a buffer
+  // charged to the object heap, stamps the header, and hands both to use
+  // (the body with its padding spaces, BodyLength + kBodyPadding bytes),
+  // whose status it returns.
+  using ComposedUse = std::function<packet::Status(const packet::MessageHeader& header, std::span<const char> padded_body)>;
+  packet::Status Compose(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
+                         const ComposedUse& use);
+
   Reporter report_;
   std::string profile_;
   std::vector<ProfileProblem> profile_problems_;

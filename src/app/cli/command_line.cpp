@@ -8,6 +8,7 @@
 #include "app/cli/arguments.h"
 #include "app/cli/delivery_options.h"
 #include "app/cli/list_command.h"
+#include "app/cli/preview_command.h"
 #include "app/cli/profile_option.h"
 #include "app/cli/remove_command.h"
 #include "app/cli/send_command.h"
@@ -32,6 +33,7 @@ constexpr auto kSendOptions = [] {
 std::string UsageText() {
   return "Usage: tarvik [--profile FILE | --no-profile]  start the full-screen program\n"
          "       tarvik send [options] FILE...  send listings\n"
+         "       tarvik preview [options] FILE  show the message send would queue\n"
          "       tarvik list [PACKET] [--json]  show what a packet holds\n"
          "       tarvik show N [PACKET] [--json]  show message N of a packet\n"
          "       tarvik remove N... [PACKET]     withdraw messages from a packet\n"
@@ -56,6 +58,10 @@ std::string UsageText() {
          "                   (without it such a listing refuses the whole send)\n"
          "  --check-spelling refuse the send when a listing has words that neither the\n"
          "                   dictionary nor your personal word list knows\n"
+         "\n"
+         "preview: the message that send would queue for FILE with the same options\n"
+         "and profile (its header, stand-ins, lines wider than 79 columns, then the\n"
+         "body as the board's reader shows it), printed; nothing is written.\n"
          "\n"
          "list: the messages of PACKET (default DALVEX.REP, or an <ID>.MSG file),\n"
          "read without changing it.\n"
@@ -146,6 +152,21 @@ std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Ou
     const ProfileChoice profile = ChosenProfile(parsed);
     if (!profile.error.empty()) return UsageError(err, profile.error);
     return RunSend(parsed, profile.file, out, err, clock);
+  }
+  if (command == "preview") {
+    const ParsedArguments parsed = ParseArguments(rest, kSendOptions);
+    if (!parsed.error.empty()) return UsageError(err, parsed.error);
+    if (parsed.help) {
+      out << UsageText();
+      return 0;
+    }
+    if (parsed.operands.empty()) return UsageError(err, "preview: missing FILE");
+    if (parsed.operands.size() > 1) {
+      return UsageError(err, "preview: unexpected argument \"" + parsed.operands[1] + "\"");
+    }
+    const ProfileChoice profile = ChosenProfile(parsed);
+    if (!profile.error.empty()) return UsageError(err, profile.error);
+    return RunPreview(parsed, profile.file, out, err, clock);
   }
   if (command == "show") {
     const ParsedArguments parsed = ParseArguments(rest, kShowOptions);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/cli/delivery_options.h"
+#include "app/cli/listing_input.h"
 #include "app/cli/spell_command.h"
 #include "build_settings.h"
 #include "mailer/delivery_fields.h"
@@ -21,45 +21,9 @@ namespace cli {
 
 namespace {
 
-struct Listing {
-  std::string file;
-  std::string text;
-  std::string notice;  // the characters replaced, or empty
-};
-
-// The listing of one file, or what is wrong with it.
-std::string ReadListing(Listing& listing) {
-  const std::string& file = listing.file;
-  std::string bytes;
-  // A file too long for a listing is refused by its size, unread: a sparse
-  // file of gigabytes would otherwise be read whole first. A UTF-8 file may
-  // take up to four bytes for each character it holds.
-  std::uint64_t size = 0;
-  packet::Status s = packet::ReadRegularFile(file, file, packet::MaxListingFileSize(mailer::kMaxListingLength),
-                                             bytes, size);
-  if (s.kind == packet::ErrorKind::kTooLong) return file + ": " + mailer::CheckListingLength(size).text;
-  if (!s.ok()) return s.text;
-  packet::DecodedListing decoded = packet::DecodeListingFile(bytes);
-  listing.notice = packet::ReplacedNotice(decoded, packet::CharacterNames::text);
-  listing.text = std::move(decoded.text);
-  const std::string& text = listing.text;
-  // The mailer would end the listing at a zero byte and drop the rest.
-  if (text.find('\0') != std::string::npos) {
-    return file + ": The listing holds a zero byte, which a listing text cannot carry. Nothing was sent.";
-  }
-  if (text.size() < mailer::kMinListingLength) {
-    return file + ": The listing has " + std::to_string(text.size()) + " characters; more than " +
-           std::to_string(mailer::kMinListingLength - 1) + " are needed. Nothing was sent.";
-  }
-  if (const packet::Status s = mailer::CheckListingLength(text.size()); !s.ok()) {
-    return file + ": " + s.text;
-  }
-  return {};
-}
-
 // A problem for each word of the listings that is not in the dictionary (or
 // for the dictionary that is missing), and one that sums them up.
-void CheckSpelling(const mailer::SpellingSettings& settings, const std::vector<Listing>& listings,
+void CheckSpelling(const mailer::SpellingSettings& settings, const std::vector<ListingFile>& listings,
                    std::vector<std::string>& problems) {
   spelling::Checker checker(CheckerSetupFor(settings.language));
   if (!checker.Load()) {
@@ -67,7 +31,7 @@ void CheckSpelling(const mailer::SpellingSettings& settings, const std::vector<L
     return;
   }
   std::size_t unknown = 0;
-  for (const Listing& listing : listings) {
+  for (const ListingFile& listing : listings) {
     std::vector<UnknownWord> found;
     if (std::string problem = UnknownWordsOfFile(checker, listing.file, true, found); !problem.empty()) {
       problems.push_back(std::move(problem));
@@ -101,23 +65,10 @@ int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Outpu
   mailer::TListingSender mailer([&missing](const packet::Status& s) { missing.push_back(s); }, profile);
   mailer.SetClock(clock);
 
-  std::vector<std::string> problems = ApplyDeliveryOptions(args, mailer.Settings);
-  // What the profile could not give is told; a value of it that was refused
-  // stops the send unless its option gives the value instead.
-  for (const mailer::ProfileProblem& p : mailer.ProfileProblems()) {
-    err << "tarvik: " << mailer::DescribeProfileProblem(profile, p) << '\n';
-    const mailer::TextField* field = mailer::TextFieldNamed(p.key);
-    if (field == nullptr) continue;
-    const std::string option(OptionOf(*field));
-    const bool told = std::any_of(problems.begin(), problems.end(),
-                                  [&option](const std::string& line) { return line.starts_with(option + ":"); });
-    if (!args.Has(option) && !told) {
-      problems.push_back(option + ": not taken from the profile (see above); give it with " + option);
-    }
-  }
-  std::vector<Listing> listings;
+  std::vector<std::string> problems = TakeDeliverySettings(args, profile, mailer, err);
+  std::vector<ListingFile> listings;
   for (const std::string& file : args.operands) {
-    Listing listing{file, {}, {}};
+    ListingFile listing{file, {}, {}};
     if (std::string problem = ReadListing(listing); !problem.empty()) {
       problems.push_back(std::move(problem));
     } else {
@@ -136,7 +87,7 @@ int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Outpu
   const mailer::Repeat repeat = args.Has("--again") ? mailer::Repeat::kSendAgain : mailer::Repeat::kRefuse;
   const std::uint32_t held_before = mailer.Packet().MsgCounter();
   std::vector<std::string> lines;
-  for (const Listing& listing : listings) {
+  for (const ListingFile& listing : listings) {
     const packet::Status s = mailer.AppendListing(
         listing.text.data(), static_cast<std::uint16_t>(listing.text.size()), nullptr, 0, repeat);
     if (s.kind == packet::ErrorKind::kDuplicate) {
@@ -163,7 +114,7 @@ int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Outpu
   mailer.ClosePacketOrRollBack();
   if (!mailer.PacketStatus().ok()) return Fail(err, mailer.PacketStatus());
   packed = true;
-  for (const Listing& listing : listings) {
+  for (const ListingFile& listing : listings) {
     if (!listing.notice.empty()) err << "tarvik: " << listing.file << ": " << listing.notice << '\n';
   }
   for (const std::string& line : lines) out << line << '\n';

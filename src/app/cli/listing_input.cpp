@@ -1,0 +1,61 @@
+#include "app/cli/listing_input.h"
+
+#include <algorithm>
+
+#include "app/cli/delivery_options.h"
+#include "mailer/delivery_fields.h"
+#include "mailer/listing_format.h"
+#include "packet/listing_file.h"
+#include "packet/regular_file.h"
+
+namespace cli {
+
+std::string ReadListing(ListingFile& listing) {
+  const std::string& file = listing.file;
+  std::string bytes;
+  // A file too long for a listing is refused by its size, unread: a sparse
+  // file of gigabytes would otherwise be read whole first. A UTF-8 file may
+  // take up to four bytes for each character it holds.
+  std::uint64_t size = 0;
+  packet::Status s = packet::ReadRegularFile(file, file, packet::MaxListingFileSize(mailer::kMaxListingLength),
+                                             bytes, size);
+  if (s.kind == packet::ErrorKind::kTooLong) return file + ": " + mailer::CheckListingLength(size).text;
+  if (!s.ok()) return s.text;
+  packet::DecodedListing decoded = packet::DecodeListingFile(bytes);
+  listing.notice = packet::ReplacedNotice(decoded, packet::CharacterNames::text);
+  listing.text = std::move(decoded.text);
+  const std::string& text = listing.text;
+  // The mailer would end the listing at a zero byte and drop the rest.
+  if (text.find('\0') != std::string::npos) {
+    return file + ": The listing holds a zero byte, which a listing text cannot carry. Nothing was sent.";
+  }
+  if (text.size() < mailer::kMinListingLength) {
+    return file + ": The listing has " + std::to_string(text.size()) + " characters; more than " +
+           std::to_string(mailer::kMinListingLength - 1) + " are needed. Nothing was sent.";
+  }
+  if (const packet::Status s = mailer::CheckListingLength(text.size()); !s.ok()) {
+    return file + ": " + s.text;
+  }
+  return {};
+}
+
+std::vector<std::string> TakeDeliverySettings(const ParsedArguments& args, const std::string& profile,
+                                              mailer::TListingSender& mailer, tv::Output& err) {
+  std::vector<std::string> problems = ApplyDeliveryOptions(args, mailer.Settings);
+  // What the profile could not give is told; a value of it that was refused
+  // stops the send unless its option gives the value instead.
+  for (const mailer::ProfileProblem& p : mailer.ProfileProblems()) {
+    err << "tarvik: " << mailer::DescribeProfileProblem(profile, p) << '\n';
+    const mailer::TextField* field = mailer::TextFieldNamed(p.key);
+    if (field == nullptr) continue;
+    const std::string option(OptionOf(*field));
+    const bool told = std::any_of(problems.begin(), problems.end(),
+                                  [&option](const std::string& line) { return line.starts_with(option + ":"); });
+    if (!args.Has(option) && !told) {
+      problems.push_back(option + ": not taken from the profile (see above); give it with " + option);
+    }
+  }
+  return problems;
+}
+
+}  // namespace cli

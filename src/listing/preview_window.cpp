@@ -1,0 +1,112 @@
+#include "listing/preview_window.h"
+
+#include <algorithm>
+
+#include "listing/guarded_window.h"
+#include "tv/core/keys.h"
+#include "tv/program/program.h"
+#include "tv/views/desktop.h"
+#include "tv/views/scroll_bar.h"
+
+namespace listing {
+
+namespace {
+
+constexpr std::uint8_t kRule = 0xC4;  // a single horizontal line
+
+}  // namespace
+
+// The rows, scrolled by the window's two scroll bars.
+class TPreviewView : public tv::TView {
+ public:
+  TPreviewView(const tv::TRect& bounds, tv::TScrollBar* h, tv::TScrollBar* v, const mailer::MessagePreview& preview)
+      : tv::TView(bounds), h_(h), v_(v), body_from_(preview.heading.size() + 1) {
+    growMode = tv::gfGrowHiX | tv::gfGrowHiY;
+    eventMask |= tv::evBroadcast;
+    rows_ = preview.heading;
+    rows_.emplace_back();  // the rule
+    rows_.insert(rows_.end(), preview.lines.begin(), preview.lines.end());
+    too_wide_.assign(rows_.size(), false);
+    for (const std::size_t line : preview.too_wide) too_wide_[body_from_ + line] = true;
+    for (const std::string& row : rows_) widest_ = std::max(widest_, static_cast<int>(row.size()));
+    setLimits();
+  }
+
+  void draw() override {
+    const tv::TAttr normal = getColor(tv::ColorRole::textNormal);
+    const tv::TAttr marked = getColor(tv::ColorRole::textSelected);
+    const int left = h_->value;
+    for (int y = 0; y < size.y; ++y) {
+      tv::TDrawBuffer b;
+      b.moveChar(0, ' ', normal, size.x);
+      const std::size_t row = static_cast<std::size_t>(v_->value + y);
+      if (row + 1 == body_from_) {
+        b.moveChar(0, kRule, normal, size.x);
+      } else if (row < rows_.size()) {
+        const std::string& text = rows_[row];
+        if (static_cast<std::size_t>(left) < text.size()) b.moveStr(0, std::string_view(text).substr(left), normal);
+        if (too_wide_[row]) {
+          for (int x = std::max(mailer::kReaderWidth - left, 0); x < size.x; ++x) b.putAttribute(x, marked);
+        }
+      }
+      writeLine(0, y, size.x, 1, b);
+    }
+  }
+
+  void handleEvent(tv::TEvent& event) override {
+    tv::TView::handleEvent(event);
+    if (event.what == tv::evBroadcast && event.message.command == tv::cmScrollBarChanged &&
+        (event.message.infoPtr == h_ || event.message.infoPtr == v_)) {
+      drawView();
+    }
+  }
+
+  void changeBounds(const tv::TRect& bounds) override {
+    tv::TView::changeBounds(bounds);
+    setLimits();
+  }
+
+  const std::vector<std::string>& Rows() const { return rows_; }
+
+ private:
+  void setLimits() {
+    v_->setParams(v_->value, 0, std::max(static_cast<int>(rows_.size()) - size.y, 0), std::max(size.y - 1, 1), 1);
+    h_->setParams(h_->value, 0, std::max(widest_ - size.x + 1, 0), std::max(size.x / 2, 1), 1);
+  }
+
+  tv::TScrollBar* h_;
+  tv::TScrollBar* v_;
+  std::size_t body_from_;  // the first body row; the rule is the one before
+  std::vector<std::string> rows_;
+  std::vector<bool> too_wide_;
+  int widest_ = 0;
+};
+
+TPreviewWindow::TPreviewWindow(const tv::TRect& bounds, const mailer::MessagePreview& preview)
+    : tv::TWindow(bounds, "Preview of the message", tv::wnNoNumber) {
+  options |= tv::ofTileable;
+  palette = tv::PaletteFamily::cyanWindow;
+  tv::TScrollBar* v = standardScrollBar(tv::sbVertical | tv::sbHandleKeyboard);
+  tv::TScrollBar* h = standardScrollBar(tv::sbHorizontal | tv::sbHandleKeyboard);
+  tv::TRect r = getExtent();
+  r.grow(-1, -1);
+  view_ = insert(std::make_unique<TPreviewView>(r, h, v, preview));
+}
+
+void TPreviewWindow::handleEvent(tv::TEvent& event) {
+  if (event.what == tv::evKeyDown && event.keyDown.keyCode == tv::kbEsc) {
+    clearEvent(event);
+    close();
+    return;
+  }
+  tv::TWindow::handleEvent(event);
+}
+
+const std::vector<std::string>& TPreviewWindow::Rows() const { return view_->Rows(); }
+
+void OpenPreviewWindow(const mailer::MessagePreview& preview) {
+  if (tv::TProgram::deskTop == nullptr) return;
+  InsertNewWindow([&] { return std::make_unique<TPreviewWindow>(tv::TProgram::deskTop->getExtent(), preview); });
+}
+
+}  // namespace listing
