@@ -12,6 +12,7 @@
 #include "packet/phone_number.h"
 #include "packet/qwk_text.h"
 #include "packet/text_helpers.h"
+#include "text/codepage.h"
 #include "tv/core/memory_budget.h"
 #include "tv/validators/range_validator.h"
 
@@ -63,6 +64,21 @@ std::string EarlierPackedSentence(std::uint32_t earlier) {
   if (earlier == 0) return {};
   return "It also packs " + std::to_string(earlier) + (earlier == 1 ? " earlier message" : " earlier messages") +
          " that a failed pack had left.";
+}
+
+std::string StandInSentence(const text::Cp437Writer& writer) {
+  const std::size_t count = writer.stoodIn();
+  if (count == 0) return {};
+  std::string sentence = std::to_string(count) + (count == 1 ? " character was sent as a stand-in: "
+                                                             : " characters were sent as stand-ins: ");
+  const char* separator = "";
+  for (const char32_t c : writer.standIns()) {
+    const std::string& stand_in = text::cp437StandIn(c);
+    sentence.append(separator).append(text::characterName(c));
+    sentence.append(stand_in.empty() ? " left out" : " as " + stand_in);
+    separator = ", ";
+  }
+  return sentence + ".";
 }
 
 TListingSender::TListingSender(Reporter report, std::string profile)

@@ -28,6 +28,7 @@
 #include "packet/packer_config.h"
 #include "packet/reply_packet.h"
 #include "packet/status.h"
+#include "text/cp437_writer.h"
 #include "tv/core/counted_string.h"
 
 namespace mailer {
@@ -44,6 +45,11 @@ packet::Status CheckListingLength(std::size_t length);
 // messages a send packed beside its own (EarlierMessages of the packet);
 // empty for none.
 std::string EarlierPackedSentence(std::uint32_t earlier);
+
+// "2 characters were sent as stand-ins: € as EUR, – as -." for the stand-ins
+// that writer used (each character named once, as it is written); empty for
+// none.
+std::string StandInSentence(const text::Cp437Writer& writer);
 
 // Whether a listing that the packet already holds (the same From, the same
 // conference, the same body) is queued once more.

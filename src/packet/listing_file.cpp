@@ -1,14 +1,10 @@
 #include "packet/listing_file.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "text/codepage.h"
+#include "text/cp437_writer.h"
 
 namespace packet {
 
@@ -55,44 +51,6 @@ bool IsPlainAscii(std::uint64_t word) {
   return ((word | ((lf - kOnes) & ~lf)) & kHighs) == 0;
 }
 
-// The characters above Latin-1 that a text has are few and come again and
-// again (quotes, dashes, box drawing): each one met is remembered with what
-// it becomes, so that only its first time costs more than a look-up.
-class WideCharacters {
- public:
-  explicit WideCharacters(DecodedListing& listing) : listing_(listing) {}
-
-  // What code_point becomes in the text; a stand-in is counted as replaced.
-  std::string_view Text(char32_t code_point) {
-    Slot& slot = slots_[code_point % kSlots];
-    if (slot.text == nullptr || slot.code_point != code_point) slot = Learn(code_point);
-    if (slot.replaced) ++listing_.replaced_count;
-    return *slot.text;
-  }
-
- private:
-  static constexpr std::size_t kSlots = 64;
-  struct Slot {
-    char32_t code_point = 0;
-    const std::string* text = nullptr;
-    bool replaced = false;
-  };
-
-  Slot Learn(char32_t code_point) {
-    if (const std::optional<std::uint8_t> byte = text::cp437TextForm(code_point)) {
-      return {code_point, &forms_.emplace(code_point, std::string(1, static_cast<char>(*byte))).first->second,
-              false};
-    }
-    if (named_.insert(code_point).second) listing_.replaced.push_back(code_point);
-    return {code_point, &text::cp437StandIn(code_point), true};
-  }
-
-  DecodedListing& listing_;
-  std::array<Slot, kSlots> slots_{};
-  std::unordered_map<char32_t, std::string> forms_;  // entries never move
-  std::unordered_set<char32_t> named_;
-};
-
 // Decodes UTF-8 into code page 437; false at the first byte that is not
 // UTF-8 (what was written is then of no use).
 bool ReadUtf8(std::string_view bytes, DecodedListing& listing, LineEndCount& ends) {
@@ -110,7 +68,7 @@ bool ReadUtf8(std::string_view bytes, DecodedListing& listing, LineEndCount& end
       out = text.data() + used;
     }
   };
-  WideCharacters wide(listing);
+  text::Cp437Writer wide;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
   while (p < end) {
@@ -158,27 +116,15 @@ bool ReadUtf8(std::string_view bytes, DecodedListing& listing, LineEndCount& end
         continue;
       }
     }
-    const std::string_view becomes = wide.Text(code_point);
+    const std::string_view becomes = wide.form(code_point);
     make_room(becomes.size(), static_cast<std::size_t>(end - p));
     std::memcpy(out, becomes.data(), becomes.size());
     out += becomes.size();
   }
   text.resize(static_cast<std::size_t>(out - text.data()));
+  listing.replaced_count = wide.stoodIn();
+  listing.replaced = wide.standIns();
   return true;
-}
-
-// Characters that show nothing of their own (C1 controls, zero-width and
-// direction marks) are named by their code point also among text: a C1
-// control could act on the terminal the notice goes to.
-bool ShowsNothing(char32_t c) {
-  return (c >= 0x80 && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
-         (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
-}
-
-std::string CodePointName(char32_t code_point) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
-  return name;
 }
 
 }  // namespace
@@ -239,13 +185,9 @@ std::string ReplacedNotice(const DecodedListing& listing, CharacterNames names) 
   for (std::size_t i = 0; i < listing.replaced.size(); ++i) {
     notice += ' ';
     if (names == CharacterNames::text) {
-      if (ShowsNothing(listing.replaced[i])) {
-        notice += CodePointName(listing.replaced[i]);
-      } else {
-        text::appendUtf8(notice, listing.replaced[i]);
-      }
+      notice += text::characterName(listing.replaced[i]);
     } else if (i < kNamesOnScreen) {
-      notice += CodePointName(listing.replaced[i]);
+      notice += text::codePointName(listing.replaced[i]);
     } else {
       notice += "and " + std::to_string(listing.replaced.size() - i) + " more";
       break;

@@ -91,5 +91,24 @@ TEST_F(ComposeBodyTest, EmptyHomeBbsAndFullCapacities) {
             std::string::npos);
 }
 
+TEST(StandInSentence, NamesEachCharacterWithItsStandIn) {
+  struct Case {
+    std::string utf8;
+    std::string sentence;
+  };
+  const Case cases[] = {
+      {"caf\u00E9 \u03B2", ""},
+      {"\u20AC 18/hour \u2013 \u20AC", "3 characters were sent as stand-ins: \u20AC as EUR, \u2013 as -."},
+      {"Sam \U0001F600 Lee", "1 character was sent as a stand-in: \U0001F600 as ?."},
+      {"a\u200Bb", "1 character was sent as a stand-in: U+200B left out."},
+  };
+  for (const Case& c : cases) {
+    text::Cp437Writer writer;
+    std::string out;
+    writer.append(out, c.utf8);
+    EXPECT_EQ(StandInSentence(writer), c.sentence) << c.utf8;
+  }
+}
+
 }  // namespace
 }  // namespace mailer

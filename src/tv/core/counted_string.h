@@ -4,13 +4,14 @@
 // The length is a byte up to 255 characters and a 16-bit word beyond (a
 // path). Assigning a longer text keeps its first N characters.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "text/codepage.h"
 
 namespace tv {
 
@@ -27,7 +28,7 @@ struct CountedString {
   CountedString(std::string_view s) { assign(s); }  // NOLINT: texts convert implicitly
 
   void assign(std::string_view s) {
-    length = static_cast<Length>(std::min(s.size(), N));
+    length = static_cast<Length>(text::utf8CutPoint(s, N));
     if (length != 0) std::memcpy(text, s.data(), length);  // an empty view may hold no pointer
     std::memset(text + length, 0, N - length);
   }
