@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "listing/listing_window.h"
 #include "tv/core/keys.h"
 
 namespace app::test {
@@ -121,6 +122,58 @@ TEST_F(BurstTest, ABurstDrawsOnceWhatDrawingAfterEveryEventDraws) {
     EXPECT_GT(stepwise_flushes, events.size() / 2);
   }
   EXPECT_EQ(topModal(), "");
+}
+
+// Input that reaches the listing's limit tells so once, however much of it
+// there is; a bracketed paste that does not fit is refused whole (the
+// listing as it was), a burst of typed keys keeps what fitted.
+TEST_F(BurstTest, InputPastTheListingsLimitShowsOneBoxAndAPasteIsWholeOrAbsent) {
+  std::string full;  // 65,000 bytes: 520 bytes short of the limit
+  while (full.size() < 65000) full += std::string(98, 'a') + "\r\n";
+  std::string lines;  // 2,000 bytes in 40 lines
+  for (int i = 0; i < 40; ++i) lines += "Pasted line " + std::to_string(100 + i) + std::string(33, '.') + "\r\n";
+  struct Case {
+    const char* name;
+    std::string listing;
+    std::string input;  // terminal bytes, typed at the text's start
+    std::string text_after;
+    int boxes;
+  };
+  const Case cases[] = {
+      {"a paste that fits goes in whole", "Shop.\r\n", "\x1b[200~" + lines + "\x1b[201~", lines + "Shop.\r\n", 0},
+      {"a paste that does not fit is refused whole", full, "\x1b[200~" + lines + "\x1b[201~", full, 1},
+      {"a paste refused and one that fits after it", full, "\x1b[200~" + lines + "\x1b[201~\x1b[200~ok\x1b[201~",
+       "ok" + full, 1},
+      {"typed keys keep what fitted", full, lines, lines.substr(0, 520) + full, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("shop.job", c.listing);
+    app.reset();
+    boxes.clear();
+    HeadlessDriver& s = prepare();
+    s.pushKeys({kbEnter, kbF3});
+    s.typeText("shop.job");
+    s.pushKey(kbEnter);
+    startAsScripted();
+    captureBoxes();
+    s.pushTerminalInput(c.input);
+    run();
+    ASSERT_EQ(visibleWindows().size(), 1u);
+    tv::TEditor* editor = dynamic_cast<listing::TListingWindow*>(visibleWindows()[0])->editor;
+    std::string text_after = c.text_after;
+    // The typed Enters are the editor's CR LF, and what fitted ends in a
+    // line's middle or in its CR.
+    if (c.input == lines) {
+      const std::string typed = editor->text().substr(0, editor->text().size() - full.size());
+      EXPECT_EQ(editor->text().size(), 65520u);
+      EXPECT_EQ(typed, lines.substr(0, typed.size()));
+      text_after = typed + full;
+    }
+    // Compared whole but not printed: 65 KB of text says nothing.
+    EXPECT_TRUE(editor->text() == text_after) << editor->text().size() << " bytes instead of " << text_after.size();
+    EXPECT_EQ(boxes, std::vector<std::string>(c.boxes, "Not enough memory for this operation."));
+  }
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ inline constexpr Command cmFind = 82;
 inline constexpr Command cmReplace = 83;
 inline constexpr Command cmSearchAgain = 84;
 
+// A bracketed paste begins and ends: the keys between them were pasted.
+inline constexpr Command cmPasteBegin = 160;
+inline constexpr Command cmPasteEnd = 161;
+
 // Internal: the screen changed size (terminal resize or screen-mode switch).
 inline constexpr Command cmScreenChanged = 256;
 
@@ -79,6 +83,7 @@ inline constexpr std::array kStandardCommands{
     cmCascade, cmNew, cmOpen, cmSave, cmSaveAs, cmSaveAll, cmChangeDir, cmDosShell, cmCloseAll,
     cmReceivedFocus, cmReleasedFocus, cmCommandSetChanged, cmScrollBarChanged,
     cmScrollBarClicked, cmSelectWindowNum, cmListItemSelected, cmRecordHistory, cmGrabDefault,
-    cmReleaseDefault, cmValidatorMessage, cmFind, cmReplace, cmSearchAgain, cmScreenChanged};
+    cmReleaseDefault, cmValidatorMessage, cmFind, cmReplace, cmSearchAgain, cmPasteBegin, cmPasteEnd,
+    cmScreenChanged};
 
 }  // namespace tv

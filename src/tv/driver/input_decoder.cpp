@@ -348,6 +348,7 @@ std::size_t TInputDecoder::parseCsi(std::string_view in, int mods, Millis now) {
     if (n[0] == kPasteStart) {
       pasting_ = true;
       paste_after_cr_ = false;
+      events_.push_back(TEvent::command(cmPasteBegin));
       return used;
     }
     int extra = final == '^' ? kModCtrl : final == '$' ? kModShift : final == '@' ? kModCtrl | kModShift : 0;
@@ -427,6 +428,7 @@ std::size_t TInputDecoder::parsePasted(std::string_view in) {
     if (in.size() < kEnd.size() && kEnd.starts_with(in)) return 0;
     if (in.starts_with(kEnd)) {
       pasting_ = false;
+      events_.push_back(TEvent::command(cmPasteEnd));
       return kEnd.size();
     }
     return 1;  // an Esc inside pasted text is no key: drop it

@@ -4,7 +4,8 @@
 // has none, so U+201C types a "), control and Alt
 // keys, the xterm, rxvt and Linux console sequences of the function, cursor
 // and editing keys with their Shift/Ctrl/Alt modifiers, bracketed paste
-// (typed text), and SGR mouse reports, to which it adds double clicks and
+// (typed text between the commands cmPasteBegin and cmPasteEnd), and SGR
+// mouse reports, to which it adds double clicks and
 // the auto-repeat of a held button.
 //
 // It touches no terminal and reads no clock: the caller hands it the bytes

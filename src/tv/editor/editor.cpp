@@ -5,6 +5,7 @@
 
 #include "tv/editor/indicator.h"
 #include "tv/views/scroll_bar.h"
+#include "tv/views/view_host.h"
 
 namespace tv {
 
@@ -254,8 +255,58 @@ void TEditor::changeBounds(const TRect& bounds) {
 bool TEditor::valid(std::uint16_t command) { return command != cmValid || isValid(); }
 
 bool TEditor::checkEdit(bool ok) {
-  if (!ok) EditorDialog(edOutOfMemory, nullptr);
+  if (!ok && pasting_) {
+    paste_refused_ = true;  // reported when the paste ends
+  } else if (!ok) {
+    reportOutOfMemory();
+  }
   return ok;
+}
+
+void TEditor::reportOutOfMemory() {
+  // One box for a whole burst: the edits refused after the first one in it
+  // say nothing more.
+  static bool owed = false;
+  if (owed) return;
+  if (TViewHost::instance == nullptr || !eventAvail()) {
+    EditorDialog(edOutOfMemory, nullptr);
+    return;
+  }
+  owed = true;
+  TViewHost::instance->afterInputAtHand([] {
+    owed = false;
+    EditorDialog(edOutOfMemory, nullptr);
+  });
+}
+
+void TEditor::beginPaste() {
+  endPaste();  // a paste whose end never came
+  pasting_ = true;
+  paste_refused_ = false;
+  // The paste is one step, also where no undo is kept, so that a paste that
+  // does not fit can be taken back whole.
+  paste_kept_undo_ = canUndo;
+  canUndo = true;
+  last_edit_ = EditKind::other;
+  closeUndoStep();
+  beginUndoGroup();
+}
+
+void TEditor::endPaste() {
+  if (!pasting_) return;
+  pasting_ = false;
+  endUndoGroup();
+  closeUndoStep();
+  last_edit_ = EditKind::other;
+  const bool refused = paste_refused_;
+  paste_refused_ = false;
+  if (refused && hasUndo()) {
+    undo();
+    forgetRedo();
+  }
+  if (!paste_kept_undo_) clearUndo();
+  canUndo = paste_kept_undo_;
+  if (refused) reportOutOfMemory();
 }
 
 // ---- events ----------------------------------------------------------------
@@ -291,6 +342,10 @@ void TEditor::handleEvent(TEvent& event) {
   TView::handleEvent(event);
   extend_ = false;
   from_key_ = false;
+  if (paste_refused_ && event.what == evKeyDown) {
+    clearEvent(event);  // the rest of a paste that is taken back
+    return;
+  }
   convertKey(event);
   switch (event.what) {
     case evMouseDown:
@@ -415,6 +470,8 @@ bool TEditor::doCommand(Command command) {
     case cmClear: checkEdit(deleteSelect()); break;
     case cmUndo: checkEdit(!hasUndo() || undo()); break;
     case cmRedo: checkEdit(!hasRedo() || redo()); break;
+    case cmPasteBegin: beginPaste(); break;
+    case cmPasteEnd: endPaste(); break;
     case cmFind: find(); break;
     case cmReplace: replace(); break;
     case cmSearchAgain: doSearchReplace(); break;

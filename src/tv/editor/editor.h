@@ -11,7 +11,11 @@
 // active.
 //
 // Questions and error reports go through the EditorDialog hook, so that the
-// editor itself never opens a box.
+// editor itself never opens a box. An edit refused for want of room while
+// more input waits (a burst of keys, a paste) is reported once, after the
+// input at hand. A bracketed paste (between cmPasteBegin and cmPasteEnd) is
+// whole or absent: when its text does not all fit, what of it went in is
+// taken back, and the refusal is reported once.
 
 #include <array>
 #include <cstddef>
@@ -180,6 +184,10 @@ class TEditor : public TView, public TGapBuffer {
   // step of its own.
   enum class EditKind { typing, deleting, other };
   void startEdit(EditKind kind);
+  void beginPaste();
+  void endPaste();
+  // Tells of a refused edit: at once, or once after the input at hand.
+  void reportOutOfMemory();
   void convertKey(TEvent& event);
   bool doCommand(Command command);
   void typeChar(char c);
@@ -194,6 +202,9 @@ class TEditor : public TView, public TGapBuffer {
   bool track_ = true;       // the next update scrolls the cursor into view
   bool extend_ = false;     // the command being run came with Shift held
   bool from_key_ = false;   // the command being run came from a key
+  bool pasting_ = false;    // between cmPasteBegin and cmPasteEnd
+  bool paste_refused_ = false;  // an edit of the paste was refused: the rest is dropped
+  bool paste_kept_undo_ = true;  // canUndo before the paste (the paste records its step anyway)
 };
 
 }  // namespace tv

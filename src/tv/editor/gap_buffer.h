@@ -135,6 +135,7 @@ class TGapBuffer {
   void beginUndoGroup() { history_.beginGroup(); }
   void endUndoGroup() { history_.endGroup(); }
   void clearUndo() { history_.clear(); }
+  void forgetRedo() { history_.dropRedo(); }
 
  private:
   bool reserve(std::size_t needed);  // BufSize >= needed, growing by steps

@@ -61,13 +61,14 @@ class TUndoHistory {
   void redone();
 
   void clear();
+  // Forgets what could be redone.
+  void dropRedo();
   std::size_t steps() const { return undo_.size(); }
   std::size_t bytes() const { return bytes_; }
 
  private:
   static std::size_t sizeOf(const Step& step);
   static std::size_t sizeOf(const Edit& edit) { return edit.removed.size() + edit.inserted.size(); }
-  void dropRedo();
   void trim();
 
   std::deque<Step> undo_;   // oldest first

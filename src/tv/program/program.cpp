@@ -71,7 +71,7 @@ void TProgram::broadcastCommandSetChange() {
   message(this, evBroadcast, cmCommandSetChanged, nullptr);
 }
 
-bool TProgram::nextEvent(TEvent& event, int timeout_ms) {
+bool TProgram::nextEvent(TEvent& event, int timeout_ms, bool serve_reports) {
   if (!pending_.empty()) {
     event = pending_.front();
     pending_.pop_front();
@@ -85,7 +85,13 @@ bool TProgram::nextEvent(TEvent& event, int timeout_ms) {
   // only ask for a repaint while they handle it, and a burst (keys typed
   // ahead, a paste, mouse moves) is painted once, after its last event. A
   // loop that waits (a modal box among them) has drawn before it waits.
-  if (!driver_->inputAtHand()) refresh();
+  if (!driver_->inputAtHand()) {
+    // A report may run a box, whose own loop comes through here again.
+    std::vector<std::function<void()>> reports;
+    if (serve_reports) reports.swap(after_input_);
+    for (const std::function<void()>& report : reports) report();
+    refresh();
+  }
   std::optional<TEvent> e = driver_->getEvent(timeout_ms);
   if (!e) return false;
   needs_repaint_ = true;  // whatever the input does may show
@@ -110,7 +116,8 @@ void TProgram::getEvent(TEvent& event) {
 bool TProgram::pollEvent() {
   if (!pending_.empty()) return true;
   TEvent e;
-  if (!nextEvent(e, 0)) return false;
+  // Asked in the middle of an event: no box may open here.
+  if (!nextEvent(e, 0, false)) return false;
   pending_.push_back(e);
   return true;
 }
@@ -159,6 +166,8 @@ bool TProgram::validView(TView* v) {
 }
 
 void TProgram::outOfMemory() {}
+
+void TProgram::afterInputAtHand(std::function<void()> report) { after_input_.push_back(std::move(report)); }
 
 template <typename V>
 bool TProgram::admit(std::unique_ptr<V>& v) {

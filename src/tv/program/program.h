@@ -63,6 +63,7 @@ class TProgram : public TGroup, public TViewHost {
   // Whether v may be used: false (and outOfMemory when memory is low) when not.
   bool validView(TView* v);
   void outOfMemory() override;
+  void afterInputAtHand(std::function<void()> report) override;
 
   void getEvent(TEvent& event) override;
   void putEvent(const TEvent& event) override;
@@ -95,9 +96,11 @@ class TProgram : public TGroup, public TViewHost {
  private:
   std::uint16_t executeDialogOn(std::unique_ptr<TView> d, void* data, std::size_t size) override;
   // The next event: a queued one, else the driver's within timeout_ms (after
-  // telling the views of a changed command set and repainting). A screen
-  // change is served here, in whatever loop is waiting, and yields nothing.
-  bool nextEvent(TEvent& event, int timeout_ms);
+  // telling the views of a changed command set and, with no input at hand,
+  // running the reports owed to it when serve_reports, and repainting). A
+  // screen change is served here, in whatever loop is waiting, and yields
+  // nothing.
+  bool nextEvent(TEvent& event, int timeout_ms, bool serve_reports = true);
   // Whether an event is waiting (a driver event is queued for getEvent).
   bool pollEvent() override;
   void broadcastCommandSetChange();
@@ -117,6 +120,7 @@ class TProgram : public TGroup, public TViewHost {
   int desk_bottom_gap_ = 0;
   std::deque<TEvent> pending_;
   std::vector<std::unique_ptr<TView>> retired_;
+  std::vector<std::function<void()>> after_input_;
 };
 
 class TApplication : public TProgram {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -37,6 +38,10 @@ class TViewHost {
   virtual ColorScheme colorScheme() const = 0;
   // Tells the user that memory ran short for what was asked.
   virtual void outOfMemory() = 0;
+  // Runs report once the input already waiting is handled, before the screen
+  // is drawn: an edit refused again and again in a burst of input (keys
+  // typed ahead, a paste) shows its box once, after the burst.
+  virtual void afterInputAtHand(std::function<void()> report) = 0;
 
   // Runs dialog modally on the desktop. When a record is given, the dialog
   // is filled from it first and, unless it ended with cmCancel, written back

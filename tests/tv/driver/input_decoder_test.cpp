@@ -288,15 +288,24 @@ TEST_F(InputDecoderTest, LoneEscReactsAfterTheShortDelay) {
   EXPECT_EQ(keyCodes(take(1000)), std::vector<KeyCode>{kbAltC});
 }
 
+// Pasted text is typed text between the paste's two commands.
 TEST_F(InputDecoderTest, BracketedPasteIsTypedText) {
   decoder_.feed("\x1b[200~Hi\r\n\xc3\x9f\t", 0);
   decoder_.feed("\xe2\x82\xac\x1b" "x\n", 1);
   // The end marker split over reads, with a pause longer than the Esc delay.
   decoder_.feed("-\x1b[20", 2);
-  EXPECT_EQ(keyCodes(take(500)),
-            (std::vector<KeyCode>{'H', 'i', kbEnter, 0xE1, kbTab, 'E', 'U', 'R', 'x', kbEnter, '-'}));
+  const std::vector<TEvent> pasted = take(500);
+  EXPECT_EQ(keyCodes(pasted),
+            (std::vector<KeyCode>{0xFFFF, 'H', 'i', kbEnter, 0xE1, kbTab, 'E', 'U', 'R', 'x', kbEnter, '-'}));
+  ASSERT_FALSE(pasted.empty());
+  EXPECT_EQ(pasted[0].what, evCommand);
+  EXPECT_EQ(pasted[0].message.command, cmPasteBegin);
   EXPECT_EQ(decoder_.waitTime(500), -1);  // inside a paste nothing times out
-  EXPECT_EQ(keyCodes(feedAndTake("1~\x1bx", 600)), std::vector<KeyCode>{kbAltX});
+  const std::vector<TEvent> after = feedAndTake("1~\x1bx", 600);
+  EXPECT_EQ(keyCodes(after), (std::vector<KeyCode>{0xFFFF, kbAltX}));
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after[0].what, evCommand);
+  EXPECT_EQ(after[0].message.command, cmPasteEnd);
 }
 
 // A typed or pasted character that code page 437 has no byte for types its
@@ -322,6 +331,7 @@ TEST_F(InputDecoderTest, CharactersWithoutACodePage437FormTypeTheirStandIns) {
       decoder.feed(pasted ? "\x1b[200~" + c.bytes + "\x1b[201~" : c.bytes, 0);
       std::string typed;
       while (auto e = decoder.next(0)) {
+        if (e->what == evCommand) continue;  // the paste's beginning and end
         EXPECT_EQ(e->keyDown.controlKeyState, 0);
         typed += static_cast<char>(e->keyDown.charCode());
       }
