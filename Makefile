@@ -1,5 +1,6 @@
 # The newcomer's entry points: `make run` and `make test`.
 BUILD      ?= build
+BUILD_RUN  ?= build-run
 BUILD_SAN  ?= build-sanitize
 BUILD_FUZZ ?= build-fuzz
 # How long `make fuzz` runs each fuzzing target, in seconds.
@@ -9,18 +10,30 @@ GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # The project's own builds: warnings are errors, tests and benchmarks built.
 OWN_BUILD  := -DTARVIK_WERROR=ON -DBUILD_TESTING=ON -DTARVIK_BUILD_BENCH=ON
 
-.PHONY: deps build run test test-sanitize fuzz bench install clean
+.PHONY: deps deps-run build program run test test-sanitize fuzz bench install clean
 
+# What the checks need as well as the program (scripts/install-deps).
 deps:
-	./scripts/install-deps
+	./scripts/install-deps test
 
+deps-run:
+	./scripts/install-deps run
+
+# The whole project: the program, its tests and its benchmarks.
 build: deps
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(OWN_BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./scripts/prepare-demo $(BUILD)
-	cd demo && ../$(BUILD)/src/app/tarvik
+# The program alone, in a build of its own: no tests, no benchmarks, and
+# nothing of the test tier needed.
+program: deps-run
+	cmake -S . -B $(BUILD_RUN) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBUILD_TESTING=OFF -DTARVIK_BUILD_BENCH=OFF
+	cmake --build $(BUILD_RUN) -j $(JOBS) --target tarvik
+
+run: program
+	./scripts/prepare-demo
+	cd demo && ../$(BUILD_RUN)/src/app/tarvik
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
@@ -41,8 +54,8 @@ fuzz: deps
 bench: build
 	./scripts/run-bench $(BUILD)
 
-install: build
-	cmake --install $(BUILD)
+install: program
+	cmake --install $(BUILD_RUN)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) build-release
+	rm -rf $(BUILD) $(BUILD_RUN) $(BUILD_SAN) $(BUILD_FUZZ) build-release
