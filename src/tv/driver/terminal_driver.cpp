@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <functional>
 #include <utility>
 
 #include "tv/driver/input_decoder.h"
@@ -103,6 +104,16 @@ int g_tty_fd = -1;
 int g_wake_write_fd = -1;
 volatile std::sig_atomic_t g_active = 0;     // the terminal is in the program's modes
 volatile std::sig_atomic_t g_suspended = 0;  // a child program has the terminal
+volatile std::sig_atomic_t g_stopped = 0;    // the terminal was given back for a stop
+// An ending asked from outside, for the event loop to carry out: the signal
+// (0: none), and whether the loop has begun to end.
+volatile std::sig_atomic_t g_ending_signal = 0;
+volatile std::sig_atomic_t g_ending_begun = 0;
+volatile std::sig_atomic_t g_ending_deferred = 0;  // an ending handler is set
+
+// Set with a byte into the wake-up pipe, for the loop to serve.
+volatile std::sig_atomic_t g_resized = 0;    // SIGWINCH
+volatile std::sig_atomic_t g_continued = 0;  // SIGCONT
 
 void restoreTerminalNow() {
   if (!g_active) return;
@@ -112,33 +123,89 @@ void restoreTerminalNow() {
   tcsetattr(g_tty_fd, TCSANOW, &g_saved_modes);
 }
 
-void onEndingSignal(int sig) {
-  // An interrupt meant for a child program that runs in the foreground.
-  if (g_suspended && (sig == SIGINT || sig == SIGQUIT)) return;
-  restoreTerminalNow();
+void wake() {
+  const int saved_errno = errno;
+  const char byte = 'w';
+  // A full pipe already holds a wake-up, which is all that matters: the
+  // loop looks at every flag.
+  (void)!write(g_wake_write_fd, &byte, 1);
+  errno = saved_errno;
+}
+
+// The signal's own course (ending the process, or stopping it), with the
+// handler put back afterwards for a signal whose course returns (a stop).
+void takeDefaultCourse(int sig) {
   struct sigaction dfl {};
+  struct sigaction previous {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
-  sigaction(sig, &dfl, nullptr);
+  sigaction(sig, &dfl, &previous);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(sig);
+  sigaction(sig, &previous, nullptr);
+}
+
+void onEndingSignal(int sig) {
+  // An interrupt meant for a child program that runs in the foreground.
+  if (g_suspended && (sig == SIGINT || sig == SIGQUIT)) return;
+  // The event loop ends the program once it has written what must be kept;
+  // a second signal before the loop got to it ends the program at once (it
+  // may be stuck), and any while it ends changes nothing.
+  if (g_ending_begun) return;
+  if (g_ending_deferred && g_ending_signal == 0) {
+    g_ending_signal = sig;
+    wake();
+    return;
+  }
+  restoreTerminalNow();
+  takeDefaultCourse(sig);
+}
+
+void onCrashSignal(int sig) {
+  restoreTerminalNow();
+  takeDefaultCourse(sig);
+}
+
+// A stop from outside (kill -TSTP): the terminal goes back to the shell in
+// the state it was found; the loop takes it again after the continue.
+void onStopSignal(int sig) {
+  const int saved_errno = errno;
+  if (g_active) {
+    restoreTerminalNow();
+    g_stopped = 1;
+  }
+  takeDefaultCourse(sig);
+  errno = saved_errno;
+}
+
+void onContinueSignal(int) {
+  g_continued = 1;
+  wake();
 }
 
 void onWindowChange(int) {
-  const int saved_errno = errno;
-  const char byte = 'w';
-  // A full pipe already holds a wake-up, which is all that matters.
-  (void)!write(g_wake_write_fd, &byte, 1);
-  errno = saved_errno;
+  g_resized = 1;
+  wake();
 }
 
 void restoreAtExit() { restoreTerminalNow(); }
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                  SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+struct SignalAction {
+  int signal;
+  void (*handler)(int);
+  int flags;
+};
+constexpr SignalAction kSignalActions[] = {
+    {SIGTERM, onEndingSignal, 0},           {SIGHUP, onEndingSignal, 0},
+    {SIGINT, onEndingSignal, 0},            {SIGQUIT, onEndingSignal, 0},
+    {SIGSEGV, onCrashSignal, 0},            {SIGBUS, onCrashSignal, 0},
+    {SIGFPE, onCrashSignal, 0},             {SIGILL, onCrashSignal, 0},
+    {SIGABRT, onCrashSignal, 0},            {SIGTSTP, onStopSignal, SA_RESTART},
+    {SIGCONT, onContinueSignal, SA_RESTART}, {SIGWINCH, onWindowChange, SA_RESTART},
+};
 
 }  // namespace
 
@@ -163,8 +230,8 @@ struct TTerminalDriver::State {
   bool report_resize = false;   // a size change to report as cmScreenChanged
   std::string out;              // written with the next flush
 
-  struct sigaction old_actions[std::size(kEndingSignals)] = {};
-  struct sigaction old_winch = {};
+  struct sigaction old_actions[std::size(kSignalActions)] = {};
+  std::function<void()> ending_handler;
 
   void loadCapabilities();
   std::string enterText() const;
@@ -175,6 +242,12 @@ struct TTerminalDriver::State {
   void installSignals();
   void removeSignals();
   void release();
+  // Serves what the wake-up pipe tells; true when the screen must be drawn
+  // anew (a new size, the terminal taken back after a stop).
+  bool serveWakeUp();
+  // Carries out the ending that g_ending_signal asks for.
+  [[noreturn]] void end();
+  TTerminalDriver* driver = nullptr;
 };
 
 void TTerminalDriver::State::loadCapabilities() {
@@ -234,24 +307,19 @@ bool TTerminalDriver::State::readTerminalSize() {
 }
 
 void TTerminalDriver::State::installSignals() {
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = onEndingSignal;
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    sigaction(kEndingSignals[i], &action, &old_actions[i]);
+  for (std::size_t i = 0; i < std::size(kSignalActions); ++i) {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = kSignalActions[i].handler;
+    action.sa_flags = kSignalActions[i].flags;
+    sigaction(kSignalActions[i].signal, &action, &old_actions[i]);
   }
-  struct sigaction winch {};
-  sigemptyset(&winch.sa_mask);
-  winch.sa_handler = onWindowChange;
-  winch.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &winch, &old_winch);
 }
 
 void TTerminalDriver::State::removeSignals() {
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    sigaction(kEndingSignals[i], &old_actions[i], nullptr);
+  for (std::size_t i = 0; i < std::size(kSignalActions); ++i) {
+    sigaction(kSignalActions[i].signal, &old_actions[i], nullptr);
   }
-  sigaction(SIGWINCH, &old_winch, nullptr);
 }
 
 // Gives everything back; safe on a half-built state.
@@ -262,6 +330,8 @@ void TTerminalDriver::State::release() {
   }
   g_active = 0;
   g_suspended = 0;
+  g_stopped = 0;
+  g_ending_deferred = 0;
   removeSignals();
   if (terminfo != nullptr) del_curterm(terminfo);
   terminfo = nullptr;
@@ -273,6 +343,7 @@ void TTerminalDriver::State::release() {
 
 TTerminalDriver::TTerminalDriver(int in_fd, int out_fd) : state_(std::make_unique<State>()) {
   State& s = *state_;
+  s.driver = this;
   if (g_tty_fd >= 0) throw std::runtime_error("the terminal is already in use by another driver");
   if (!isatty(in_fd) || !isatty(out_fd)) throw std::runtime_error("standard input and output must be a terminal");
   // Only the character type: numbers keep the C locale's forms.
@@ -350,10 +421,54 @@ void TTerminalDriver::setCursor(TPoint where, CursorShape shape) {
   // replaces.
 }
 
+bool TTerminalDriver::State::serveWakeUp() {
+  char drain[64];
+  while (read(wake_read_fd, drain, sizeof drain) > 0) {}
+  bool redraw = false;
+  if (g_continued) {
+    g_continued = 0;
+    // Back from a stop (or any continue): the terminal may have been left in
+    // the shell's modes and its screen written over, so both are set again.
+    if (!g_suspended && (g_stopped || g_active)) {
+      g_stopped = 0;
+      driver->resume();
+      report_resize = false;
+      redraw = true;
+    }
+  }
+  if (g_resized) {
+    g_resized = 0;
+    redraw = readTerminalSize() || redraw;
+  }
+  return redraw;
+}
+
+void TTerminalDriver::State::end() {
+  g_ending_begun = 1;
+  const int sig = g_ending_signal;
+  if (ending_handler) {
+    // Whatever goes wrong in it, the terminal is still given back below.
+    try {
+      ending_handler();
+    } catch (...) {
+    }
+  }
+  release();
+  takeDefaultCourse(sig);
+  // Should the signal not end the process after all.
+  _exit(128 + sig);
+}
+
+void TTerminalDriver::setEndingHandler(std::function<void()> handler) {
+  state_->ending_handler = std::move(handler);
+  g_ending_deferred = state_->ending_handler ? 1 : 0;
+}
+
 std::optional<TEvent> TTerminalDriver::getEvent(int timeout_ms) {
   State& s = *state_;
   const TInputDecoder::Millis start = nowMs();
   for (bool first = true;; first = false) {
+    if (g_ending_signal != 0) s.end();
     if (s.report_resize) {
       s.report_resize = false;
       return TEvent::command(cmScreenChanged);
@@ -371,11 +486,7 @@ std::optional<TEvent> TTerminalDriver::getEvent(int timeout_ms) {
       if (errno == EINTR) continue;
       throw std::system_error(errno, std::generic_category(), "poll");
     }
-    if (fds[1].revents & POLLIN) {
-      char drain[64];
-      while (read(s.wake_read_fd, drain, sizeof drain) > 0) {}
-      if (s.readTerminalSize()) return TEvent::command(cmScreenChanged);
-    }
+    if ((fds[1].revents & POLLIN) && s.serveWakeUp()) return TEvent::command(cmScreenChanged);
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char bytes[4096];
       const ssize_t n = read(s.in_fd, bytes, sizeof bytes);
@@ -383,7 +494,8 @@ std::optional<TEvent> TTerminalDriver::getEvent(int timeout_ms) {
         s.decoder.feed(std::string_view(bytes, static_cast<std::size_t>(n)), nowMs());
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         // The terminal is gone: end as a hang-up does.
-        raise(SIGHUP);
+        if (g_ending_signal == 0) g_ending_signal = SIGHUP;
+        s.end();
       }
     }
   }
@@ -400,7 +512,12 @@ void TTerminalDriver::requestScreenMode(bool dense) {
     if (poll(&fd, 1, static_cast<int>(deadline - now)) <= 0) continue;
     char drain[64];
     while (read(s.wake_read_fd, drain, sizeof drain) > 0) {}
-    if (s.readTerminalSize()) break;
+    // Only the size is served here; a continue or an ending waits for the
+    // event loop, which looks at their flags before it waits.
+    if (g_resized) {
+      g_resized = 0;
+      if (s.readTerminalSize()) break;
+    }
   }
 }
 

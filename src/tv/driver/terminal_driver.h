@@ -3,13 +3,17 @@
 // terminal in its terminfo strings (TScreenWriter), reads keys and mouse
 // reports from the tty itself (TInputDecoder), follows the terminal's size
 // (SIGWINCH) and always gives the terminal back in the state it was found:
-// on destruction, on SIGTERM, SIGHUP and SIGINT, and after a crash signal
-// (the signal then takes its default course, so the exit status still tells
-// what happened).
+// on destruction, on SIGTERM, SIGHUP, SIGINT and SIGQUIT and when the
+// terminal goes away (after the ending handler, see setEndingHandler), and
+// after a crash signal (the signal then takes its default course, so the
+// exit status still tells what happened). A stop from outside (SIGTSTP)
+// gives the terminal back too; after the continue its modes and the whole
+// screen come back.
 //
 // There is at most one terminal driver at a time; it holds the process-wide
 // signal handlers while it lives.
 
+#include <functional>
 #include <memory>
 
 #include "tv/driver/driver.h"
@@ -40,6 +44,14 @@ class TTerminalDriver : public Driver {
   void suspend() override;
   void resume() override;
   bool hasColors() const override;
+
+  // An ending asked from outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT, or the
+  // terminal gone: read at its end or failing) is then carried out by
+  // getEvent, in the event loop: handler runs first (to keep what must not
+  // be lost), then the terminal is given back and the signal takes its
+  // default course. A second signal before getEvent came to it ends the
+  // program at once. Without a handler every ending is at once.
+  void setEndingHandler(std::function<void()> handler);
 
  private:
   struct State;

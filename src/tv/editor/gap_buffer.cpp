@@ -293,6 +293,7 @@ void TGapBuffer::putText(std::uint16_t from, std::uint16_t to, std::string_view 
   GapLen = u16(GapLen - s.size());
   BufLen = u16(new_len);
   modified = true;
+  ++changeCount;
 }
 
 bool TGapBuffer::replaceRange(std::uint16_t from, std::uint16_t to, std::string_view s, bool select_text) {
@@ -338,6 +339,7 @@ bool TGapBuffer::setText(std::string_view s) {
   cur_line_ = 0;
   clearUndo();
   modified = false;
+  ++changeCount;
   return true;
 }
 

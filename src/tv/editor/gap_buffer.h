@@ -65,6 +65,9 @@ class TGapBuffer {
   bool canUndo = true;
   // Set by every change of the text; cleared by setText and by the file editor.
   bool modified = false;
+  // Counts the changes of the text (setText included), so that one who looks
+  // now and then can tell whether it changed between two looks.
+  std::uint32_t changeCount = 0;
 
   // Reading.
   char bufChar(std::uint16_t p) const { return Buffer[p < CurPtr ? p : p + GapLen]; }

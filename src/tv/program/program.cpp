@@ -103,14 +103,14 @@ bool TProgram::nextEvent(TEvent& event, int timeout_ms, bool serve_reports) {
   return true;
 }
 
-// With no event at hand the program calls idle() and then waits for input
-// without a time limit: the driver wakes it only for input or for something
-// timed that is due (an Esc delay, a held button's repeat), so an idle
-// program makes no system call at all.
+// With no event at hand the program calls idle() and then waits for input,
+// without a time limit unless idle work is due later: the driver wakes it
+// only for input or for something timed that is due (an Esc delay, a held
+// button's repeat), so an idle program makes no system call at all.
 void TProgram::getEvent(TEvent& event) {
   if (nextEvent(event, 0)) return;
   idle();
-  if (!nextEvent(event, -1)) event = TEvent{};
+  if (!nextEvent(event, idleTimeout())) event = TEvent{};
 }
 
 bool TProgram::pollEvent() {
@@ -150,6 +150,8 @@ void TProgram::handleEvent(TEvent& event) {
 }
 
 void TProgram::idle() {}
+
+int TProgram::idleTimeout() { return -1; }
 
 // Views coming and going
 

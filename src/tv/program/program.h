@@ -69,8 +69,10 @@ class TProgram : public TGroup, public TViewHost {
   void putEvent(const TEvent& event) override;
   void handleEvent(TEvent& event) override;
   // Called whenever no event is at hand, before the program waits for the
-  // next one (without a time limit: it is not called again until then).
+  // next one, at most idleTimeout() milliseconds (-1, the default: without
+  // a time limit, so idle() is not called again until an event came).
   virtual void idle();
+  virtual int idleTimeout();
 
   // Re-establishes the screen in mode (smFont8x8 chooses the dense screen),
   // resizes every view to the screen obtained and redraws.
