@@ -1,5 +1,6 @@
 #include "app/listing_app.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "listing/listing_template.h"
 #include "listing/listing_window.h"
 #include "listing/open_listing.h"
+#include "listing/recovery_offer.h"
 #include "listing/save_listing_as.h"
 #include "mailer/profile_box.h"
 #include "mailer/program_mailer.h"
@@ -63,6 +65,7 @@ TListingApp::TListingApp(std::unique_ptr<tv::Driver> driver, std::string profile
   mailer::SetProgramMailer(&*mailer_);
   try {
     mailer::ShowProfileProblems(mailer_->Profile(), mailer_->ProfileProblems());
+    listing::OfferRecovery();
   } catch (const std::bad_alloc&) {
     outOfMemory();
   }
@@ -101,6 +104,16 @@ void TListingApp::handleEvent(tv::TEvent& event) {
 
 void TListingApp::outOfMemory() {
   tv::messageBox("Not enough memory for this operation.", tv::mfError | tv::mfOKButton);
+}
+
+void TListingApp::idle() {
+  tv::TApplication::idle();
+  recovery_due_ = listing::KeepRecoveryCopies(listing::RecoveryClock());
+}
+
+int TListingApp::idleTimeout() {
+  if (!recovery_due_) return tv::TApplication::idleTimeout();
+  return static_cast<int>(std::max<listing::RecoveryMillis>(*recovery_due_ - listing::RecoveryClock(), 0));
 }
 
 void TListingApp::ChangeDir() {

@@ -2,7 +2,8 @@
 // TListingApp: the application object. It starts the program (the memory
 // budget, the screen with its menu bar and status line, the start-up set of
 // commands, the editor dialogs, the hidden clipboard window, the welcome
-// dialog and the listing mailer with its profile, in that order), runs the event loop
+// dialog and the listing mailer with its profile, in that order, then the
+// offer of the listings an earlier run left unsaved), runs the event loop
 // inherited from the framework, serves the program's own commands and shuts
 // everything down.
 //
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "listing/recovery_copy.h"
 #include "mailer/listing_mailer.h"
 #include "tv/driver/driver.h"
 #include "tv/menus/menu_bar.h"
@@ -53,6 +55,11 @@ class TListingApp : public tv::TApplication {
   void handleEvent(tv::TEvent& event) override;
   // OutOfMemory: an error box "Not enough memory for this operation.".
   void outOfMemory() override;
+  // The recovery copies of the changed listings (listing/recovery_copy.h):
+  // idle writes those that are due, and the program waits for input no
+  // longer than until the next one is.
+  void idle() override;
+  int idleTimeout() override;
 
   // The menu bar on the first line and the status line on the last line of
   // the program's extent r.
@@ -78,6 +85,7 @@ class TListingApp : public tv::TApplication {
 
  private:
   std::optional<mailer::TListingMailer> mailer_;
+  std::optional<listing::RecoveryMillis> recovery_due_;
 };
 
 }  // namespace app

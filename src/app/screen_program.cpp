@@ -6,13 +6,14 @@
 #include <stdexcept>
 
 #include "app/listing_app.h"
+#include "listing/recovery_copy.h"
 #include "tv/core/output.h"
 #include "tv/driver/terminal_driver.h"
 
 namespace app {
 
 int RunScreenProgram(const std::string& profile) {
-  std::unique_ptr<tv::Driver> driver;
+  std::unique_ptr<tv::TTerminalDriver> driver;
   try {
     driver = std::make_unique<tv::TTerminalDriver>();
   } catch (const std::runtime_error& e) {
@@ -20,6 +21,9 @@ int RunScreenProgram(const std::string& profile) {
     err << "tarvik: " << e.what() << '\n';
     return 1;
   }
+  // A hang-up, a SIGTERM or SIGQUIT, or the terminal gone: every changed
+  // listing is copied for the next start before the program ends.
+  driver->setEndingHandler(listing::WriteRecoveryCopiesNow);
   TListingApp application(std::move(driver), profile);
   application.run();
   return 0;

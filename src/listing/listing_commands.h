@@ -19,8 +19,11 @@ inline constexpr tv::Command cmPacketChanged = 120;
 // preview window: "Pre~v~iew message".
 inline constexpr tv::Command cmPreviewMessage = 133;
 
+// The answer Discard to the offer of the recovery copies left by an earlier run.
+inline constexpr tv::Command cmDiscardRecovery = 150;
+
 // Every code above, for the program's check that no code is used twice
 // (app/app_commands.h).
-inline constexpr std::array kListingCommands{cmWriteQwk, cmPacketChanged, cmPreviewMessage};
+inline constexpr std::array kListingCommands{cmWriteQwk, cmPacketChanged, cmPreviewMessage, cmDiscardRecovery};
 
 }  // namespace listing

@@ -44,6 +44,8 @@ TListingEditor::TListingEditor(const tv::TRect& bounds, tv::TScrollBar* h_scroll
     : tv::TFileEditor(bounds, h_scroll_bar, v_scroll_bar, indicator, file_name, ListingFileCodec(), first_size,
                       grow_step) {}
 
+TListingEditor::~TListingEditor() { Recovery.Close(modified); }
+
 void TListingEditor::handleEvent(tv::TEvent& event) {
   tv::TFileEditor::handleEvent(event);
   if (event.what != tv::evCommand) return;

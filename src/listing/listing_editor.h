@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "listing/recovery_copy.h"
 #include "tv/editor/file_editor.h"
 
 namespace listing {
@@ -30,6 +31,8 @@ class TListingEditor : public tv::TFileEditor {
   TListingEditor(const tv::TRect& bounds, tv::TScrollBar* h_scroll_bar, tv::TScrollBar* v_scroll_bar,
                  tv::TIndicator* indicator, std::string_view file_name, std::size_t first_size = tv::kBufFirstSize,
                  std::size_t grow_step = tv::kBufGrowStep);
+  // The recovery copy goes with the editor unless the text is still modified.
+  ~TListingEditor() override;
 
   // The file editor's handling, then cmWriteQwk: WriteQwk, cmPreviewMessage:
   // PreviewMessage, and the event is cleared.
@@ -53,6 +56,9 @@ class TListingEditor : public tv::TFileEditor {
   // with nothing marked, the whole text as the parts before and after the
   // gap. Nothing is copied or moved.
   ListingText GetListingText() const;
+
+  // The copy of the text kept while it is changed and not saved.
+  TRecoveryCopy Recovery;
 };
 
 }  // namespace listing

@@ -1,6 +1,7 @@
 // The program makes no system call while nothing happens: over an idle
 // second on a pseudo-terminal it is never woken (its context switches stay
-// as they were), in the states a user leaves it in. A blocked poll() wakes
+// as they were), in the states a user leaves it in, a changed listing
+// included once its recovery copy is written. A blocked poll() wakes
 // for nothing; any timer or periodic wake-up shows as switches.
 
 #include <gtest/gtest.h>
@@ -27,11 +28,15 @@ TEST(IdleProgram, IsNeverWokenWhileNothingHappens) {
     const char* state;
     std::vector<std::string> keys;  // from the welcome dialog, one at a time
     std::string shows;              // what the last answer holds
+    int settle_ms = 0;              // waited for after it
   } cases[] = {
       {"welcome dialog", {}, ""},
       {"editor with its cursor", {"\r", "\x1bOR", "a.job", "\r"}, "Bookkeeper needed."},
       {"menu pulled down", {"\r", "\x1bh"}, "rowse docs"},
       {"menu closed by a lone Esc", {"\r", "\x1bh", "\x1b"}, ""},
+      // Its recovery copy is written two seconds after the change, and then
+      // nothing is due any more.
+      {"changed listing after its recovery copy", {"\r", "\x1bOR", "a.job", "\r", "x"}, "x", 2500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -50,6 +55,7 @@ TEST(IdleProgram, IsNeverWokenWhileNothingHappens) {
     if (!c.shows.empty()) {
       EXPECT_NE(answer.find(c.shows), std::string::npos) << answer;
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.settle_ms));
     const long before = Wakeups(program);
     ASSERT_GE(before, 0);
     std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -146,4 +146,26 @@ std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds limit) {
   return std::nullopt;
 }
 
+std::optional<int> TmuxSession::ProgramPid() {
+  std::string shell = Tmux({"display-message", "-p", "#{pane_pid}"}).value_or("");
+  while (!shell.empty() && shell.back() == '\n') shell.pop_back();
+  if (shell.empty()) return std::nullopt;
+  // The shell starts the program as its one child; wait for it to be there.
+  for (int polls = 0; polls < 100; ++polls) {
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+    int pid = 0;
+    if (children >> pid && pid > 0) return pid;
+    std::this_thread::sleep_for(kPollStep);
+  }
+  return std::nullopt;
+}
+
+std::string TmuxSession::PaneTty() {
+  std::string tty = Tmux({"display-message", "-p", "#{pane_tty}"}).value_or("");
+  while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+  return tty;
+}
+
+void TmuxSession::CloseTerminal() { Tmux({"kill-session"}); }
+
 }  // namespace e2e

@@ -59,6 +59,14 @@ class TmuxSession {
   // signal n); nothing when it was still running at the limit.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+  // The program's process id (the child of the pane's shell), or nothing.
+  std::optional<int> ProgramPid();
+  // The terminal device of the pane ("/dev/pts/N").
+  std::string PaneTty();
+  // Closes the pane's terminal, as closing a terminal window does (the
+  // program gets its hang-up); the session is gone afterwards.
+  void CloseTerminal();
+
  private:
   // Runs tmux with args on the session's server; its standard output, or
   // nothing when tmux failed.
