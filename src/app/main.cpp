@@ -20,6 +20,7 @@ int Run(int argc, char** argv) {
   {
     tv::Output out(STDOUT_FILENO, tv::Output::Flushing::WhenFull);
     tv::Output err(STDERR_FILENO, tv::Output::Flushing::EachLine);
+    err.EscapeControls();
     err.Tie(&out);
     status = cli::RunCommandLine(std::span(argv, static_cast<std::size_t>(argc)), out, err, screen);
     // Output that did not arrive (a full disk, a closed descriptor) is a failure.

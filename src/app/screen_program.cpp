@@ -18,6 +18,7 @@ int RunScreenProgram(const std::string& profile) {
     driver = std::make_unique<tv::TTerminalDriver>();
   } catch (const std::runtime_error& e) {
     tv::Output err(STDERR_FILENO, tv::Output::Flushing::EachLine);
+    err.EscapeControls();
     err << "tarvik: " << e.what() << '\n';
     return 1;
   }

@@ -17,6 +17,7 @@
 #include "mailer/delivery_fields.h"
 #include "packet/regular_file.h"
 #include "text/codepage.h"
+#include "text/control_escape.h"
 
 namespace mailer {
 
@@ -197,7 +198,8 @@ packet::Status SaveProfile(const std::string& file, const TDeliverySettings& set
 std::string DescribeProfileProblem(std::string_view file, const ProfileProblem& problem) {
   std::string text(file);
   if (problem.line > 0) text += (file.empty() ? "line " : ", line ") + std::to_string(problem.line);
-  return text.empty() ? problem.why : text + ": " + problem.why;
+  // The file's name and its line's words may hold control bytes.
+  return text::EscapeControls(text.empty() ? problem.why : text + ": " + problem.why);
 }
 
 std::string DefaultProfilePath() { return ConfigFilePath("profile.ini"); }
@@ -208,9 +210,12 @@ std::string ConfigFilePath(std::string_view name) {
     return std::string(config) + place;
   }
   std::string home;
-  if (const char* h = std::getenv("HOME"); h != nullptr && h[0] != '\0') {
+  // A relative HOME is ignored as the XDG rules say, like a relative
+  // XDG_CONFIG_HOME: it would put the profile under the current folder.
+  if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {
     home = h;
-  } else if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
+  } else if (const passwd* user = ::getpwuid(::getuid());
+             user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/') {
     home = user->pw_dir;
   }
   if (home.empty()) return {};

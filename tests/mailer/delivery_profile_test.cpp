@@ -4,6 +4,7 @@
 #include "mailer/delivery_profile.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <stdlib.h>
 
@@ -376,6 +377,36 @@ TEST(DefaultProfilePath, FollowsXdgConfigHomeElseTheHomeFolder) {
   } else {
     ::unsetenv("HOME");
   }
+}
+
+TEST(DefaultProfilePath, ARelativeHomeIsIgnoredForTheUsersOwnHome) {
+  packet_test::ScratchDir dir;  // puts XDG_CONFIG_HOME back afterwards
+  const char* home = std::getenv("HOME");
+  const std::string saved_home = home != nullptr ? home : "";
+  ::unsetenv("XDG_CONFIG_HOME");
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  const std::string own = std::string(user->pw_dir) + "/.config/tarvik/profile.ini";
+  for (const char* relative : {"pat", "./home", ""}) {
+    SCOPED_TRACE(relative);
+    ::setenv("HOME", relative, 1);
+    EXPECT_EQ(DefaultProfilePath(), own);
+  }
+  if (home != nullptr) {
+    ::setenv("HOME", saved_home.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+}
+
+TEST(DeliveryProfile, ControlBytesOfTheFileAreToldEscaped) {
+  packet_test::ScratchDir dir;
+  packet_test::WriteFile("p.ini", "[delivery]\ncol\x1B[31mour\a = blue\n");
+  TDeliverySettings settings{};
+  const std::vector<ProfileProblem> problems = LoadProfile("p.ini", settings);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(DescribeProfileProblem("a\x1B.ini", problems[0]),
+            "a\\x1B.ini, line 2: unknown setting \"col\\x1B[31mour\\x07\"");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "text/control_escape.h"
+
 namespace tv {
 
 namespace {
@@ -20,7 +22,11 @@ Output::~Output() { flush(); }
 Output& Output::operator<<(std::string_view text) {
   if (tied_ != nullptr) tied_->flush();
   if (error_ != 0) return *this;
-  buffer_.append(text);
+  if (escape_controls_) {
+    buffer_.append(text::EscapeControls(text, text::Controls::kC0AndUtf8C1));
+  } else {
+    buffer_.append(text);
+  }
   if (fd_ >= 0 && (buffer_.size() >= kBlockSize ||
                    (flushing_ == Flushing::EachLine && text.find('\n') != std::string_view::npos))) {
     flush();

@@ -38,6 +38,10 @@ class Output {
   // Before anything is put into this output, tied's text is written out, so
   // that messages on standard error follow the standard output before them.
   void Tie(Output* tied) { tied_ = tied; }
+  // From now on the control characters of what is put in (but line ends and
+  // tabs) are written escaped (text/control_escape.h): an output of messages
+  // to a terminal, whose texts may hold names and lines from files.
+  void EscapeControls() { escape_controls_ = true; }
 
   // Writes out what is gathered; false when a write has failed.
   bool flush();
@@ -51,6 +55,7 @@ class Output {
   Flushing flushing_ = Flushing::WhenFull;
   Output* tied_ = nullptr;
   int error_ = 0;
+  bool escape_controls_ = false;
   std::string buffer_;
 };
 

@@ -33,6 +33,14 @@ TEST(Output, FormatsTextCharactersAndNumbers) {
   EXPECT_EQ(out.text(), "text word view 0 -42 -9223372036854775808 18446744073709551615 65535 7");
 }
 
+TEST(Output, AnOutputOfMessagesEscapesControlCharacters) {
+  Output out;
+  out << "before ";
+  out.EscapeControls();
+  out << "tarvik: a\x1B]0;x\a.job\tnot found" << '\n';
+  EXPECT_EQ(out.text(), "before tarvik: a\\x1B]0;x\\x07.job\tnot found\n");
+}
+
 TEST(Output, WritesEverythingToItsDescriptorInOrder) {
   char name[] = "/tmp/output_test_XXXXXX";
   const int fd = ::mkstemp(name);
