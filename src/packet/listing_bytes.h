@@ -1,0 +1,65 @@
+#pragma once
+// A listing file's bytes and the editor's text of it, which is UTF-8 with
+// CR LF line ends: a UTF-8 file is taken as it is, a file of code page 437
+// (bytes that are not UTF-8) has its characters put in UTF-8, and saving
+// writes the text back as the file had it, so that a file opened and saved
+// unchanged comes back byte for byte. Nothing is replaced on the way in: a
+// character that code page 437 lacks is converted only when it is sent.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "packet/listing_file.h"
+
+namespace packet {
+
+struct ListingFileText {
+  // UTF-8 with every line end CR LF. The bytes of a UTF-8 file that are not
+  // UTF-8 stay in it as they are; a zero byte stays too.
+  std::string text;
+  ListingFileFormat format;
+  // The lines the file ended with CR LF and with LF alone. When it had both,
+  // it is saved with the one it had most of (CR LF on a tie), which format
+  // says.
+  std::size_t cr_lf_ends = 0;
+  std::size_t lf_ends = 0;
+  bool mixedLineEnds() const { return cr_lf_ends != 0 && lf_ends != 0; }
+};
+
+// The text of a listing file. A file is UTF-8 (after a byte-order mark,
+// which is dropped and remembered) unless its bytes that are not UTF-8
+// outnumber the characters beyond ASCII that are: then it is code page 437,
+// each byte one character (0x00 to 0x7F as themselves). A file of ASCII alone
+// reads the same either way and counts as UTF-8. Every LF that follows no CR
+// becomes CR LF; a lone CR stays.
+ListingFileText ReadListingFile(std::string_view bytes);
+
+// The bytes of a listing file holding text in format: its byte-order mark,
+// each line end (CR LF, or LF alone) as the format's, and each character in
+// the format's encoding. Bytes that are not UTF-8 are written as they are.
+// A character that code page 437 lacks would go as its stand-in: the caller
+// asks UnwritableCharacter first, as the user's characters are not to be
+// changed without a word.
+std::string WriteListingFile(std::string_view text, const ListingFileFormat& format);
+
+// The first character of text that format cannot hold (one that code page
+// 437 lacks, in a file of code page 437), or nothing.
+std::optional<char32_t> UnwritableCharacter(std::string_view text, const ListingFileFormat& format);
+
+// The largest file whose text may fit into max_text bytes: a byte-order mark
+// and the text, with none of its line ends grown.
+std::size_t MaxListingBytes(std::size_t max_text);
+
+// "offer.job takes 70412 bytes in the editor (in UTF-8, with CR LF line
+// ends), and a listing holds at most 65520. It was not opened." for a file
+// whose text is too long for the editor.
+std::string TooLongToOpenSentence(std::string_view file, std::size_t text_bytes, std::size_t max_text);
+
+// "offer.job ends its lines both with CR LF (12) and with LF alone (3); it
+// will be saved with CR LF throughout." for a file with mixed line ends;
+// empty for one without.
+std::string MixedLineEndsSentence(std::string_view file, const ListingFileText& read);
+
+}  // namespace packet
