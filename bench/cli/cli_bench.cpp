@@ -1,7 +1,13 @@
 // The cost of "tarvik send" as a process, beside the archivers it runs.
+//
+// BM_BatchSendVsAgain: "tarvik send" of 1,000 listings (each another) into
+// a packet of 60,000 messages, looking for each among those held, against the
+// same batch with --again (no looking), in turns first, each from the same
+// DALVEX.REP; "ratio" is the one median over the other.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -38,6 +44,43 @@ BENCHMARK(BM_SendProcessVsBareArchivers)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+void BM_BatchSendVsAgain(benchmark::State& state) {
+  bench::Scratch scratch;
+  const packet::PackerConfig config = mailer::TListingSender(bench::ReportOnStderr).PackerConfig();
+  bench::MakeRepeatedMessages(config, 60);
+  const std::string rep = bench::ReadAll("DALVEX.REP");
+  std::vector<std::string> files;
+  for (int i = 0; i < 1000; ++i) {
+    files.push_back("listing" + std::to_string(i) + ".job");
+    WriteAll(files.back(), "Listing number " + std::to_string(i) + "\r\n" + Listing(300));
+  }
+  auto send = [&](bool again) {
+    std::vector<std::string> words = {"send", "--user", "BENCH USER", "--no-profile"};
+    if (again) words.emplace_back("--again");
+    words.insert(words.end(), files.begin(), files.end());
+    WriteAll("DALVEX.REP", rep);
+    const auto t0 = std::chrono::steady_clock::now();
+    const packet::RunResult run = packet::RunProgram(TARVIK_EXECUTABLE, words);
+    if (!run.ok()) {
+      state.SkipWithError(run.output.c_str());
+      return 0.0;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  std::vector<double> checked, again;
+  for (auto _ : state) {
+    const bool checked_first = checked.size() % 2 == 0;
+    if (!checked_first) again.push_back(send(true));
+    checked.push_back(send(false));
+    if (checked_first) again.push_back(send(true));
+    state.SetIterationTime(checked.back());
+  }
+  state.counters["checked_ms"] = bench::Median(checked) * 1e3;
+  state.counters["again_ms"] = bench::Median(again) * 1e3;
+  state.counters["ratio"] = bench::Median(checked) / bench::Median(again);
+}
+BENCHMARK(BM_BatchSendVsAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 

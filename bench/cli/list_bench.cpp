@@ -62,29 +62,12 @@ Measured RunIntoPipe(const std::string& path, const std::vector<std::string>& ar
   return {std::chrono::duration<double>(Clock::now() - t0).count(), usage.ru_maxrss};
 }
 
-// DALVEX.REP whose member is the thousand messages sixty times over.
-void MakePacket(const packet::PackerConfig& config) {
-  mailer::TListingSender m(bench::ReportOnStderr);
-  m.Settings.UserId = "BENCH USER";
-  bench::MakeMessages(m);
-  std::string thousand;
-  if (!packet::RunProgram(config.UnzipPath, {"-p", "DALVEX.REP", "DALVEX.MSG"}, &thousand).ok()) {
-    std::abort();
-  }
-  std::string msg = thousand.substr(0, 128);
-  for (int i = 0; i < kCopies; ++i) msg.append(thousand, 128);
-  bench::WriteAll("DALVEX.MSG", msg);
-  std::remove("DALVEX.REP");
-  if (!packet::RunProgram(config.ZipPath, {"-q", "DALVEX.REP", "DALVEX.MSG"}).ok()) std::abort();
-  std::remove("DALVEX.MSG");
-}
-
 void BM_ListVsUnzipPipe(benchmark::State& state) {
   bench::Scratch scratch;
   const packet::PackerConfig config = mailer::TListingSender(bench::ReportOnStderr).PackerConfig();
   const pid_t maker = ::fork();
   if (maker == 0) {
-    MakePacket(config);
+    bench::MakeRepeatedMessages(config, kCopies);
     ::_exit(0);
   }
   int made = 0;

@@ -60,6 +60,22 @@ void MakeMessages(mailer::TListingSender& m, int count) {
   if (!m.PacketStatus().ok()) std::abort();
 }
 
+void MakeRepeatedMessages(const packet::PackerConfig& config, int copies) {
+  mailer::TListingSender m(ReportOnStderr);
+  m.Settings.UserId = "BENCH USER";
+  MakeMessages(m);
+  std::string thousand;
+  if (!packet::RunProgram(config.UnzipPath, {"-p", "DALVEX.REP", "DALVEX.MSG"}, &thousand).ok()) {
+    std::abort();
+  }
+  std::string msg = thousand.substr(0, 128);
+  for (int i = 0; i < copies; ++i) msg.append(thousand, 128);
+  WriteAll("DALVEX.MSG", msg);
+  std::remove("DALVEX.REP");
+  if (!packet::RunProgram(config.ZipPath, {"-q", "DALVEX.REP", "DALVEX.MSG"}).ok()) std::abort();
+  std::remove("DALVEX.MSG");
+}
+
 void ReportOnStderr(const packet::Status& status) { std::fprintf(stderr, "%s\n", status.text.c_str()); }
 
 void UnpackMessageFile(const packet::PackerConfig& config) {

@@ -44,6 +44,10 @@ std::string Listing(std::size_t len);
 // without a DALVEX.MSG beside it).
 void MakeMessages(mailer::TListingSender& m, int count = kMessages);
 
+// DALVEX.REP whose member is the messages of MakeMessages copies times
+// over (60: 60,000 messages, a 38.4 MB member).
+void MakeRepeatedMessages(const packet::PackerConfig& config, int copies);
+
 // The benchmarks' mailer reporter: the failure's text on stderr.
 void ReportOnStderr(const packet::Status& status);
 

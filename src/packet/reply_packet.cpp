@@ -1,6 +1,8 @@
 #include "packet/reply_packet.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cassert>
 #include <cerrno>
@@ -41,6 +43,7 @@ Status ReplyPacket::OpenReplyPacket(std::string_view id) {
   rep_name_ = std::string(PacketId(id)) + ".REP";
   if (Status s = transaction_.Begin(id, lock_wait_); !s.ok()) return s;
   file_ = make_file_();
+  held_.reset();
   batch_messages_ = 0;
   earlier_messages_ = 0;
   body_blocks_ = 0;
@@ -99,6 +102,8 @@ Status ReplyPacket::WriteMessageHeader(const MessageHeader& header) {
   const auto logical = static_cast<std::uint16_t>(msg_counter_ + 1);
   const Record record = BuildHeaderRecord(header, logical);
   const std::uint32_t blocks = BodyRecords(header.body_length);
+  last_header_ = record;
+  last_header_record_ = static_cast<std::uint32_t>(pos_ / kRecordSize);
   if (Status s = Write(record.data(), record.size()); !s.ok()) return s;
   msg_counter_ = logical;
   body_blocks_ = static_cast<std::uint16_t>(blocks);
@@ -110,26 +115,68 @@ Status ReplyPacket::WriteMessageBody(std::span<const char> body) {
   assert(open_ && "WriteMessageBody needs an open packet");
   if (!open_) return IoError("write", msg_name_, EBADF);
   const std::size_t length = std::size_t{body_blocks_} * kRecordSize;
-  if (body.size() >= length) return Write(body.data(), length);
-  std::string padded(body.begin(), body.end());
-  padded.resize(length, ' ');
-  return Write(padded.data(), padded.size());
+  std::string padded;
+  if (body.size() < length) {
+    padded.assign(body.begin(), body.end());
+    padded.resize(length, ' ');
+    body = padded;
+  }
+  const std::span<const char> records = body.first(length);
+  if (Status s = Write(records.data(), records.size()); !s.ok()) return s;
+  if (held_) held_->Add(last_header_, last_header_record_, records);
+  return Status::Ok();
 }
 
 Status ReplyPacket::FindHeldMessage(const MessageHeader& header, std::span<const char> body,
                                     std::optional<std::uint32_t>& held) const {
   held.reset();
   if (!open_) return IoError("read", msg_name_, EBADF);
-  // The batch's messages went into the file already, so a fresh mapping
-  // holds them too.
-  MappedFile mapped;
-  if (const int e = mapped.Map(transaction_.WorkingFile()); e != 0) return IoError("read", msg_name_, e);
-  held = FindSameMessage(mapped.bytes(), BuildHeaderRecord(header, 0), body);
+  if (!held_) {
+    // The batch's messages so far went into the file already, so a fresh
+    // mapping holds them too; those written after this join the index.
+    MappedFile mapped;
+    if (const int e = mapped.Map(transaction_.WorkingFile()); e != 0) return IoError("read", msg_name_, e);
+    held_.emplace(mapped.bytes());
+  }
+  const Record record = BuildHeaderRecord(header, 0);
+  for (const HeldMessages::Candidate& c : held_->Candidates(record, body)) {
+    bool same = false;
+    if (Status s = Confirm(c, record, body, same); !s.ok()) return s;
+    if (same) {
+      held = c.number;
+      break;
+    }
+  }
+  return Status::Ok();
+}
+
+Status ReplyPacket::Confirm(const HeldMessages::Candidate& candidate, std::span<const char, kRecordSize> header,
+                            std::span<const char> body, bool& same) const {
+  const int fd = ::open(transaction_.WorkingFile().c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return IoError("read", msg_name_, errno);
+  std::string message(std::size_t{candidate.records} * kRecordSize, '\0');
+  const off_t at = static_cast<off_t>(std::uint64_t{candidate.record} * kRecordSize);
+  std::size_t got = 0;
+  int error = 0;
+  while (got < message.size()) {
+    const ssize_t n = ::pread(fd, message.data() + got, message.size() - got, at + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (error != 0) return IoError("read", msg_name_, error);
+  const std::span<const char> bytes(message);
+  same = IsSameMessage(bytes.first<kRecordSize>(), bytes.subspan(kRecordSize), header, body);
   return Status::Ok();
 }
 
 Status ReplyPacket::CloseReplyPacket(PackFailure on_failure) {
   if (!open_) return Status::Ok();
+  held_.reset();
   const int e = file_->Close();
   file_open_ = false;
   if (e != 0) return Fail(IoError("close", msg_name_, e));
@@ -139,6 +186,7 @@ Status ReplyPacket::CloseReplyPacket(PackFailure on_failure) {
 
 Status ReplyPacket::CancelReplyPacket() {
   if (!open_) return Status::Ok();
+  held_.reset();
   CloseFile();
   open_ = false;
   transaction_.Abandon();

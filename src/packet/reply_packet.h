@@ -24,6 +24,7 @@
 
 #include "packet/file_io.h"
 #include "packet/message_header.h"
+#include "packet/message_match.h"
 #include "packet/packer_config.h"
 #include "packet/packet_archive.h"
 #include "packet/packet_transaction.h"
@@ -59,7 +60,9 @@ class ReplyPacket {
   // The logical number of the first message of the open packet (those
   // before the open and the batch's so far) that header and body (encoded,
   // without its padding) would repeat: the same From, conference and body.
-  // held is left empty when there is none.
+  // held is left empty when there is none. The first call walks the file
+  // once and indexes its messages; the batch's own join the index as they
+  // are written.
   Status FindHeldMessage(const MessageHeader& header, std::span<const char> body,
                          std::optional<std::uint32_t>& held) const;
 
@@ -89,6 +92,10 @@ class ReplyPacket {
   Status OpenMessageFile();
   Status CreateMessageFile();
   Status Write(const char* data, std::size_t length);
+  // Whether the message of the working file at candidate is the one header
+  // and body repeat (read back from the file).
+  Status Confirm(const HeldMessages::Candidate& candidate, std::span<const char, kRecordSize> header,
+                 std::span<const char> body, bool& same) const;
   // Drops the batch; returns failure.
   Status Fail(Status failure);
   void CloseFile();
@@ -106,6 +113,11 @@ class ReplyPacket {
   std::uint32_t batch_messages_ = 0;
   std::uint32_t earlier_messages_ = 0;
   std::uint64_t pos_ = 0;  // byte offset of the next write
+  // The file's messages by what a repeat shares; made by the first
+  // FindHeldMessage of an open.
+  mutable std::optional<HeldMessages> held_;
+  Record last_header_{};  // the header record written last, and where
+  std::uint32_t last_header_record_ = 0;
 };
 
 }  // namespace packet
