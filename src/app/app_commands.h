@@ -29,10 +29,12 @@ inline constexpr tv::Command cmViewMessage = 130;
 inline constexpr tv::Command cmWithdrawMessage = 131;
 // File | New from template.
 inline constexpr tv::Command cmNewFromTemplate = 132;
+// Options | Options...
+inline constexpr tv::Command cmEditorOptions = 135;
 
 inline constexpr std::array kAppCommands{cmShowClipboard, cmPrint,         cmPacketContents, cmHelpInfo,
                                          cmAbout,         cmBrowseDocs,    cmToggleVideo,    cmViewMessage,
-                                         cmWithdrawMessage, cmNewFromTemplate};
+                                         cmWithdrawMessage, cmNewFromTemplate, cmEditorOptions};
 
 inline constexpr auto kProgramCommands = tv::JoinCommands(
     tv::kStandardCommands, tv::kEditorCommands, tv::kFileDialogCommands, tv::kFileListCommands,

@@ -6,6 +6,7 @@
 
 #include "app/app_commands.h"
 #include "app/info_dialogs.h"
+#include "app/options_dialog.h"
 #include "app/packet_window.h"
 #include "listing/doc_view_window.h"
 #include "listing/listing_commands.h"
@@ -93,6 +94,7 @@ void TListingApp::handleEvent(tv::TEvent& event) {
       case cmHelpInfo: ShowHelpInfo(); break;
       case cmBrowseDocs: listing::BrowseDocs(); break;
       case cmToggleVideo: ToggleVideo(); break;
+      case cmEditorOptions: ExecOptionsDialog(); break;
       default: return;
     }
   } catch (const std::bad_alloc&) {
@@ -149,7 +151,8 @@ std::unique_ptr<tv::TMenuBar> TListingApp::InitMenuBar(tv::TRect r) {
                  TMenuItem("~P~rint", cmPrint) + TMenuItem("Packet c~o~ntents...", cmPacketContents) +
                  TMenuItem("Pre~v~iew message", listing::cmPreviewMessage),
              TSubMenu("~W~indows") + tv::stdWindowMenuItems(),
-             TSubMenu("Op~t~ions") + TMenuItem("~T~oggle video mode", cmToggleVideo),
+             TSubMenu("Op~t~ions") + TMenuItem("~T~oggle video mode", cmToggleVideo) +
+                 TMenuItem("~O~ptions...", cmEditorOptions),
              TSubMenu("~H~elp") + TMenuItem("~A~bout", cmAbout) + TMenuItem("~H~elp", cmHelpInfo, tv::kbF1) +
                  TMenuItem("~B~rowse docs", cmBrowseDocs),
          });

@@ -22,8 +22,14 @@ inline constexpr tv::Command cmPreviewMessage = 133;
 // The answer Discard to the offer of the recovery copies left by an earlier run.
 inline constexpr tv::Command cmDiscardRecovery = 150;
 
+// Broadcast to the desktop after the Options dialog changed the editor
+// settings (infoPtr: the mailer::EditorSettings now in force), so that every
+// listing editor follows them.
+inline constexpr tv::Command cmEditorOptionsChanged = 134;
+
 // Every code above, for the program's check that no code is used twice
 // (app/app_commands.h).
-inline constexpr std::array kListingCommands{cmWriteQwk, cmPacketChanged, cmPreviewMessage, cmDiscardRecovery};
+inline constexpr std::array kListingCommands{cmWriteQwk, cmPacketChanged, cmPreviewMessage, cmDiscardRecovery,
+                                             cmEditorOptionsChanged};
 
 }  // namespace listing

@@ -59,6 +59,7 @@ struct Reading {
   LineSource source;
   TDeliverySettings& settings;
   SpellingSettings& spelling;
+  EditorSettings& editor;
   std::vector<ProfileProblem> problems;
 };
 
@@ -101,6 +102,16 @@ int OnSetting(void* user, const char* section, const char* name, const char* val
     if (!problem.why.empty()) reading.problems.push_back(std::move(problem));
     return 1;
   }
+  if (const std::string_view key = EditorKey(name); !key.empty()) {
+    ProfileProblem problem{reading.source.line, key, {}};
+    if (section != kEditorSection) {
+      problem.why = std::string(key) + ": belongs in the [editor] section";
+    } else if (std::string why = TakeEditorSetting(reading.editor, key, Unquoted(value)); !why.empty()) {
+      problem.why = std::string(key) + ": " + why;
+    }
+    if (!problem.why.empty()) reading.problems.push_back(std::move(problem));
+    return 1;
+  }
   const std::string_view key = KnownKey(name);
   ProfileProblem problem{reading.source.line, key, {}};
   if (key.empty()) {
@@ -132,23 +143,30 @@ packet::Status MakeFolder(const fs::path& folder) {
   return packet::Status::Ok();
 }
 
-std::string ProfileText(const TDeliverySettings& settings, const SpellingSettings& spelling) {
+std::string ProfileText(const TDeliverySettings& settings, const SpellingSettings& spelling,
+                        const EditorSettings& editor) {
   std::string text =
       "# The delivery settings Tarvik remembers, written whenever the delivery\n"
       "# dialog is confirmed with OK. The public-message choice is not kept.\n"
       "[delivery]\n";
   text.append(kSendWhereKey).append(" = ").append(kSendWhereWords[settings.SendWhere == 1 ? 1 : 0]).append("\n");
   for (const TextField* field : kTextFields) {
-    text.append(field->name).append(" = \"").append(text::cp437ToUtf8(field->get(settings))).append("\"\n");
+    // A value that reading would refuse (the user ID before any delivery
+    // dialog was confirmed, saved with other settings) is left out: the next
+    // run keeps the same default without a report of it.
+    const std::string value = text::cp437ToUtf8(field->get(settings));
+    if (std::string checked = value; !CheckGivenText(*field, checked).empty()) continue;
+    text.append(field->name).append(" = \"").append(value).append("\"\n");
   }
-  return text + SpellingSettingsText(spelling);
+  return text + SpellingSettingsText(spelling) + EditorSettingsText(editor);
 }
 
 }  // namespace
 
 std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettings& settings,
-                                        SpellingSettings* spelling) {
+                                        SpellingSettings* spelling, EditorSettings* editor) {
   SpellingSettings unused;
+  EditorSettings unused_editor;
   // A profile may be a link (kept with the user's other settings elsewhere).
   std::error_code error;
   const fs::path real = fs::canonical(file, error);
@@ -160,7 +178,8 @@ std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettin
     return {FileProblem(s.kind == packet::ErrorKind::kTooLong ? "larger than 64 KiB, so not a profile" : s.reason)};
   }
 
-  Reading reading{LineSource{text}, settings, spelling != nullptr ? *spelling : unused, {}};
+  Reading reading{LineSource{text}, settings, spelling != nullptr ? *spelling : unused,
+                  editor != nullptr ? *editor : unused_editor, {}};
   // Values are taken whole: a ";" in a name stays, and a line that starts
   // with a space is a line of its own.
   ini_allow_inline_comments = false;
@@ -178,7 +197,7 @@ std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettin
 }
 
 packet::Status SaveProfile(const std::string& file, const TDeliverySettings& settings,
-                           const SpellingSettings& spelling) {
+                           const SpellingSettings& spelling, const EditorSettings& editor) {
   // A link stays a link: the file it leads to is the one replaced.
   std::string target;
   if (const files::FsResult followed = files::FollowLinks(file, target); !followed.ok()) {
@@ -188,7 +207,7 @@ packet::Status SaveProfile(const std::string& file, const TDeliverySettings& set
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (packet::Status s = MakeFolder(folder); !s.ok()) return s;
   files::StagedReplace staged;
-  files::FsResult result = staged.stage(target, ProfileText(settings, spelling), {.mode = 0600, .keepOwner = false});
+  files::FsResult result = staged.stage(target, ProfileText(settings, spelling, editor), {.mode = 0600, .keepOwner = false});
   if (!result.ok() && !staged.made()) return packet::IoError("create a file in", folder.string(), result.error);
   if (result.ok()) result = staged.commit();
   if (!result.ok()) return packet::IoError("write", file, result.error);

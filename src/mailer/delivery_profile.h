@@ -11,7 +11,8 @@
 //   qwk_name = "DALVEX"
 //   conference = "3"
 //
-// and, in its [spelling] section, the spelling settings (spelling_settings.h).
+// and, in its [spelling] section, the spelling settings (spelling_settings.h),
+// in its [editor] section the editor settings (editor_settings.h).
 //
 // Texts are UTF-8 in the file and code page 437 in the settings; a value in
 // double quotes keeps the spaces at its ends. Reading takes each value only
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "mailer/delivery_settings.h"
+#include "mailer/editor_settings.h"
 #include "mailer/spelling_settings.h"
 #include "packet/status.h"
 
@@ -40,18 +42,20 @@ struct ProfileProblem {
 // file is the first run and no problem; a file that cannot be read, a line
 // that is not INI, an unknown key and a refused value each give a problem, in
 // the order of the lines. The file is never changed. The spelling settings
-// go to spelling (checked and dropped when it is null).
+// go to spelling and the editor settings to editor (checked, and dropped
+// when it is null).
 std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettings& settings,
-                                        SpellingSettings* spelling = nullptr);
+                                        SpellingSettings* spelling = nullptr, EditorSettings* editor = nullptr);
 
 // Replaces the profile file with settings: the folder is made (mode 0700)
 // when missing, the text is written to a new file of mode 0600 beside it,
 // flushed to the disk and renamed over the file, so that the file is either
 // the old one or the new one whole. A failure is kIo naming the file or
-// folder, and leaves the old file as it was. The spelling settings are
-// written beside them (none while all are at their defaults).
+// folder, and leaves the old file as it was. The spelling and the editor
+// settings are written beside them (each section only while one of its
+// settings is not at its default).
 packet::Status SaveProfile(const std::string& file, const TDeliverySettings& settings,
-                           const SpellingSettings& spelling = {});
+                           const SpellingSettings& spelling = {}, const EditorSettings& editor = {});
 
 // "FILE, line N: why" (without the line for the whole file; "line N: why"
 // without a file).

@@ -29,11 +29,9 @@ bool TListingMailer::ExecDeliveryDialog() {
   TDeliverySettings edited = Settings;
   if (program->executeDialog(std::move(dialog), &edited) != tv::cmOK) return false;
   Settings = edited;
-  if (!Profile().empty()) {
-    if (const packet::Status s = SaveProfile(Profile(), Settings, Spelling); !s.ok()) {
-      Report(packet::Status::Error(s.kind, s.file, s.reason,
-                                    "Your delivery settings were not saved for the next run. " + s.text));
-    }
+  if (const packet::Status s = SaveSettings(); !s.ok()) {
+    Report(packet::Status::Error(s.kind, s.file, s.reason,
+                                  "Your delivery settings were not saved for the next run. " + s.text));
   }
   return true;
 }

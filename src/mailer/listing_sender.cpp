@@ -87,10 +87,15 @@ TListingSender::TListingSender(Reporter report, std::string profile)
   ToName = "QUORVEN@" + packet::ServicePhoneParenthesized();
   Subject = "##Position/Contract Avail";
   // Settings starts from TDeliverySettings' own initial values.
-  if (!profile_.empty()) profile_problems_ = LoadProfile(profile_, Settings, &Spelling);
+  if (!profile_.empty()) profile_problems_ = LoadProfile(profile_, Settings, &Spelling, &Editor);
 }
 
 TListingSender::~TListingSender() = default;
+
+packet::Status TListingSender::SaveSettings() const {
+  if (profile_.empty()) return packet::Status::Ok();
+  return SaveProfile(profile_, Settings, Spelling, Editor);
+}
 
 bool TListingSender::OpenPacket() {
   packet_status_ = packet_.OpenReplyPacket(Settings.QwkName.view());

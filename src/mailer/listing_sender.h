@@ -149,6 +149,9 @@ class TListingSender {
   const std::string& Profile() const { return profile_; }
   // What of the profile was not taken at Init, in the order of its lines.
   const std::vector<ProfileProblem>& ProfileProblems() const { return profile_problems_; }
+  // Writes the profile (when there is one) with all the settings above;
+  // what failed, or Ok.
+  packet::Status SaveSettings() const;
   // Where the date and time stamps of a message come from (local time by default).
   void SetClock(Clock clock) { clock_ = std::move(clock); }
 
@@ -157,6 +160,9 @@ class TListingSender {
   TDeliverySettings Settings;
   // The profile's spelling settings, kept to be written back with it.
   SpellingSettings Spelling;
+  // The profile's editor settings, which the screen program's editors
+  // follow, kept likewise.
+  EditorSettings Editor;
 
  private:
   // The one composing of a message: checks, composes the body into a buffer

@@ -88,6 +88,7 @@ const std::vector<AddedItem>& Added() {
       {"~L~isting", {"Packet c~o~ntents...", "", kbNoKey, cmPacketContents, 0}, false},
       {"~F~ile", {"New from ~t~emplate", "", kbNoKey, cmNewFromTemplate, 0}, true},
       {"~L~isting", {"Pre~v~iew message", "", kbNoKey, listing::cmPreviewMessage, 0}, false},
+      {"Op~t~ions", {"~O~ptions...", "", kbNoKey, cmEditorOptions, 0}, false},
   };
   return items;
 }

@@ -317,6 +317,56 @@ TEST(DeliveryProfile, SpellingSettingsComeBackAndBadOnesAreTold) {
   }
 }
 
+TEST(DeliveryProfile, EditorSettingsComeBackAndBadOnesAreTold) {
+  packet_test::ScratchDir dir;
+  const std::string file = dir.path() + "/profile.ini";
+  ASSERT_TRUE(SaveProfile(file, Remembered()).ok());
+  EXPECT_EQ(ReadFile(file).find("[editor]"), std::string::npos) << "defaults add no section";
+  const EditorSettings mine{.right_margin = 64, .wrap_as_you_type = false, .wrapped_display = true};
+  ASSERT_TRUE(SaveProfile(file, Remembered(), SpellingSettings{"de_DE", true}, mine).ok());
+  EXPECT_NE(ReadFile(file).find("[editor]\nright_margin = 64\nwrap_as_you_type = no\nwrapped_display = yes\n"),
+            std::string::npos)
+      << ReadFile(file);
+  TDeliverySettings settings;
+  SpellingSettings spelling;
+  EditorSettings editor;
+  EXPECT_TRUE(LoadProfile(file, settings, &spelling, &editor).empty());
+  EXPECT_EQ(editor, mine);
+  EXPECT_EQ(spelling, (SpellingSettings{"de_DE", true}));
+
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"a margin too small", "[editor]\nright_margin = 19\n", "right_margin: \"19\" is no number from 20 to 250"},
+      {"a margin too large", "[editor]\nright_margin = 251\n", "right_margin: \"251\" is no number from 20 to 250"},
+      {"a margin not a number", "[editor]\nright_margin = 7x\n", "right_margin: \"7x\" is no number from 20 to 250"},
+      {"neither yes nor no", "[editor]\nwrapped_display = on\n", "wrapped_display: \"on\" is neither yes nor no"},
+      {"in the wrong section", "[delivery]\nwrap_as_you_type = no\n",
+       "wrap_as_you_type: belongs in the [editor] section"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("bad.ini", c.text);
+    EditorSettings taken;
+    const std::vector<ProfileProblem> problems = LoadProfile("bad.ini", settings, nullptr, &taken);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].line, 2);
+    EXPECT_EQ(problems[0].why, c.why);
+    EXPECT_EQ(taken, EditorSettings{});
+  }
+  // The bounds themselves are taken.
+  WriteFile("edge.ini", "[editor]\nright_margin = 20\n");
+  EditorSettings edge;
+  EXPECT_TRUE(LoadProfile("edge.ini", settings, nullptr, &edge).empty());
+  EXPECT_EQ(edge.right_margin, 20);
+  WriteFile("edge.ini", "[editor]\nright_margin = 250\n");
+  EXPECT_TRUE(LoadProfile("edge.ini", settings, nullptr, &edge).empty());
+  EXPECT_EQ(edge.right_margin, 250);
+}
+
 TEST(DeliveryProfile, AFileThatCannotBeReadIsOneProblemAndChangesNothing) {
   packet_test::ScratchDir dir;
   fs::create_directory("folder.ini");
