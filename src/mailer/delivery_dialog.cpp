@@ -4,8 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "mailer/delivery_settings.h"
-#include "mailer/delivery_validators.h"
+#include "mailer/delivery_fields.h"
 #include "mailer/labelled_field.h"
 #include "tv/controls/check_boxes.h"
 #include "tv/controls/label.h"
@@ -13,17 +12,6 @@
 #include "tv/dialogs/button.h"
 
 namespace mailer {
-
-namespace {
-
-// An input line holding as many characters as the record's field, with
-// empty bounds (InsertLabelledField places it).
-std::unique_ptr<tv::TInputLine> FieldLine(std::size_t capacity,
-                                          std::unique_ptr<tv::TValidator> validator = nullptr) {
-  return std::make_unique<tv::TInputLine>(tv::TRect(0, 0, 0, 0), capacity, std::move(validator));
-}
-
-}  // namespace
 
 std::unique_ptr<tv::TDialog> NewDeliveryDialog() {
   auto dialog = std::make_unique<tv::TDialog>(tv::TRect(0, 0, 70, 17), "Where to send Message");
@@ -34,18 +22,14 @@ std::unique_ptr<tv::TDialog> NewDeliveryDialog() {
       std::vector<std::string>{"Directly to QUORVEN BBS", "Home BBS (only if on VESKA)"}));
   dialog->insert(std::make_unique<tv::TLabel>(tv::TRect(2, 1, 21, 2), "~S~end where:", send_where));
 
-  InsertLabelledField(*dialog, "~H~ome BBS:     ", FieldLine(decltype(TDeliverySettings::HomeBbs)::kCapacity),
-                      22, 4, 2);
-  InsertLabelledField(*dialog, "BBS ~T~elephone:",
-                      FieldLine(decltype(TDeliverySettings::BbsPhone)::kCapacity, NewTelephoneValidator()), 16, 6, 2);
-  auto user_id = FieldLine(decltype(TDeliverySettings::UserId)::kCapacity, NewUserIdValidator());
-  user_id->options |= tv::ofValidate;
-  InsertLabelledField(*dialog, "Your ~U~ser ID: ", std::move(user_id), 27, 8, 2);
-  InsertLabelledField(*dialog, "BBS ~Q~WK Name: ",
-                      FieldLine(decltype(TDeliverySettings::QwkName)::kCapacity, NewQwkNameValidator()), 10, 10, 2);
-  InsertLabelledField(*dialog, "BBS Co~N~ference #: ",
-                      FieldLine(decltype(TDeliverySettings::ConfNumber)::kCapacity, NewConferenceValidator()), 7, 10,
-                      30);
+  // In the record's order, which the dialog's data exchange follows.
+  for (const TextField* field : kTextFields) {
+    auto line = std::make_unique<tv::TInputLine>(tv::TRect(0, 0, 0, 0), field->capacity,
+                                                 field->validator != nullptr ? field->validator() : nullptr);
+    if (field->validate_on_leave) line->options |= tv::ofValidate;
+    InsertLabelledField(*dialog, field->label, std::move(line), static_cast<int>(field->capacity) + 2, field->row,
+                        field->column);
+  }
 
   dialog->insert(std::make_unique<tv::TCheckBoxes>(tv::TRect(2, 12, 22, 13),
                                                    std::vector<std::string>{"~P~ublic Message"}));

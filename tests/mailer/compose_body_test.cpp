@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "mailer/listing_format.h"
 #include "mailer/listing_mailer.h"
 #include "packet_test_support.h"
 
@@ -89,6 +90,9 @@ TEST_F(ComposeBodyTest, EmptyHomeBbsAndFullCapacities) {
   EXPECT_EQ(length, 47 + 50 + 1 + 20 + 14);
   EXPECT_NE(body.find("Posted " + std::string(20, 'H') + "@" + std::string(14, 'P') + "#DBPOST#"),
             std::string::npos);
+  // The message buffer's fixed room is counted from the format's texts; the
+  // body's own fixed part (the zero byte after it aside) must be just that.
+  EXPECT_EQ(length - 1u, kLongestFixedPart - 1);
 }
 
 TEST(StandInSentence, NamesEachCharacterWithItsStandIn) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "headless_mailer.h"
+#include "mailer/delivery_fields.h"
 #include "mailer/labelled_field.h"
 #include "mailer/non_blank_validator.h"
 #include "mailer/packet_name_validator.h"
@@ -216,6 +217,54 @@ TEST_F(DeliveryDialogTest, LayoutAndOrder) {
   // The record is the settings, field for field.
   EXPECT_EQ(dialog->dataSize(), sizeof(TDeliverySettings));
   EXPECT_EQ(dialog->current, order[0]);
+}
+
+// The dialog exchanges the record with its controls by layout. Each field,
+// given a value no other field holds, must reach the control made for it
+// (the input line behind its label) and come back to the same place.
+TEST_F(DeliveryDialogTest, EachFieldOfTheRecordReachesItsOwnControlAndComesBack) {
+  const std::unique_ptr<tv::TDialog> dialog = mailer->MakeDeliveryDialog();
+  const std::vector<tv::TView*> controls = Controls(*dialog);
+  const auto line_labelled = [&](std::string_view label) -> tv::TInputLine* {
+    for (tv::TView* v : controls) {
+      if (auto* l = dynamic_cast<tv::TLabel*>(v); l != nullptr && l->text() == label) {
+        return dynamic_cast<tv::TInputLine*>(l->link());
+      }
+    }
+    return nullptr;
+  };
+  const auto round_trip = [&](const TDeliverySettings& record) {
+    dialog->setData(&record);
+    TDeliverySettings back;
+    std::memset(static_cast<void*>(&back), 0x5A, sizeof back);  // no byte left as it was
+    dialog->getData(&back);
+    EXPECT_TRUE(SameBytes(back, record));
+  };
+
+  char letter = 'A';
+  for (const TextField* field : kTextFields) {
+    SCOPED_TRACE(std::string(field->name));
+    TDeliverySettings record;
+    const std::string value(field->capacity, letter++);
+    field->set(record, value);
+    round_trip(record);
+    tv::TInputLine* line = line_labelled(field->label);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->data, value);
+    EXPECT_EQ(line->maxLen, field->capacity);
+  }
+
+  TDeliverySettings record;
+  record.SendWhere = 1;
+  record.MsgFlags = 0;
+  round_trip(record);
+  EXPECT_EQ(dynamic_cast<tv::TRadioButtons*>(controls.front())->value, 1);
+  auto* flags = dynamic_cast<tv::TCheckBoxes*>(controls[controls.size() - 3]);
+  ASSERT_NE(flags, nullptr);
+  EXPECT_EQ(flags->value, 0);
+  record.MsgFlags = kPublicMessage;
+  round_trip(record);
+  EXPECT_EQ(flags->value, kPublicMessage);
 }
 
 TEST_F(DeliveryDialogTest, OpensCentredWithTheSettingsAndTheFocusOnSendWhere) {

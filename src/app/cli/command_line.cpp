@@ -15,7 +15,6 @@
 #include "app/cli/show_command.h"
 #include "app/cli/spell_command.h"
 #include "mailer/program_version.h"
-#include "packet/phone_number.h"
 #include "text/codepage.h"
 
 namespace cli {
@@ -45,14 +44,8 @@ std::string UsageText() {
          "all can be. Characters code page 437 lacks get stand-ins, named on\n"
          "standard error.\n"
          "Each setting comes from its option, else from the profile, else from the\n"
-         "default shown.\n"
-         "  --user ID        your user ID (at most 25 characters; needed when the\n"
-         "                   profile gives none)\n"
-         "  --home NAME      your home BBS (at most 20 characters; default QUORVEN)\n"
-         "  --phone NUMBER   the BBS telephone, \"(###) ###-####\" or empty\n"
-         "                   (default " + packet::ServicePhoneParenthesized() + ")\n"
-         "  --id QWKNAME     the BBS's QWK name, naming the packet (default DALVEX)\n"
-         "  --conf N         the conference number, 1 to 9000 (default 3)\n"
+         "default shown.\n" +
+         FieldOptionsUsage() +
          "  --private        send private messages (default public; never remembered)\n"
          "  --again          queue a listing that the packet already holds once more\n"
          "                   (without it such a listing refuses the whole send)\n"

@@ -1,49 +1,58 @@
 #include "app/cli/delivery_options.h"
 
-#include <array>
 #include <string_view>
 
-#include "mailer/delivery_fields.h"
+#include "text/codepage.h"
 
 namespace cli {
 
 namespace {
 
-struct FieldOption {
-  std::string_view option;
-  const mailer::TextField* field;
-};
+// The column where an option's description starts.
+constexpr std::size_t kUsageColumn = 19;
 
-// In the order of the options in the usage.
-constexpr std::array<FieldOption, 5> kFieldOptions = {{
-    {"--user", &mailer::kUserIdField},
-    {"--home", &mailer::kHomeBbsField},
-    {"--phone", &mailer::kBbsPhoneField},
-    {"--id", &mailer::kQwkNameField},
-    {"--conf", &mailer::kConferenceField},
-}};
+// The field's usage text with its "{max}" and "{default}" filled in.
+std::string UsageDescription(const mailer::TextField& field) {
+  const mailer::TDeliverySettings initial;
+  std::string text(field.usage);
+  const auto fill = [&text](std::string_view mark, const std::string& with) {
+    if (const std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), with);
+  };
+  fill("{max}", "at most " + std::to_string(field.capacity) + " characters");
+  fill("{default}", "default " + text::cp437ToUtf8(field.get(initial)));
+  return text;
+}
 
 }  // namespace
 
-std::string_view OptionOf(const mailer::TextField& field) {
-  for (const FieldOption& f : kFieldOptions) {
-    if (f.field == &field) return f.option;
+std::string FieldOptionsUsage() {
+  std::string usage;
+  for (const mailer::TextField* field : kFieldOptions) {
+    std::string line = "  " + std::string(field->option) + " " + std::string(field->value_name);
+    line.resize(kUsageColumn, ' ');
+    const std::string description = UsageDescription(*field);
+    std::size_t from = 0;
+    for (std::size_t end; (end = description.find('\n', from)) != std::string::npos; from = end + 1) {
+      usage += line + description.substr(from, end - from) + '\n';
+      line.assign(kUsageColumn, ' ');
+    }
+    usage += line + description.substr(from) + '\n';
   }
-  return {};
+  return usage;
 }
 
 std::vector<std::string> ApplyDeliveryOptions(const ParsedArguments& args,
                                               mailer::TDeliverySettings& settings) {
   std::vector<std::string> problems;
-  for (const FieldOption& f : kFieldOptions) {
-    const std::string* given = args.Last(f.option);
+  for (const mailer::TextField* field : kFieldOptions) {
+    const std::string* given = args.Last(field->option);
     std::string text = given != nullptr ? *given : std::string();
-    const std::string problem = given != nullptr ? mailer::CheckGivenText(*f.field, text)
-                                                 : mailer::CheckHeldText(*f.field, f.field->get(settings));
+    const std::string problem = given != nullptr ? mailer::CheckGivenText(*field, text)
+                                                 : mailer::CheckHeldText(*field, field->get(settings));
     if (!problem.empty()) {
-      problems.push_back(std::string(f.option) + ": " + problem);
+      problems.push_back(std::string(field->option) + ": " + problem);
     } else if (given != nullptr) {
-      f.field->set(settings, text);
+      field->set(settings, text);
     }
   }
   if (args.Has("--private")) {

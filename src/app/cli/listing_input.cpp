@@ -48,7 +48,7 @@ std::vector<std::string> TakeDeliverySettings(const ParsedArguments& args, const
     err << "tarvik: " << mailer::DescribeProfileProblem(profile, p) << '\n';
     const mailer::TextField* field = mailer::TextFieldNamed(p.key);
     if (field == nullptr) continue;
-    const std::string option(OptionOf(*field));
+    const std::string option(field->option);
     const bool told = std::any_of(problems.begin(), problems.end(),
                                   [&option](const std::string& line) { return line.starts_with(option + ":"); });
     if (!args.Has(option) && !told) {
