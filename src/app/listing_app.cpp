@@ -15,6 +15,7 @@
 #include "listing/open_listing.h"
 #include "listing/recovery_offer.h"
 #include "listing/save_listing_as.h"
+#include "listing/spell_check.h"
 #include "mailer/profile_box.h"
 #include "mailer/program_mailer.h"
 #include "tv/core/memory_budget.h"
@@ -64,6 +65,9 @@ TListingApp::TListingApp(std::unique_ptr<tv::Driver> driver, std::string profile
   }
   mailer_.emplace(mailer::ShowErrorBox, std::move(profile));
   mailer::SetProgramMailer(&*mailer_);
+  // Nothing is read here: the dictionary loads at the first check.
+  checker_.emplace(spelling::UserCheckerSetup(mailer_->Spelling.language));
+  listing::SetProgramChecker(&*checker_);
   try {
     mailer::ShowProfileProblems(mailer_->Profile(), mailer_->ProfileProblems());
     listing::OfferRecovery();
@@ -73,6 +77,8 @@ TListingApp::TListingApp(std::unique_ptr<tv::Driver> driver, std::string profile
 }
 
 TListingApp::~TListingApp() {
+  listing::SetProgramChecker(nullptr);
+  checker_.reset();
   mailer::SetProgramMailer(nullptr);
   mailer_.reset();
   tv::TEditor::EditorDialog = tv::defEditorDialog;
@@ -143,7 +149,8 @@ std::unique_ptr<tv::TMenuBar> TListingApp::InitMenuBar(tv::TRect r) {
              TSubMenu("~F~ile") + tv::stdFileMenuItems() + tv::newLine() +
                  TMenuItem("New from ~t~emplate", cmNewFromTemplate),
              TSubMenu("~E~dit") + tv::stdEditMenuItems() + tv::newLine() +
-                 TMenuItem("~S~how Clipboard", cmShowClipboard) + tv::newLine() + tv::redoMenuItem(),
+                 TMenuItem("~S~how Clipboard", cmShowClipboard) + tv::newLine() + tv::redoMenuItem() +
+                 TMenuItem("Chec~k~ spelling", listing::cmCheckSpelling, tv::kbF7, tv::hcNoContext, "F7"),
              TSubMenu("~S~earch") + TMenuItem("~F~ind...", tv::cmFind) + TMenuItem("~R~eplace...", tv::cmReplace) +
                  TMenuItem("~S~earch again", tv::cmSearchAgain),
              TSubMenu("~L~isting") + TMenuItem("~C~reate", tv::cmNew) +

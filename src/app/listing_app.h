@@ -18,6 +18,7 @@
 
 #include "listing/recovery_copy.h"
 #include "mailer/listing_mailer.h"
+#include "spelling/checker.h"
 #include "tv/driver/driver.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
@@ -86,6 +87,8 @@ class TListingApp : public tv::TApplication {
  private:
   std::optional<mailer::TListingMailer> mailer_;
   std::optional<listing::RecoveryMillis> recovery_due_;
+  // The spelling checker of the run, for every listing window.
+  std::optional<spelling::Checker> checker_;
 };
 
 }  // namespace app

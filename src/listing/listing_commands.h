@@ -19,6 +19,16 @@ inline constexpr tv::Command cmPacketChanged = 120;
 // preview window: "Pre~v~iew message".
 inline constexpr tv::Command cmPreviewMessage = 133;
 
+// Checks the spelling of the active listing (its marked block, or the whole
+// text from the cursor on): "Check spelling", F7.
+inline constexpr tv::Command cmCheckSpelling = 140;
+// The answers of the spelling dialog for one unknown word.
+inline constexpr tv::Command cmSpellReplace = 141;
+inline constexpr tv::Command cmSpellReplaceAll = 142;
+inline constexpr tv::Command cmSpellSkip = 143;
+inline constexpr tv::Command cmSpellSkipAll = 144;
+inline constexpr tv::Command cmSpellAdd = 145;
+
 // The answer Discard to the offer of the recovery copies left by an earlier run.
 inline constexpr tv::Command cmDiscardRecovery = 150;
 
@@ -29,7 +39,8 @@ inline constexpr tv::Command cmEditorOptionsChanged = 134;
 
 // Every code above, for the program's check that no code is used twice
 // (app/app_commands.h).
-inline constexpr std::array kListingCommands{cmWriteQwk, cmPacketChanged, cmPreviewMessage, cmDiscardRecovery,
-                                             cmEditorOptionsChanged};
+inline constexpr std::array kListingCommands{
+    cmWriteQwk,        cmPacketChanged, cmPreviewMessage, cmCheckSpelling, cmSpellReplace,         cmSpellReplaceAll,
+    cmSpellSkip,       cmSpellSkipAll,  cmSpellAdd,       cmDiscardRecovery, cmEditorOptionsChanged};
 
 }  // namespace listing

@@ -4,6 +4,7 @@
 #include "listing/listing_file_codec.h"
 #include "listing/preview_window.h"
 #include "listing/send_confirmation.h"
+#include "listing/spell_check.h"
 #include "mailer/listing_format.h"
 #include "mailer/message_preview.h"
 #include "mailer/program_mailer.h"
@@ -55,6 +56,9 @@ void TListingEditor::handleEvent(tv::TEvent& event) {
   } else if (event.message.command == cmPreviewMessage) {
     PreviewMessage();
     clearEvent(event);
+  } else if (event.message.command == cmCheckSpelling) {
+    if (spelling::Checker* checker = ProgramChecker(); checker != nullptr) CheckSpelling(*this, *checker);
+    clearEvent(event);
   }
 }
 
@@ -95,6 +99,11 @@ void TListingEditor::WriteQwk() {
   // The application registers its mailer before the event loop starts; an
   // editor outside the application has nowhere to send to.
   if (mailer == nullptr) return;
+  if (spelling::Checker* checker = ProgramChecker(); checker != nullptr && mailer->Spelling.check_before_send) {
+    std::string whole(text.Text1, text.Len1);
+    if (text.Len2 != 0) whole.append(text.Text2, text.Len2);
+    if (!SendDespiteSpelling(*this, whole, *checker)) return;
+  }
   tv::TDeskTop* desk = tv::TProgram::deskTop;
   desk->hideCursor();
   // The pieces stay valid throughout: the dialog is modal and Send runs to its

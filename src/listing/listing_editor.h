@@ -35,7 +35,8 @@ class TListingEditor : public tv::TFileEditor {
   ~TListingEditor() override;
 
   // The file editor's handling, then cmWriteQwk: WriteQwk, cmPreviewMessage:
-  // PreviewMessage, and the event is cleared.
+  // PreviewMessage, cmCheckSpelling: the program's spelling check
+  // (spell_check.h); the event is cleared.
   void handleEvent(tv::TEvent& event) override;
 
   // The packet command: refuses a listing of 10 characters or fewer in an
@@ -44,7 +45,9 @@ class TListingEditor : public tv::TFileEditor {
   // only after Yes to "DALVEX.REP already holds this listing as message 2.
   // Send it again?". A send that succeeded is confirmed in an information
   // box and broadcast (cmPacketChanged); a failure is the mailer's error box.
-  // Text, cursor, block and modified flag stay as they were.
+  // Text, cursor, block and modified flag stay as they were. With the
+  // profile's check_spelling_before_send, unknown words are asked about
+  // first (SendDespiteSpelling).
   void WriteQwk();
 
   // The listing WriteQwk would send (refused as it refuses one) composed by

@@ -38,6 +38,10 @@ bool Convert(const std::string& from, const std::string& to, std::string_view te
 
 }  // namespace
 
+CheckerSetup UserCheckerSetup(std::string_view profile_language) {
+  return CheckerSetup{ChosenLanguage(profile_language), PersonalWordsPath(), {std::string(kSystemDictionaries)}};
+}
+
 Checker::Checker(CheckerSetup setup) : setup_(std::move(setup)) {}
 
 Checker::~Checker() = default;
@@ -105,6 +109,10 @@ std::vector<WordSpan> Checker::UnknownWords(std::string_view text) {
     if (!Known(text.substr(span.offset, span.length))) unknown.push_back(span);
   }
   return unknown;
+}
+
+void Checker::SkipForRun(std::string_view word) {
+  if (Load()) TakeAsKnown(word);
 }
 
 std::string Checker::AddToPersonalWords(std::string_view word) {

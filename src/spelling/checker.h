@@ -23,6 +23,10 @@ struct CheckerSetup {
   std::vector<std::string> dictionary_folders{std::string(kSystemDictionaries)};
 };
 
+// The user's checker: the language the profile gives (empty: none), else
+// LANG's, else en_US; the personal word list; Debian's dictionaries.
+CheckerSetup UserCheckerSetup(std::string_view profile_language);
+
 class Checker {
  public:
   explicit Checker(CheckerSetup setup);
@@ -52,6 +56,8 @@ class Checker {
   // The reason of a failure (then the word is known for this run only), or
   // empty.
   std::string AddToPersonalWords(std::string_view word);
+  // Takes word as known for the rest of the run, without writing it down.
+  void SkipForRun(std::string_view word);
 
  private:
   // word in the dictionary's encoding; false when it has no form there.

@@ -25,7 +25,7 @@ namespace {
 // for the dictionary that is missing), and one that sums them up.
 void CheckSpelling(const mailer::SpellingSettings& settings, const std::vector<ListingFile>& listings,
                    std::vector<std::string>& problems) {
-  spelling::Checker checker(CheckerSetupFor(settings.language));
+  spelling::Checker checker(spelling::UserCheckerSetup(settings.language));
   if (!checker.Load()) {
     problems.push_back(spelling::MissingDictionarySentence(checker.Language()) + " Nothing was sent.");
     return;

@@ -9,7 +9,6 @@
 #include "packet/listing_file.h"
 #include "packet/regular_file.h"
 #include "spelling/language.h"
-#include "spelling/personal_words.h"
 #include "spelling/word_finder.h"
 #include "text/codepage.h"
 
@@ -62,11 +61,6 @@ std::string JsonDocument(const std::string& language,
 
 }  // namespace
 
-spelling::CheckerSetup CheckerSetupFor(const std::string& profile_language) {
-  return spelling::CheckerSetup{spelling::ChosenLanguage(profile_language), spelling::PersonalWordsPath(),
-                                {std::string(spelling::kSystemDictionaries)}};
-}
-
 std::string UnknownWordsOfFile(spelling::Checker& checker, const std::string& file, bool suggest,
                                std::vector<UnknownWord>& found) {
   found.clear();
@@ -113,7 +107,7 @@ int RunSpell(const ParsedArguments& args, const std::string& profile, tv::Output
       err << "tarvik: " << mailer::DescribeProfileProblem(profile, p) << '\n';
     }
   }
-  spelling::Checker checker(CheckerSetupFor(spelling_settings.language));
+  spelling::Checker checker(spelling::UserCheckerSetup(spelling_settings.language));
   if (!checker.Load()) {
     err << "tarvik: " << spelling::MissingDictionarySentence(checker.Language()) << '\n';
     return kCouldNotCheck;

@@ -36,10 +36,6 @@ struct UnknownWord {
   std::vector<std::string> suggestions;
 };
 
-// The checker of a command: the language from the profile's spelling
-// settings, else LANG, else en_US; the user's personal word list.
-spelling::CheckerSetup CheckerSetupFor(const std::string& profile_language);
-
 // The unknown words of file, with suggestions when asked; what kept the file
 // from being checked ("FILE: why"), or empty. The checker must be loaded.
 std::string UnknownWordsOfFile(spelling::Checker& checker, const std::string& file, bool suggest,
