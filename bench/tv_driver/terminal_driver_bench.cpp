@@ -77,7 +77,7 @@ void fillScreen(tv::TScreenBuffer& screen, int seed) {
   for (int y = 0; y < size.y; ++y) {
     for (int x = 0; x < size.x; ++x) {
       const int band = (x / 20 + y / 6 + seed) % 4;
-      const std::uint8_t chars[4] = {0xB1, 0xCD, static_cast<std::uint8_t>('a' + (x + y + seed) % 26), 0xB3};
+      const char32_t chars[4] = {U'▒', U'═', static_cast<char32_t>('a' + (x + y + seed) % 26), U'│'};
       const tv::TAttr attrs[4] = {0x17, 0x1F, 0x70, 0x3F};
       screen.at(x, y) = {chars[band], attrs[band]};
     }

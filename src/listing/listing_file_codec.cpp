@@ -5,9 +5,9 @@
 namespace listing {
 
 tv::TFileCodec::Decoded TListingFileCodec::decode(std::string_view bytes) const {
+  // Nothing is replaced on reading: the text keeps every character.
   packet::DecodedListing listing = packet::DecodeListingFile(bytes);
-  std::string notice = packet::ReplacedNotice(listing, packet::CharacterNames::code_points);
-  return {std::move(listing.text), listing.format, std::move(notice)};
+  return {std::move(listing.text), listing.format, {}};
 }
 
 std::string TListingFileCodec::encode(std::string_view text, const std::any& format) const {

@@ -1,8 +1,8 @@
 #pragma once
-// The codec of listing windows: a listing file is read as UTF-8 or code page
-// 437, with CR LF or LF line ends, and saved back the same way; a new file is
-// UTF-8 with CR LF. Characters that code page 437 cannot hold get stand-ins,
-// and the read's notice names them.
+// The codec of listing windows: a listing file is read as UTF-8 (its bytes
+// as they are) or code page 437 (each byte as the character it shows), with
+// CR LF or LF line ends, and saved back the same way; a new file is UTF-8
+// with CR LF. The editor's text is UTF-8 either way.
 
 #include "tv/editor/file_codec.h"
 

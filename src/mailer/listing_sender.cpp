@@ -50,6 +50,21 @@ char* AppendPiece(char* out, const char* text, std::uint16_t length) {
   return Append(out, text, n);
 }
 
+// The listing's two pieces of UTF-8 as the message carries them: code page
+// 437 with today's stand-ins, each piece ending at its first zero byte.
+std::string ListingAsCp437(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2) {
+  std::string text;
+  text.reserve(std::size_t{Len1} + Len2);
+  for (const std::string_view piece : {std::string_view(Text1, Text1 != nullptr ? Len1 : 0),
+                                       std::string_view(Text2, Text2 != nullptr ? Len2 : 0)}) {
+    text.append(piece.substr(0, piece.find('\0')));
+  }
+  std::string cp437;
+  cp437.reserve(text.size());
+  text::Cp437Writer().append(cp437, text);
+  return cp437;
+}
+
 }  // namespace
 
 packet::Status CheckListingLength(std::size_t length) {
@@ -118,8 +133,7 @@ void TListingSender::Send(const char* Text1, std::uint16_t Len1, const char* Tex
 
 packet::Status TListingSender::Deliver(const char* Text1, std::uint16_t Len1, const char* Text2,
                                        std::uint16_t Len2, Repeat repeat) {
-  const std::size_t length = std::size_t{Len1} + Len2;
-  if (packet::Status s = CheckListingLength(length); !s.ok()) return s;
+  if (packet::Status s = CheckListingLength(ListingAsCp437(Text1, Len1, Text2, Len2).size()); !s.ok()) return s;
   if (!OpenPacket()) return packet_status_;
   if (packet::Status s = AppendListing(Text1, Len1, Text2, Len2, repeat); !s.ok()) {
     CancelPacket();
@@ -131,7 +145,8 @@ packet::Status TListingSender::Deliver(const char* Text1, std::uint16_t Len1, co
 
 packet::Status TListingSender::Compose(const char* Text1, std::uint16_t Len1, const char* Text2,
                                        std::uint16_t Len2, const ComposedUse& use) {
-  const std::size_t length = std::size_t{Len1} + Len2;
+  const std::string listing = ListingAsCp437(Text1, Len1, Text2, Len2);
+  const std::size_t length = listing.size();
   if (packet::Status s = CheckListingLength(length); !s.ok()) return s;
   std::uint16_t conference = 0;
   if (!ConferenceNumber(Settings.ConfNumber.view(), conference)) {
@@ -142,7 +157,8 @@ packet::Status TListingSender::Compose(const char* Text1, std::uint16_t Len1, co
   if (!buffer) {
     return packet::Status::Error(packet::ErrorKind::kNoMemory, {}, {}, "Unable to allocate memory");
   }
-  const std::uint16_t body_length = ComposeBody(Text1, Len1, Text2, Len2, buffer.data());
+  const std::uint16_t body_length =
+      ComposeBody(listing.data(), static_cast<std::uint16_t>(length), nullptr, 0, buffer.data());
   const std::tm now = clock_();
   const std::string date = packet::DateStamp(now);
   const std::string time = packet::TimeStamp(now);

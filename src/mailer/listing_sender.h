@@ -99,12 +99,15 @@ class TListingSender {
   // Closes the packet and packs it into <QwkName>.REP; PacketStatus() tells
   // the outcome.
   virtual void ClosePacket();
-  // Sends the listing (Len1 characters at Text1, then Len2 at Text2; a piece of
-  // length 0 is never read) as one message, reporting any failure.
+  // Sends the listing (Len1 bytes of UTF-8 at Text1, then Len2 at Text2; a
+  // piece of length 0 is never read) as one message, reporting any failure.
+  // Its text goes into the message in code page 437, with today's stand-ins
+  // for the characters the code page lacks; its length is counted there.
   virtual void Send(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2);
-  // Builds the message body into Buffer, which holds Len1 + Len2 + 327 bytes:
-  // the encoded body, then 127 spaces and a zero byte. Returns the body's
-  // length without the spaces (BodyLength).
+  // Builds the message body of a listing already in code page 437 into
+  // Buffer, which holds Len1 + Len2 + 327 bytes: the encoded body, then 127
+  // spaces and a zero byte. Returns the body's length without the spaces
+  // (BodyLength).
   virtual std::uint16_t ComposeBody(const char* Text1, std::uint16_t Len1, const char* Text2,
                                     std::uint16_t Len2, char* Buffer);
 

@@ -1,5 +1,8 @@
 #include "packet/listing_file.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -12,35 +15,34 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The names a screen's notice lists before it counts the rest.
-constexpr std::size_t kNamesOnScreen = 4;
-
 struct LineEndCount {
   std::size_t cr_lf = 0;
   std::size_t lone_lf = 0;
 };
 
 // Appends a LF to a text that holds CR LF line ends.
-void AppendLineFeed(std::string& text, LineEndCount& ends) {
-  if (!text.empty() && text.back() == '\r') {
+void AppendLineFeed(std::string& out, LineEndCount& ends) {
+  if (!out.empty() && out.back() == '\r') {
     ++ends.cr_lf;
   } else {
     ++ends.lone_lf;
-    text.push_back('\r');
+    out.push_back('\r');
   }
-  text.push_back('\n');
+  out.push_back('\n');
 }
 
-// The bytes as they are, but for the line ends.
-void ReadCp437(std::string_view bytes, std::string& text, LineEndCount& ends) {
-  while (!bytes.empty()) {
-    const void* found = std::memchr(bytes.data(), '\n', bytes.size());
-    const std::size_t run =
-        found == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
-    text.append(bytes.data(), run);
-    if (found == nullptr) break;
-    AppendLineFeed(text, ends);
-    bytes.remove_prefix(run + 1);
+// Appends the code page 437 bytes, each byte from 0x80 up as the character
+// it shows, the line ends as CR LF.
+void ReadCp437(std::string_view bytes, std::string& out, LineEndCount& ends) {
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\n') {
+      AppendLineFeed(out, ends);
+    } else if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      text::appendUtf8(out, text::cp437ToUnicode(byte));
+    }
   }
 }
 
@@ -51,24 +53,12 @@ bool IsPlainAscii(std::uint64_t word) {
   return ((word | ((lf - kOnes) & ~lf)) & kHighs) == 0;
 }
 
-// Decodes UTF-8 into code page 437; false at the first byte that is not
-// UTF-8 (what was written is then of no use).
+// Copies UTF-8 as it is, but for the line ends; false at the first byte that
+// is not UTF-8 (what was written is then of no use).
 bool ReadUtf8(std::string_view bytes, DecodedListing& listing, LineEndCount& ends) {
-  std::string& text = listing.text;
-  // No byte gives more than one character but a LF (its CR too) and a
-  // stand-in, and those make room for themselves and for one character per
-  // byte left: so the loop writes through a pointer without checking the room.
-  text.resize(bytes.size() + bytes.size() / 16 + 16);
-  char* out = text.data();
-  const auto make_room = [&](std::size_t now, std::size_t bytes_left) {
-    const auto used = static_cast<std::size_t>(out - text.data());
-    const std::size_t needed = used + now + bytes_left + 16;
-    if (needed > text.size()) {
-      text.resize(needed + text.size() / 4);
-      out = text.data() + used;
-    }
-  };
-  text::Cp437Writer wide;
+  std::string& out = listing.text;
+  out.reserve(bytes.size() + bytes.size() / 16 + 16);
+  text::Cp437Writer wire;  // notes the characters that will need stand-ins there
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
   while (p < end) {
@@ -77,54 +67,54 @@ bool ReadUtf8(std::string_view bytes, DecodedListing& listing, LineEndCount& end
       std::uint64_t word;
       std::memcpy(&word, p, 8);
       if (IsPlainAscii(word)) {
-        std::memcpy(out, &word, 8);
+        out.append(reinterpret_cast<const char*>(p), 8);
         p += 8;
-        out += 8;
         continue;
       }
     }
     const unsigned char lead = *p;
     if (lead < 0x80) {
       if (lead == '\n') {
-        if (out != text.data() && out[-1] == '\r') {
-          ++ends.cr_lf;
-        } else {
-          ++ends.lone_lf;
-          make_room(2, static_cast<std::size_t>(end - p));
-          *out++ = '\r';
-        }
+        AppendLineFeed(out, ends);
+      } else {
+        out.push_back(static_cast<char>(lead));
       }
-      *out++ = static_cast<char>(lead);
       ++p;
       continue;
     }
     // Two bytes (Latin-1 and the like) decode here, longer ones in decodeUtf8.
     char32_t code_point = 0;
+    std::size_t length = 2;
     if (lead >= 0xC2 && lead <= 0xDF && p + 1 < end && (p[1] & 0xC0) == 0x80) {
       code_point = static_cast<char32_t>(((lead & 0x1F) << 6) | (p[1] & 0x3F));
-      p += 2;
     } else {
       const text::Utf8Char c =
           text::decodeUtf8(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
       if (c.status != text::Utf8Char::Status::ok) return false;
       code_point = c.code_point;
-      p += c.length;
+      length = c.length;
     }
-    if (code_point < 0x100) {
-      if (const std::optional<std::uint8_t> byte = text::cp437TextForm(code_point)) {
-        *out++ = static_cast<char>(*byte);
-        continue;
-      }
-    }
-    const std::string_view becomes = wide.form(code_point);
-    make_room(becomes.size(), static_cast<std::size_t>(end - p));
-    std::memcpy(out, becomes.data(), becomes.size());
-    out += becomes.size();
+    if (code_point >= 0x80) wire.form(code_point);
+    out.append(reinterpret_cast<const char*>(p), length);
+    p += length;
   }
-  text.resize(static_cast<std::size_t>(out - text.data()));
-  listing.replaced_count = wide.stoodIn();
-  listing.replaced = wide.standIns();
+  listing.replaced = wire.standIns();
+  listing.replaced_count = wire.stoodIn();
   return true;
+}
+
+// Characters that show nothing of their own (C1 controls, zero-width and
+// direction marks) are named by their code point also among text: a C1
+// control could act on the terminal the notice goes to.
+bool ShowsNothing(char32_t c) {
+  return (c >= 0x80 && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+         (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+}
+
+std::string CodePointName(char32_t code_point) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  return name;
 }
 
 }  // namespace
@@ -145,7 +135,7 @@ DecodedListing DecodeListingFile(std::string_view bytes) {
     listing.replaced.clear();
     listing.replaced_count = 0;
     ends = LineEndCount{};
-    listing.text.reserve(bytes.size() + bytes.size() / 16);
+    listing.text.reserve(bytes.size() + bytes.size() / 2);
     listing.format.encoding = ListingFileFormat::Encoding::cp437;
     ReadCp437(bytes, listing.text, ends);
   }
@@ -159,24 +149,39 @@ std::string EncodeListingFile(std::string_view text, const ListingFileFormat& fo
   bytes.reserve(text.size() + text.size() / 8 + kByteOrderMark.size());
   if (utf8 && format.byte_order_mark) bytes += kByteOrderMark;
   char previous = '\0';
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
     if (c == '\n') {
       if (previous == '\r' && format.lf_line_ends) bytes.pop_back();
       if (previous != '\r' && !format.lf_line_ends) bytes.push_back('\r');
       bytes.push_back('\n');
-    } else if (utf8 && static_cast<unsigned char>(c) >= 0x80) {
-      text::appendUtf8(bytes, text::cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    } else if (utf8 || static_cast<unsigned char>(c) < 0x80) {
+      bytes.push_back(c);
     } else {
+      // Back into code page 437: a character as the byte that shows it, one
+      // the code page lacks as its stand-in, a byte that is no UTF-8 as itself.
+      const text::Utf8Char u = text::decodeUtf8(text.substr(i));
+      if (u.status == text::Utf8Char::Status::ok) {
+        if (const std::optional<std::uint8_t> byte = text::unicodeToCp437(u.code_point)) {
+          bytes.push_back(static_cast<char>(*byte));
+        } else {
+          bytes += text::cp437StandIn(u.code_point);
+        }
+        previous = c;
+        i += u.length;
+        continue;
+      }
       bytes.push_back(c);
     }
     previous = c;
+    ++i;
   }
   return bytes;
 }
 
 std::size_t MaxListingFileSize(std::size_t max_text) { return 4 * max_text + kByteOrderMark.size(); }
 
-std::string ReplacedNotice(const DecodedListing& listing, CharacterNames names) {
+std::string ReplacedNotice(const DecodedListing& listing) {
   if (listing.replaced_count == 0) return {};
   const bool one = listing.replaced_count == 1;
   std::string notice = std::to_string(listing.replaced_count) +
@@ -184,13 +189,10 @@ std::string ReplacedNotice(const DecodedListing& listing, CharacterNames names) 
                             : " characters have no code page 437 form and were replaced:");
   for (std::size_t i = 0; i < listing.replaced.size(); ++i) {
     notice += ' ';
-    if (names == CharacterNames::text) {
-      notice += text::characterName(listing.replaced[i]);
-    } else if (i < kNamesOnScreen) {
-      notice += text::codePointName(listing.replaced[i]);
+    if (ShowsNothing(listing.replaced[i])) {
+      notice += CodePointName(listing.replaced[i]);
     } else {
-      notice += "and " + std::to_string(listing.replaced.size() - i) + " more";
-      break;
+      text::appendUtf8(notice, listing.replaced[i]);
     }
   }
   notice += '.';

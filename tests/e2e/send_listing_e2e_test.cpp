@@ -252,11 +252,9 @@ TEST(Utf8ListingInTerminal, OpenedSentAndReadBackWithItsAccentedLetters) {
     ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
     session.Type("cafe.job");
     session.Keys({"Enter"});
-    ASSERT_TRUE(session.WaitFor("U+20AC")) << session.ScreenText();
-    EXPECT_TRUE(session.WaitFor("U+2013 U+201C U+201D")) << session.ScreenText();
-    session.Keys({"Enter"});
-    ASSERT_TRUE(session.WaitFor("Caf\u00E9 M\u00FCller - \"frisch\"")) << session.ScreenText();
-    EXPECT_TRUE(session.WaitFor("Stra\u00DF" "e 5, EUR12 pro Stunde")) << session.ScreenText();
+    // The screen shows the file's own characters.
+    ASSERT_TRUE(session.WaitFor("Caf\u00E9 M\u00FCller \u2013 \u201Cfrisch\u201D")) << session.ScreenText();
+    EXPECT_TRUE(session.WaitFor("Stra\u00DF" "e 5, \u20AC12 pro Stunde")) << session.ScreenText();
     session.Keys({"F9"});
     ASSERT_TRUE(session.WaitFor("Where to send Message")) << session.ScreenText();
     session.Keys({"M-u"});

@@ -93,7 +93,6 @@ TEST_F(ListingFilesTest, EachKindOfFileShowsSavesAndSendsAsItShould) {
     std::string saved;  // after typing e acute, Enter and x at the end
     std::string sent;   // the listing text in the message
   };
-  const std::string kNotice = "Information: offer.job: 5 characters have no code page 437 form and were replaced: ";
   const Case cases[] = {
       {"ASCII with CR LF", "Cook wanted.\r\nApply within.\r\n", "Cook wanted.", "",
        "Cook wanted.\r\nApply within.\r\n\u00E9\r\nx", "Cook wanted. \xE3" "Apply within. \xE3\x82 \xE3x"},
@@ -103,9 +102,13 @@ TEST_F(ListingFilesTest, EachKindOfFileShowsSavesAndSendsAsItShould) {
       {"UTF-8 with accented letters", "Caf\u00E9 M\u00FCller, Stra\u00DF" "e\r\n",
        "Caf\u00E9 M\u00FCller, Stra\u00DF" "e", "", "Caf\u00E9 M\u00FCller, Stra\u00DF" "e\r\n\u00E9\r\nx",
        "Caf\x82 M\x81ller, Stra\xE1" "e \xE3\x82 \xE3x"},
-      {"UTF-8 without forms, LF only", "\u201Cfresh\u201D \u2013 \u20AC5\u2026\n",
-       "\"fresh\" - EUR5...", kNotice + "U+201C U+201D U+2013 U+20AC and 1 more.",
-       "\"fresh\" - EUR5...\n\u00E9\nx", "\"fresh\" - EUR5... \xE3\x82 \xE3x"},
+      {"UTF-8 without code page 437 forms, LF only", "\u201Cfresh\u201D \u2013 \u20AC5\u2026\n",
+       "\u201Cfresh\u201D \u2013 \u20AC5\u2026", "", "\u201Cfresh\u201D \u2013 \u20AC5\u2026\n\u00E9\nx",
+       "\"fresh\" - EUR5... \xE3\x82 \xE3x"},
+      {"UTF-8 in Polish, Greek, with an emoji and a CJK word", "\u0141\u00F3d\u017A \u03B2\u03B5\u03C4\u03B1 \U0001F600 \u65E5\u672C\r\n",
+       "\u0141\u00F3d\u017A \u03B2\u03B5\u03C4\u03B1 \U0001F600 \u65E5\u672C", "",
+       "\u0141\u00F3d\u017A \u03B2\u03B5\u03C4\u03B1 \U0001F600 \u65E5\u672C\r\n\u00E9\r\nx",
+       "L\xA2" "dz \xE1\xEE\xE7\xE0 ? ?? \xE3\x82 \xE3x"},
       {"byte-order mark", "\xEF\xBB\xBF" "Caf\u00E9 open\r\n", "Caf\u00E9 open", "",
        "\xEF\xBB\xBF" "Caf\u00E9 open\r\n\u00E9\r\nx", "Caf\x82 open \xE3\x82 \xE3x"},
       {"invalid UTF-8 is code page 437", "Caf\xE9 open\r\n", "Caf\u0398 open", "", "Caf\xE9 open\r\n\x82\r\nx",
@@ -145,7 +148,7 @@ TEST_F(ListingFilesTest, ANewListingIsSavedAsUtf8WithCrLf) {
   app->processPendingEvents();
   window->editor->fileName = (fs::current_path() / "new.job").string();
   ASSERT_TRUE(window->editor->saveFile());
-  EXPECT_EQ(ReadFile("new.job"), "Caf\u00E9 \u2554\u2550\u2557\r\nEUR5");
+  EXPECT_EQ(ReadFile("new.job"), "Caf\u00E9 \u2554\u2550\u2557\r\n\u20AC5");
 }
 
 // However the listing came into the editor, the board gets the same bytes.
@@ -183,8 +186,8 @@ TEST_F(ListingFilesTest, FileTypedAndPastedListingsSendTheSameMessage) {
   for (std::size_t i = 1; i < messages.size(); ++i) EXPECT_EQ(messages[i], messages[0]) << ways[i].name;
 }
 
-// The editor's limit counts the characters it holds, not the file's bytes.
-TEST_F(ListingFilesTest, TheSizeLimitCountsCharacters) {
+// The editor's limit counts the bytes of the UTF-8 it holds, not the file's.
+TEST_F(ListingFilesTest, TheSizeLimitCountsTheTextsBytes) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -192,12 +195,12 @@ TEST_F(ListingFilesTest, TheSizeLimitCountsCharacters) {
   };
   const std::size_t max = tv::kMaxBufSize;
   std::string utf8_full;
-  for (std::size_t i = 0; i < max; ++i) utf8_full += "\u00E9";
+  for (std::size_t i = 0; i < max / 2; ++i) utf8_full += "\u00E9";
   const Case cases[] = {
-      {"UTF-8 of twice the limit in bytes, the limit in characters", utf8_full, true},
-      {"UTF-8 one character over", utf8_full + "e", false},
-      {"code page 437 at the limit", std::string(max, '\x82'), true},
-      {"code page 437 one byte over", std::string(max + 1, '\x82'), false},
+      {"UTF-8 at the limit", utf8_full, true},
+      {"UTF-8 one byte over", utf8_full + "e", false},
+      {"code page 437 whose UTF-8 is at the limit", std::string(max / 2, '\x82'), true},
+      {"code page 437 one byte over", std::string(max / 2, '\x82') + "e", false},
       {"LF-only lines that CR LF makes too long", std::string(max / 2 + 1, '\n'), false},
   };
   for (const Case& c : cases) {

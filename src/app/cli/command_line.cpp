@@ -125,7 +125,7 @@ std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Ou
   }
   if (command == "--version") {
     if (!rest.empty()) return UsageError(err, "unexpected argument \"" + std::string(rest[0]) + "\"");
-    out << text::cp437ToUtf8(mailer::kProgramVersion) << '\n';
+    out << mailer::kProgramVersion << '\n';
     return 0;
   }
   if (command == "send" || command == "list") {

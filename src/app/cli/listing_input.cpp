@@ -1,12 +1,15 @@
 #include "app/cli/listing_input.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "app/cli/delivery_options.h"
 #include "mailer/delivery_fields.h"
 #include "mailer/listing_format.h"
 #include "packet/listing_file.h"
 #include "packet/regular_file.h"
+#include "text/cp437_writer.h"
 
 namespace cli {
 
@@ -22,19 +25,28 @@ std::string ReadListing(ListingFile& listing) {
   if (s.kind == packet::ErrorKind::kTooLong) return file + ": " + mailer::CheckListingLength(size).text;
   if (!s.ok()) return s.text;
   packet::DecodedListing decoded = packet::DecodeListingFile(bytes);
-  listing.notice = packet::ReplacedNotice(decoded, packet::CharacterNames::text);
+  listing.notice = packet::ReplacedNotice(decoded);
   listing.text = std::move(decoded.text);
   const std::string& text = listing.text;
   // The mailer would end the listing at a zero byte and drop the rest.
   if (text.find('\0') != std::string::npos) {
     return file + ": The listing holds a zero byte, which a listing text cannot carry. Nothing was sent.";
   }
-  if (text.size() < mailer::kMinListingLength) {
-    return file + ": The listing has " + std::to_string(text.size()) + " characters; more than " +
+  // Its length is that of the message text, in code page 437.
+  std::string cp437;
+  text::Cp437Writer().append(cp437, text);
+  const std::size_t length = cp437.size();
+  if (length < mailer::kMinListingLength) {
+    return file + ": The listing has " + std::to_string(length) + " characters; more than " +
            std::to_string(mailer::kMinListingLength - 1) + " are needed. Nothing was sent.";
   }
-  if (const packet::Status s = mailer::CheckListingLength(text.size()); !s.ok()) {
+  if (const packet::Status s = mailer::CheckListingLength(length); !s.ok()) {
     return file + ": " + s.text;
+  }
+  // The mailer takes a listing of 16-bit length, as an editor's buffer holds it.
+  if (text.size() > std::numeric_limits<std::uint16_t>::max()) {
+    return file + ": The listing takes " + std::to_string(text.size()) + " bytes as UTF-8; at most " +
+           std::to_string(std::numeric_limits<std::uint16_t>::max()) + " fit in one listing. Nothing was sent.";
   }
   return {};
 }

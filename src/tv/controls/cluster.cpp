@@ -44,7 +44,7 @@ int TCluster::findSel(TPoint p) const {
   return s < count() ? s : -1;
 }
 
-void TCluster::drawBox(std::string_view icon, std::uint8_t marker) {
+void TCluster::drawBox(std::string_view icon, char32_t marker) {
   const TAttr normal = getColor(ColorRole::clusterNormal);
   const TAttr selected = getColor(ColorRole::clusterSelected);
   const TAttr shortcut = getColor(ColorRole::clusterShortcut);

@@ -44,7 +44,7 @@ class TCluster : public TView {
 
  protected:
   // Draws every item as icon (5 columns, the mark in its third) and its text.
-  void drawBox(std::string_view icon, std::uint8_t marker);
+  void drawBox(std::string_view icon, char32_t marker);
 
  private:
   int column(int item) const;  // the first column of item's column

@@ -11,9 +11,9 @@ namespace tv {
 
 namespace {
 
-constexpr std::uint8_t kLeftSide = 0xDE;   // "▐"
-constexpr std::uint8_t kArrow = 0x19;      // "↓"
-constexpr std::uint8_t kRightSide = 0xDD;  // "▌"
+constexpr char32_t kLeftSide = U'▐';
+constexpr char32_t kArrow = U'↓';
+constexpr char32_t kRightSide = U'▌';
 constexpr int kListRows = 7;               // the window reaches this far below the line
 
 }  // namespace

@@ -6,16 +6,41 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tv/core/characters.h"
+#include "text/codepage.h"
 #include "tv/views/group.h"
 
 namespace tv {
 
 namespace {
 
-constexpr std::uint8_t kLeftArrow = 0x11;
-constexpr std::uint8_t kRightArrow = 0x10;
+constexpr char32_t kLeftArrow = U'◄';
+constexpr char32_t kRightArrow = U'►';
 
 int length(const std::string& s) { return static_cast<int>(s.size()); }
+
+std::size_t at(int pos) { return static_cast<std::size_t>(pos); }
+
+// The columns the text from byte from to byte to shows in.
+int columns(const std::string& s, int from, int to) {
+  return from >= to ? 0 : textWidth(std::string_view(s).substr(at(from), at(to - from)));
+}
+
+int nextStep(const std::string& s, int pos) { return static_cast<int>(nextCharStep(s, at(pos))); }
+int prevStep(const std::string& s, int pos) { return static_cast<int>(prevCharStep(s, at(pos))); }
+
+// The character shown col columns after the one at from (the end of the
+// text when none is).
+int atColumn(const std::string& s, int from, int col) {
+  int pos = from;
+  for (int c = 0; pos < length(s);) {
+    const int next = nextStep(s, pos);
+    c += columns(s, pos, next);
+    if (c > col) break;
+    pos = next;
+  }
+  return pos;
+}
 
 // The start of the word before pos: a non-space that follows a space.
 int prevWord(const std::string& s, int pos) {
@@ -52,47 +77,47 @@ void TInputLine::setValidator(std::unique_ptr<TValidator> validator) { validator
 
 bool TInputLine::canScroll(int delta) const {
   if (delta < 0) return firstPos > 0;
-  return length(data) - firstPos + 2 > size.x;
+  return columns(data, firstPos, length(data)) + 2 > size.x;
 }
 
 void TInputLine::draw() {
   const TAttr normal = getColor(ColorRole::inputNormal);
   TDrawBuffer b;
   b.moveChar(0, ' ', normal, size.x);
+  const int room = std::max(size.x - 2, 0);
   if (firstPos < length(data)) {
-    b.moveStr(1, std::string_view(data).substr(static_cast<std::size_t>(firstPos),
-                                               static_cast<std::size_t>(std::max(size.x - 2, 0))),
-              normal);
+    const int shown_end = atColumn(data, firstPos, room);
+    b.moveStr(1, std::string_view(data).substr(at(firstPos), at(shown_end - firstPos)), normal);
   }
   if (getState(sfFocused)) {
     const TAttr arrows = getColor(ColorRole::inputArrows);
     if (canScroll(1)) b.moveChar(size.x - 1, kRightArrow, arrows, 1);
     if (canScroll(-1)) b.moveChar(0, kLeftArrow, arrows, 1);
-    const int left = std::max(selStart - firstPos, 0);
-    const int right = std::min(selEnd - firstPos, size.x - 2);
+    const int left = columns(data, firstPos, selStart);
+    const int right = std::min(columns(data, firstPos, selEnd), room);
     const TAttr selected = getColor(ColorRole::inputSelected);
     for (int i = left; i < right; ++i) b.putAttribute(i + 1, selected);
   }
   writeLine(0, 0, size.x, size.y, b);
-  setCursor(curPos - firstPos + 1, 0);
+  setCursor(columns(data, firstPos, curPos) + 1, 0);
 }
 
 void TInputLine::adjustFirstPos() {
-  firstPos = std::min(firstPos, curPos);
-  firstPos = std::max(firstPos, curPos - size.x + 2);
-  firstPos = std::max(firstPos, 0);
+  firstPos = std::clamp(firstPos, 0, curPos);
+  while (firstPos < curPos && columns(data, firstPos, curPos) > size.x - 2) firstPos = nextStep(data, firstPos);
 }
 
 void TInputLine::selectAll(bool enable) {
   selStart = 0;
   selEnd = enable ? length(data) : 0;
   curPos = selEnd;
-  firstPos = std::max(0, curPos - size.x + 2);
+  firstPos = 0;
+  adjustFirstPos();
   drawView();
 }
 
 void TInputLine::setText(std::string_view text) {
-  data.assign(text.substr(0, maxLen));
+  data.assign(text.substr(0, charBoundaryBefore(text, maxLen)));
   selectAll(true);
 }
 
@@ -121,7 +146,7 @@ void TInputLine::checkValid(const Saved& saved, bool no_auto_fill) {
     restore(saved);
     return;
   }
-  if (candidate.size() > maxLen) candidate.resize(maxLen);
+  if (candidate.size() > maxLen) candidate.resize(charBoundaryBefore(candidate, maxLen));
   data = std::move(candidate);
   // Filled-in characters at the end are stepped over.
   if (curPos >= edited_len && length(data) > edited_len) curPos = length(data);
@@ -129,7 +154,7 @@ void TInputLine::checkValid(const Saved& saved, bool no_auto_fill) {
 
 int TInputLine::mousePos(const TEvent& event) const {
   const TPoint local = makeLocal(event.mouse.where);
-  return std::clamp(local.x - 1 + firstPos, 0, length(data));
+  return local.x < 1 ? firstPos : atColumn(data, firstPos, local.x - 1);
 }
 
 void TInputLine::handleMouse(TEvent& event) {
@@ -139,8 +164,8 @@ void TInputLine::handleMouse(TEvent& event) {
     // The arrow marks scroll while the button is held.
     do {
       if (canScroll(delta)) {
-        firstPos += delta;
-        curPos = std::clamp(curPos, firstPos, std::min(length(data), firstPos + size.x - 2));
+        firstPos = delta < 0 ? prevStep(data, firstPos) : nextStep(data, firstPos);
+        curPos = std::clamp(curPos, firstPos, atColumn(data, firstPos, size.x - 2));
         drawView();
       }
     } while (mouseEvent(event, evMouseAuto));
@@ -151,8 +176,8 @@ void TInputLine::handleMouse(TEvent& event) {
     do {
       if (event.what == evMouseAuto) {
         const int x = makeLocal(event.mouse.where).x;
-        if (x < 1 && canScroll(-1)) --firstPos;
-        if (x >= size.x - 1 && canScroll(1)) ++firstPos;
+        if (x < 1 && canScroll(-1)) firstPos = prevStep(data, firstPos);
+        if (x >= size.x - 1 && canScroll(1)) firstPos = nextStep(data, firstPos);
       }
       curPos = mousePos(event);
       selStart = std::min(anchor, curPos);
@@ -172,10 +197,10 @@ bool TInputLine::handleKey(const KeyDownEvent& key) {
   if (extend && selStart < selEnd) anchor = curPos == selStart ? selEnd : selStart;
   switch (code) {
     case kbLeft:
-      curPos = std::max(curPos - 1, 0);
+      curPos = prevStep(data, curPos);
       break;
     case kbRight:
-      curPos = std::min(curPos + 1, length(data));
+      curPos = nextStep(data, curPos);
       break;
     case kbHome:
       curPos = 0;
@@ -193,7 +218,9 @@ bool TInputLine::handleKey(const KeyDownEvent& key) {
       if (selStart < selEnd) {
         deleteSelect();
       } else if (curPos > 0) {
-        data.erase(static_cast<std::size_t>(--curPos), 1);
+        const int from = prevStep(data, curPos);
+        data.erase(at(from), at(curPos - from));
+        curPos = from;
       }
       checkValid(saved, true);
       break;
@@ -201,7 +228,7 @@ bool TInputLine::handleKey(const KeyDownEvent& key) {
       if (selStart < selEnd) {
         deleteSelect();
       } else if (curPos < length(data)) {
-        data.erase(static_cast<std::size_t>(curPos), 1);
+        data.erase(at(curPos), at(nextStep(data, curPos) - curPos));
       }
       checkValid(saved, true);
       break;
@@ -213,11 +240,15 @@ bool TInputLine::handleKey(const KeyDownEvent& key) {
       curPos = 0;
       break;
     default: {
-      if (key.scanCode() != 0 || key.charCode() < ' ') return false;
+      const char32_t typed = key.typedChar();
+      if (typed == 0 || (key.keyCode != kbCharacter && key.scanCode() != 0)) return false;
       deleteSelect();
-      if (getState(sfCursorIns) && curPos < length(data)) data.erase(static_cast<std::size_t>(curPos), 1);
-      if (data.size() < maxLen) {
-        data.insert(static_cast<std::size_t>(curPos++), 1, static_cast<char>(key.charCode()));
+      if (getState(sfCursorIns) && curPos < length(data)) data.erase(at(curPos), at(nextStep(data, curPos) - curPos));
+      std::string bytes;
+      text::appendUtf8(bytes, typed);
+      if (data.size() + bytes.size() <= maxLen) {
+        data.insert(at(curPos), bytes);
+        curPos += length(bytes);
         checkValid(saved, false);
       } else {
         restore(saved);  // full: the key changes nothing

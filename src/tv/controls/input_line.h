@@ -1,6 +1,8 @@
 #pragma once
-// TInputLine: a one-line text field of at most maxLen characters (maxLen
-// 1..65,535). The text scrolls sideways, with arrow marks where it goes on out
+// TInputLine: a one-line text field of UTF-8 text of at most maxLen bytes
+// (maxLen 1..65,535), any character shown in as many columns as it takes;
+// positions are byte offsets between whole characters, and a text cut to
+// maxLen is cut between two characters. The text scrolls sideways, with arrow marks where it goes on out
 // of sight. Keys: Left/Right, Home/End, Ctrl+Left/Right by word, Del,
 // Backspace, Ctrl+Y clears, Ins toggles insert/overwrite, Shift with a
 // movement key selects; typed characters replace a selection. The whole text

@@ -9,7 +9,7 @@ namespace tv {
 
 namespace {
 
-constexpr std::uint8_t kDivider = 0xB3;  // "│"
+constexpr char32_t kDivider = U'│';
 constexpr int kWheelStep = 3;
 
 }  // namespace

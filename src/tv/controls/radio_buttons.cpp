@@ -2,7 +2,7 @@
 
 namespace tv {
 
-void TRadioButtons::draw() { drawBox(" ( ) ", 0x07); }
+void TRadioButtons::draw() { drawBox(" ( ) ", U'•'); }
 
 bool TRadioButtons::mark(int item) const { return item == value; }
 

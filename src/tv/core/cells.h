@@ -1,8 +1,12 @@
 #pragma once
-// The cell model: every screen position holds a code page 437 byte and a
-// colour attribute (background in the high nibble, foreground in the low).
+// The cell model: every screen position holds one Unicode character and a
+// colour attribute (background in the high nibble, foreground in the low). A
+// wide character takes two cells, the second holding kWideTail; a
+// combining mark shows in the cell of the character before it.
 // TScreenBuffer is the whole screen; TDrawBuffer is one line a view composes
-// before writing it.
+// before writing it. Text given to them is UTF-8; a control character shows
+// as its glyph on the PC screen (0x01 a smiling face), a byte that is no
+// UTF-8 as kInvalidByteGlyph.
 
 #include <cstdint>
 #include <string_view>
@@ -15,10 +19,20 @@ namespace tv {
 using TAttr = std::uint8_t;
 
 struct TCell {
-  std::uint8_t ch = ' ';
+  // The second column of the wide character in the cell before.
+  static constexpr char32_t kWideTail = 0x110000;
+
+  char32_t ch = ' ';
   TAttr attr = 0x07;
+  char32_t mark = 0;  // a zero-width character shown with ch (a combining accent), or 0
+
+  bool isWideTail() const { return ch == kWideTail; }
   friend bool operator==(const TCell&, const TCell&) = default;
 };
+
+// The character a cell shows for code_point: a control character's glyph,
+// the character itself otherwise.
+char32_t cellChar(char32_t code_point);
 
 class TScreenBuffer {
  public:
@@ -31,6 +45,10 @@ class TScreenBuffer {
   const TCell& at(int x, int y) const { return cells_[static_cast<std::size_t>(y * size_.x + x)]; }
   const TCell* row(int y) const { return cells_.data() + y * size_.x; }
   void fill(TCell c);
+  // Puts count cells at x in line y (clipped to the columns from..to-1 and
+  // the screen), keeping every wide character whole: one cut in two by the
+  // clip or by what is put beside it becomes a blank.
+  void put(int x, int y, const TCell* cells, int count, int from, int to);
 
  private:
   TPoint size_;
@@ -43,22 +61,32 @@ class TDrawBuffer {
   static constexpr int kMaxWidth = 512;
 
   // Each operation writes from column indent on, clipped at kMaxWidth, and
-  // returns the number of columns written.
-  int moveChar(int indent, std::uint8_t ch, TAttr attr, int count);
+  // returns the number of columns written. ch 0 and attr 0 leave the
+  // character or the attribute as they are.
+  int moveChar(int indent, char32_t ch, TAttr attr, int count);
   int moveStr(int indent, std::string_view text, TAttr attr);
   // "~" toggles between attr_normal and attr_hot and takes no column.
   int moveCStr(int indent, std::string_view text, TAttr attr_normal, TAttr attr_hot);
   int moveBuf(int indent, const TCell* cells, int count);
-  // attr 0 leaves the attribute unchanged in moveStr-like calls below.
-  void putChar(int indent, std::uint8_t ch);
+  void putChar(int indent, char32_t ch);
   void putAttribute(int indent, TAttr attr);
 
   const TCell* data() const { return cells_; }
   const TCell& operator[](int i) const { return cells_[i]; }
 
  private:
+  // Puts the UTF-8 text's characters from column col on; with marked, "~"
+  // toggles to hot_attr. Returns the column after the last.
+  int putText(int col, std::string_view text, TAttr attr, bool marked, TAttr hot_attr);
+
   TCell cells_[kMaxWidth];
 };
+
+// Puts the character c of width columns (charWidth) at column x of a line of
+// cells that ends at end: a wide one fills x and x + 1 (a blank where x + 1
+// is past the end), a zero-width one joins the cell before x. Gives the
+// column after it.
+int putCellChar(TCell* line, int x, int end, char32_t c, int width, TAttr attr);
 
 // Number of columns a "~"-marked text shows.
 int cstrLen(std::string_view text);

@@ -48,9 +48,13 @@ struct MouseEventType {
 struct KeyDownEvent {
   KeyCode keyCode = 0;
   std::uint16_t controlKeyState = 0;  // kb*Shift bits
+  char32_t character = 0;             // with kbCharacter: the character typed
 
   std::uint8_t charCode() const { return static_cast<std::uint8_t>(keyCode & 0xFF); }
   std::uint8_t scanCode() const { return static_cast<std::uint8_t>(keyCode >> 8); }
+  // The character the key types, or 0 for a key that types none (a control
+  // or function key).
+  char32_t typedChar() const { return keyCode == kbCharacter ? character : charCode() >= 0x20 ? charCode() : 0; }
 };
 
 struct MessageEvent {
@@ -74,6 +78,13 @@ struct TEvent {
     TEvent e;
     e.what = evKeyDown;
     e.keyDown = {code, control_key_state};
+    return e;
+  }
+  // A typed character: ASCII as its key code, any other as kbCharacter.
+  static TEvent character(char32_t c, std::uint16_t control_key_state = 0) {
+    if (c < 0x80) return key(static_cast<KeyCode>(c), control_key_state);
+    TEvent e = key(kbCharacter, control_key_state);
+    e.keyDown.character = c;
     return e;
   }
   static TEvent command(Command cmd, void* info = nullptr) {

@@ -1,8 +1,9 @@
 #pragma once
 // The framework's 16-bit key codes: the scan code in the high byte and the
 // character code in the low byte. Function and Alt keys carry a scan code and
-// character 0; typed characters carry their code page 437 byte and scan code 0
-// (apart from Enter, Esc, Backspace and Tab, which keep their classic codes).
+// character 0; typed ASCII characters carry their code and scan code 0
+// (apart from Enter, Esc, Backspace and Tab, which keep their classic codes),
+// every other typed character kbCharacter with the character in its event.
 // Shift, Ctrl and Alt held with a key are also reported in controlKeyState.
 
 #include <cstdint>
@@ -20,6 +21,8 @@ inline constexpr std::uint16_t kbAltShift = 0x0008;
 inline constexpr std::uint16_t kbInsState = 0x0080;
 
 inline constexpr KeyCode kbNoKey = 0x0000;
+// A typed character beyond ASCII (KeyDownEvent::character).
+inline constexpr KeyCode kbCharacter = 0xFF00;
 
 // Editing and movement.
 inline constexpr KeyCode kbEsc = 0x011B;

@@ -6,8 +6,8 @@
 namespace tv {
 namespace {
 
-constexpr std::uint8_t kShadowLower = 0xDC;  // lower half block
-constexpr std::uint8_t kShadowUpper = 0xDF;  // upper half block
+constexpr char32_t kShadowLower = U'▄';
+constexpr char32_t kShadowUpper = U'▀';
 
 }  // namespace
 

@@ -8,9 +8,9 @@ namespace tv {
 namespace {
 
 // Code page 437 tree lines.
-const std::string kBranchDown = "\xC0\xC4\xC2";  // "└─┬": a level on the way down
-const std::string kLastLeaf = "\xC0\xC4\xC4";    // "└──"
-const std::string kLeaf = "\xC3\xC4\xC4";        // "├──"
+const std::string kBranchDown = "└─┬";  // a level on the way down
+const std::string kLastLeaf = "└──";
+const std::string kLeaf = "├──";
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "tv/core/characters.h"
+
 namespace tv {
 namespace {
 
@@ -30,7 +32,7 @@ Row nextRow(std::string_view text, std::size_t& pos, bool& centre, int width) {
     std::size_t q = p;
     while (q < n && text[q] == ' ') ++q;
     while (q < n && text[q] != ' ' && !lineEnd(text[q])) ++q;
-    if (q - start > w) {
+    if (textWidth(text.substr(start, q - start)) > width) {
       overflow = true;
       break;
     }
@@ -39,9 +41,9 @@ Row nextRow(std::string_view text, std::size_t& pos, bool& centre, int width) {
     if (p >= n || lineEnd(text[p])) break;
   }
   // A first word wider than the row is cut at the width.
-  if (overflow && end == start) end = start + w;
+  if (overflow && end == start) end = start + std::max<std::size_t>(prefixFitting(text.substr(start), width), 1);
   Row row{start, end - start, 0};
-  if (centre) row.column = static_cast<int>((w - row.length) / 2);
+  if (centre) row.column = static_cast<int>((w - static_cast<std::size_t>(textWidth(text.substr(start, row.length)))) / 2);
   pos = end;
   while (pos < n && text[pos] == ' ') ++pos;
   if (pos < n && lineEnd(text[pos])) {

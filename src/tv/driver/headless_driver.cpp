@@ -71,8 +71,13 @@ void HeadlessDriver::pushKeys(std::initializer_list<KeyCode> codes) {
   for (KeyCode c : codes) pushKey(c);
 }
 
-void HeadlessDriver::typeText(std::string_view text) {
-  for (char c : text) pushKey(static_cast<std::uint8_t>(c));
+void HeadlessDriver::typeText(std::string_view typed) {
+  for (std::size_t at = 0; at < typed.size();) {
+    const text::Utf8Char u = text::decodeUtf8(typed.substr(at));
+    const bool ok = u.status == text::Utf8Char::Status::ok;
+    pushEvent(TEvent::character(ok ? u.code_point : text::cp437ToUnicode(static_cast<std::uint8_t>(typed[at]))));
+    at += ok ? u.length : 1;
+  }
 }
 
 void HeadlessDriver::pushTerminalInput(std::string_view bytes) {
@@ -128,16 +133,28 @@ void HeadlessDriver::pushCheck(std::function<void()> check) { script_.emplace_ba
 
 // Screen
 
+std::uint8_t HeadlessDriver::charAt(int x, int y) const {
+  const TCell& cell = shown_.at(x, y);
+  if (cell.isWideTail()) return ' ';
+  return text::unicodeToCp437(cell.ch).value_or('?');
+}
+
 std::string HeadlessDriver::rowText(int y) const {
   std::string s;
   if (y < 0 || y >= shown_.size().y) return s;
-  for (int x = 0; x < shown_.size().x; ++x) s.push_back(static_cast<char>(shown_.at(x, y).ch));
+  for (int x = 0; x < shown_.size().x; ++x) s.push_back(static_cast<char>(charAt(x, y)));
   return s;
 }
 
 std::string HeadlessDriver::rowUtf8(int y) const {
   std::string s;
-  for (char c : rowText(y)) text::appendUtf8(s, text::cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  if (y < 0 || y >= shown_.size().y) return s;
+  for (int x = 0; x < shown_.size().x; ++x) {
+    const TCell& cell = shown_.at(x, y);
+    if (cell.isWideTail()) continue;
+    text::appendUtf8(s, cell.ch);
+    if (cell.mark != 0) text::appendUtf8(s, cell.mark);
+  }
   return s;
 }
 
@@ -150,10 +167,35 @@ std::string HeadlessDriver::screenText() const {
   return s;
 }
 
-std::optional<TPoint> HeadlessDriver::findText(std::string_view text) const {
+std::optional<TPoint> HeadlessDriver::findText(std::string_view wanted) const {
+  // UTF-8 is looked for among the characters, anything else among the
+  // code page 437 bytes.
+  bool utf8 = true;
+  for (std::size_t at = 0; utf8 && at < wanted.size();) {
+    const text::Utf8Char u = text::decodeUtf8(wanted.substr(at));
+    utf8 = u.status == text::Utf8Char::Status::ok;
+    at += u.length;
+  }
   for (int y = 0; y < shown_.size().y; ++y) {
-    const auto at = rowText(y).find(text);
-    if (at != std::string::npos) return TPoint{static_cast<int>(at), y};
+    if (!utf8) {
+      const auto at = rowText(y).find(wanted);
+      if (at != std::string::npos) return TPoint{static_cast<int>(at), y};
+      continue;
+    }
+    const std::string row = rowUtf8(y);
+    const auto at = row.find(wanted);
+    if (at == std::string::npos) continue;
+    // The column of byte at: the cells before it and the tails among them.
+    int column = 0;
+    for (std::size_t bytes = 0; bytes < at; ++column) {
+      const TCell& cell = shown_.at(column, y);
+      if (cell.isWideTail()) continue;
+      std::string one;
+      text::appendUtf8(one, cell.ch);
+      if (cell.mark != 0) text::appendUtf8(one, cell.mark);
+      bytes += one.size();
+    }
+    return TPoint{column, y};
   }
   return std::nullopt;
 }

@@ -58,7 +58,8 @@ class HeadlessDriver : public Driver {
   void pushEvent(const TEvent& event);
   void pushKey(KeyCode code, std::uint16_t control_key_state = 0);
   void pushKeys(std::initializer_list<KeyCode> codes);
-  // Each byte as a typed character (scan code 0).
+  // Each UTF-8 character as typed (a byte that is no UTF-8 as the code page
+  // 437 character it is there).
   void typeText(std::string_view text);
   // The events that bytes from a terminal decode to (UTF-8 characters,
   // sequences, bracketed paste), as the terminal driver would deliver them.
@@ -85,17 +86,21 @@ class HeadlessDriver : public Driver {
 
   // Screen as last flushed.
   const TScreenBuffer& cells() const { return shown_; }
-  // The row's bytes (code page 437).
+  // The row's characters as code page 437 bytes, one a column (a character
+  // the code page lacks as "?", the second column of a wide one a blank).
   std::string rowText(int y) const;
   // The row as UTF-8 (what a terminal shows).
   std::string rowUtf8(int y) const;
   // Every row as UTF-8, one per line.
   std::string screenText() const;
-  // The first cell (top to bottom, left to right) where text starts, or nothing.
+  // The first cell (top to bottom, left to right) where text starts, or
+  // nothing: UTF-8 text among the characters, other text among rowText's bytes.
   std::optional<TPoint> findText(std::string_view text) const;
   bool contains(std::string_view text) const { return findText(text).has_value(); }
   TAttr attrAt(int x, int y) const { return shown_.at(x, y).attr; }
-  std::uint8_t charAt(int x, int y) const { return shown_.at(x, y).ch; }
+  // The cell's character as rowText has it.
+  std::uint8_t charAt(int x, int y) const;
+  const TCell& cellAt(int x, int y) const { return shown_.at(x, y); }
   TPoint cursorPosition() const { return cursor_; }
   CursorShape cursorShape() const { return cursor_shape_; }
 

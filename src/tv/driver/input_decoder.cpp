@@ -403,11 +403,7 @@ std::size_t TInputDecoder::parseChar(std::string_view in, bool force, bool alt) 
   }
   const text::Utf8Char u = text::decodeUtf8(in);
   if (u.status == text::Utf8Char::Status::ok) {
-    if (const auto byte = text::cp437TextForm(u.code_point)) {
-      events_.push_back(TEvent::key(*byte, alt ? kbAltShift : 0));
-    } else if (!alt) {
-      typeStandIn(u.code_point);
-    }
+    events_.push_back(TEvent::character(u.code_point, alt ? kbAltShift : 0));
     return u.length;
   }
   if (u.status == text::Utf8Char::Status::incomplete && !force) return 0;
@@ -450,14 +446,8 @@ std::size_t TInputDecoder::parsePasted(std::string_view in) {
   }
   const text::Utf8Char u = text::decodeUtf8(in);
   if (u.status == text::Utf8Char::Status::incomplete) return 0;
-  if (u.status == text::Utf8Char::Status::ok) typeStandIn(u.code_point);
+  if (u.status == text::Utf8Char::Status::ok) events_.push_back(TEvent::character(u.code_point));
   return u.length;
-}
-
-void TInputDecoder::typeStandIn(char32_t code_point) {
-  std::string text;
-  text::appendCp437(text, code_point);
-  for (char c : text) events_.push_back(TEvent::key(static_cast<std::uint8_t>(c)));
 }
 
 void TInputDecoder::mouseReport(int code, TPoint where, bool release, Millis now) {

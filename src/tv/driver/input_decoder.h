@@ -1,7 +1,6 @@
 #pragma once
 // Turns the bytes a terminal sends into the framework's events: typed
-// characters (UTF-8, as their code page 437 byte or the stand-in of one that
-// has none, so U+201C types a "), control and Alt
+// characters (UTF-8, each the character it is), control and Alt
 // keys, the xterm, rxvt and Linux console sequences of the function, cursor
 // and editing keys with their Shift/Ctrl/Alt modifiers, bracketed paste
 // (typed text between the commands cmPasteBegin and cmPasteEnd), and SGR
@@ -74,9 +73,6 @@ class TInputDecoder {
   std::size_t parseSs3(std::string_view in, int mods);
   std::size_t parseChar(std::string_view in, bool force, bool alt);
   std::size_t parsePasted(std::string_view in);
-  // A typed or pasted character as the keys of its code page 437 text form
-  // or, when it has none, of its stand-in (U+2026 types "...").
-  void typeStandIn(char32_t code_point);
   void parseBuffered(Millis now, bool force);
 
   // One mouse report in the xterm button encoding at a 0-based cell.

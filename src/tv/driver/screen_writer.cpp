@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tv/core/characters.h"
 #include "text/codepage.h"
 
 // The terminfo level of ncursesw: the terminal's own control strings. The
@@ -150,7 +151,7 @@ struct TScreenWriter::Impl {
   void appendColors(std::string& text, int fg, int bg) const;
   void setAttr(TAttr a);
   void putCell(int x, int y, const TCell& cell);
-  std::string repeatText(std::uint8_t ch, int times) const;
+  std::string repeatText(const TCell& cell, int times) const;
   bool writeGap(int x, int y, const TCell* row, char* pending);
   void writeRow(int y, const TCell* row, char* pending, int end, const std::array<int, 256>& round_of, int round);
   void writeCells(const TScreenBuffer& screen, const std::vector<Line>& plan, std::vector<char> pending,
@@ -398,21 +399,34 @@ std::string TScreenWriter::Impl::attrText(int attr, TAttr a) const {
   return out;
 }
 
+namespace {
+
+void appendCell(std::string& out, const TCell& cell) {
+  text::appendUtf8(out, cell.ch);
+  if (cell.mark != 0) text::appendUtf8(out, cell.mark);
+}
+
+int cellWidth(const TCell& cell) { return cell.ch < 0x1100 ? 1 : charWidth(cell.ch); }
+
+}  // namespace
+
 void TScreenWriter::Impl::putCell(int x, int y, const TCell& cell) {
   moveTo(x, y, cell.attr);
   setAttr(cell.attr);
-  text::appendUtf8(out, text::cp437ToUnicode(cell.ch));
+  appendCell(out, cell);
   // In the last column the terminal waits to wrap: its position is unsure.
-  at = x + 1 < size.x ? TPoint{x + 1, y} : TPoint{-1, -1};
+  const int next = x + cellWidth(cell);
+  at = next < size.x ? TPoint{next, y} : TPoint{-1, -1};
 }
 
 // What makes the terminal show ch, just written, times more where that is
 // shorter than writing it; empty otherwise. In tmux only an ASCII character
 // is repeated: it drops the repeat of one that came as UTF-8 (the desktop's
 // shade, the frames' lines).
-std::string TScreenWriter::Impl::repeatText(std::uint8_t ch, int times) const {
+std::string TScreenWriter::Impl::repeatText(const TCell& cell, int times) const {
+  if (cell.mark != 0) return {};  // rep would repeat the mark alone
   std::string one;
-  text::appendUtf8(one, text::cp437ToUnicode(ch));
+  text::appendUtf8(one, cell.ch);
   if (one.size() > 1 && !repeat_utf8) return {};
   std::string repeat = counted(rep_n, times);
   return repeat.size() < one.size() * static_cast<std::size_t>(times) ? repeat : std::string();
@@ -422,11 +436,12 @@ std::string TScreenWriter::Impl::repeatText(std::uint8_t ch, int times) const {
 // than moving over them and needs no colour change: they show what they
 // show already, or they are still to be written anyway. True when it did.
 bool TScreenWriter::Impl::writeGap(int x, int y, const TCell* row, char* pending) {
-  if (at.y != y || at.x < 0 || at.x >= x) return false;
+  if (at.y != y || at.x < 0 || at.x >= x || row[at.x].isWideTail()) return false;
   std::string text;
   for (int g = at.x; g < x; ++g) {
+    if (row[g].isWideTail()) continue;  // its character is written already
     if (row[g].attr != attr) return false;
-    text::appendUtf8(text, text::cp437ToUnicode(row[g].ch));
+    appendCell(text, row[g]);
   }
   if (text.size() + attrText(attr, row[x].attr).size() > bestMove(x, y, row[x].attr).cost) return false;
   out += text;
@@ -454,7 +469,7 @@ void TScreenWriter::Impl::writeRow(int y, const TCell* row, char* pending, int e
     putCell(x, y, row[x]);
     pending[x] = 0;
     if (run_end > x + 1) {
-      const std::string repeat = repeatText(row[x].ch, run_end - x - 1);
+      const std::string repeat = repeatText(row[x], run_end - x - 1);
       if (!repeat.empty()) {
         out += repeat;
         std::fill(pending + x + 1, pending + run_end, 0);
@@ -513,6 +528,8 @@ void TScreenWriter::Impl::planShift(const TCell* row, Line& line, int end) const
   while (last > first && row[last] == old[static_cast<std::size_t>(last)]) --last;
   constexpr int kMaxShift = 4;
   if (last - first < 2 * kMaxShift) return;
+  // Characters are inserted and deleted at the cursor's cell, never inside a wide one.
+  if (row[first].isWideTail() || old[static_cast<std::size_t>(first)].isWideTail()) return;
   // What writing the line then costs, roughly: a byte a cell to write, a
   // move for every stretch of them and a colour for every change of one.
   constexpr int kMoveCost = 6;
@@ -554,6 +571,15 @@ void TScreenWriter::Impl::planShift(const TCell* row, Line& line, int end) const
     const std::size_t i = static_cast<std::size_t>(x);
     line.known[i] = line.known[i] && from >= first && from < width;
     if (from >= first && from < width) old[i] = before[static_cast<std::size_t>(from)];
+  }
+  // A wide character that the shift cut in two is gone from the terminal.
+  for (int x = first; x < width; ++x) {
+    const std::size_t i = static_cast<std::size_t>(x);
+    const bool head = !old[i].isWideTail() && cellWidth(old[i]) == 2;
+    if (head && (x + 1 >= width || !old[i + 1].isWideTail())) line.known[i] = false;
+    if (old[i].isWideTail() && (x == first || old[i - 1].isWideTail() || cellWidth(old[i - 1]) != 2)) {
+      line.known[i] = false;
+    }
   }
 }
 
@@ -674,9 +700,16 @@ void TScreenWriter::Impl::planLines(const TScreenBuffer& screen, int width, int 
     for (int x = 0; x < end; ++x) {
       const std::size_t i = static_cast<std::size_t>(x);
       todo[x] = line.old.empty() || !line.known[i] || !(row[x] == line.old[i]);
-      if (todo[x] && !attrs_seen[row[x].attr]) {
-        attrs_seen[row[x].attr] = true;
-        attrs.push_back(row[x].attr);
+      // The second half of a wide character goes out with its first.
+      int cell = x;
+      if (row[x].isWideTail()) {
+        cell = x - 1;
+        if (todo[x] && cell >= 0) todo[cell] = 1;
+        todo[x] = 0;
+      }
+      if (cell >= 0 && todo[cell] && !attrs_seen[row[cell].attr]) {
+        attrs_seen[row[cell].attr] = true;
+        attrs.push_back(row[cell].attr);
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "text/codepage.h"
 #include "tv/editor/indicator.h"
 #include "tv/views/scroll_bar.h"
 #include "tv/views/view_host.h"
@@ -163,13 +164,31 @@ void TEditor::draw() {
     if (delta.y + y < lines) {
       const std::uint16_t end = lineEnd(p);
       int col = 0;
-      for (std::uint16_t q = p; q < end && col < right; ++q) {
+      // Up to the first character past the right edge, whose marks show nothing.
+      for (std::uint16_t q = p; q < end && col <= right;) {
         const char c = bufChar(q);
         const TAttr attr = (q >= SelStart && q < SelEnd) ? selected : normal;
-        const int next = c == '\t' ? (col / kTabSize + 1) * kTabSize : col + 1;
-        const std::uint8_t shown = c == '\t' ? ' ' : static_cast<std::uint8_t>(c);
-        for (int x = std::max(col, delta.x); x < next && x < right; ++x) row[x - delta.x] = {shown, attr};
-        col = next;
+        if (c == '\t') {
+          const int next = (col / kTabSize + 1) * kTabSize;
+          for (int x = std::max(col, delta.x); x < next && x < right; ++x) row[x - delta.x] = {' ', attr};
+          col = next;
+          ++q;
+          continue;
+        }
+        char32_t shown = static_cast<unsigned char>(c);
+        int w = 1;
+        std::uint16_t length = 1;
+        if (static_cast<unsigned char>(c) >= 0x80) {
+          const TextChar t = charAt(q);
+          shown = t.valid ? cellChar(t.code_point) : kInvalidByteGlyph;
+          w = t.valid ? charWidth(t.code_point) : 1;
+          length = t.length;
+        } else {
+          shown = cellChar(shown);
+        }
+        if (col < right || w == 0) putCellChar(row, col - delta.x, width, shown, w, attr);
+        col += w;
+        q = u16(q + length);
       }
       p = nextLine(p);
     }
@@ -357,9 +376,9 @@ void TEditor::handleEvent(TEvent& event) {
       clearEvent(event);
       break;
     case evKeyDown:
-      if (event.keyDown.charCode() >= 32) {
+      if (const char32_t typed = event.keyDown.typedChar(); typed != 0) {
         selecting = false;
-        typeChar(static_cast<char>(event.keyDown.charCode()));
+        typeChar(typed);
         update();
         clearEvent(event);
       }
@@ -480,18 +499,18 @@ bool TEditor::doCommand(Command command) {
   return true;
 }
 
-void TEditor::typeChar(char c) {
+void TEditor::typeChar(char32_t c) {
   // Typing is a step up to the start of the next word; typing over a marked
   // block begins a step.
   startEdit(hasSelection() ? EditKind::other : EditKind::typing);
-  if (isWordChar(c) && SelStart > 0 && !isWordChar(bufChar(static_cast<std::uint16_t>(SelStart - 1)))) {
-    closeUndoStep();
-  }
+  if (isWordCharacter(c) && SelStart > 0 && !wordCharBefore(SelStart)) closeUndoStep();
   last_edit_ = EditKind::typing;
+  std::string bytes;
+  text::appendUtf8(bytes, c);
   if (overwrite && !hasSelection() && CurPtr < lineEnd(CurPtr)) {
-    checkEdit(replaceRange(CurPtr, nextChar(CurPtr), std::string_view(&c, 1), false));
+    checkEdit(replaceRange(CurPtr, nextChar(CurPtr), bytes, false));
   } else {
-    checkEdit(insertText(std::string_view(&c, 1), false));
+    checkEdit(insertText(bytes, false));
   }
 }
 
@@ -516,8 +535,8 @@ void TEditor::handleMouse(TEvent& event) {
   const std::uint16_t at = positionAt(local);
   if ((event.mouse.eventFlags & meDoubleClick) != 0) {
     std::uint16_t from = at, to = at;
-    while (from > 0 && isWordChar(bufChar(u16(from - 1)))) --from;
-    while (to < BufLen && isWordChar(bufChar(to))) ++to;
+    while (from > 0 && wordCharAt(prevChar(from))) from = prevChar(from);
+    while (to < BufLen && wordCharAt(to)) to = nextChar(to);
     setSelect(from, to, false);
   } else {
     setCurPtr(at, (event.mouse.controlKeyState & kbShift) != 0);
@@ -588,9 +607,10 @@ void TEditor::replace() {
 }
 
 bool TEditor::search(std::string_view what, std::uint16_t options) {
-  const auto at = findForward(what, options);
+  std::uint16_t end = 0;
+  const auto at = findForward(what, options, &end);
   if (!at) return false;
-  setSelect(*at, u16(*at + what.size()), false);
+  setSelect(*at, end, false);
   return true;
 }
 

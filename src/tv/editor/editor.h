@@ -1,6 +1,7 @@
 #pragma once
 // TEditor: the view that shows a TGapBuffer and edits it with the keyboard
-// and the mouse. Bytes are shown as code page 437 cells, tabs expanded to the
+// and the mouse. The UTF-8 text is shown a character a cell (two for a wide
+// one; a byte that is no UTF-8 as kInvalidByteGlyph), tabs expanded to the
 // next multiple of kTabSize columns; the marked block is drawn in the
 // textSelected role.
 //
@@ -190,7 +191,7 @@ class TEditor : public TView, public TGapBuffer {
   void reportOutOfMemory();
   void convertKey(TEvent& event);
   bool doCommand(Command command);
-  void typeChar(char c);
+  void typeChar(char32_t c);
   void newLine();
   void moveCursor(std::uint16_t p);
   void handleMouse(TEvent& event);

@@ -1,5 +1,5 @@
 #pragma once
-// TFileCodec: how a file editor's text (code page 437 bytes, CR LF line ends)
+// TFileCodec: how a file editor's text (UTF-8, CR LF line ends)
 // is kept in its file. The plain codec takes a file's bytes as they are; a
 // program may give its editors one that reads other encodings and line ends
 // and writes the text back as the file had it. What it learnt of a file is
@@ -18,7 +18,7 @@ class TFileCodec {
   struct Decoded {
     std::string text;
     std::any format;     // handed back to encode
-    std::string notice;  // what the user should be told of the reading (code page 437), or empty
+    std::string notice;  // what the user should be told of the reading, or empty
   };
 
   virtual ~TFileCodec() = default;

@@ -31,12 +31,6 @@ int countLF(const char* p, const char* end) {
 
 }  // namespace
 
-bool isWordChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' ||
-         (u >= 0x80 && u <= 0xA5) || u == 0xE1;  // the code page's accented letters and sharp s
-}
-
 TGapBuffer::TGapBuffer(std::size_t first_size, std::size_t grow_step)
     : first_size_(std::min(std::max<std::size_t>(first_size, 1), kMaxBufSize)),
       grow_step_(std::max<std::size_t>(grow_step, 1)) {
@@ -85,16 +79,57 @@ std::uint16_t findLF(const char* buffer, std::uint16_t cur, std::uint16_t gap, s
 
 }  // namespace
 
+TextChar TGapBuffer::charAt(std::uint16_t p) const {
+  const char first = bufChar(p);
+  if (static_cast<unsigned char>(first) < 0x80) return {static_cast<unsigned char>(first), 1, true};
+  char bytes[4] = {first};
+  const int n = std::min(4, BufLen - p);
+  for (int i = 1; i < n; ++i) bytes[i] = bufChar(u16(p + i));
+  return readChar(std::string_view(bytes, static_cast<std::size_t>(n)));
+}
+
+bool TGapBuffer::wordCharAt(std::uint16_t p) const { return p < BufLen && isWordCharacter(charAt(p).code_point); }
+
+bool TGapBuffer::wordCharBefore(std::uint16_t p) const {
+  return p > 0 && p <= BufLen && isWordCharacter(charAt(prevCodePoint(p)).code_point);
+}
+
+std::uint16_t TGapBuffer::prevCodePoint(std::uint16_t p) const {
+  std::uint16_t lead = u16(p - 1);
+  while (lead > 0 && p - lead < 4 && (static_cast<unsigned char>(bufChar(lead)) & 0xC0) == 0x80) --lead;
+  const TextChar c = charAt(lead);
+  return c.valid && lead + c.length == p ? lead : u16(p - 1);
+}
+
 std::uint16_t TGapBuffer::nextChar(std::uint16_t p) const {
   if (p >= BufLen) return BufLen;
-  if (bufChar(p) == '\r' && p + 1 < BufLen && bufChar(u16(p + 1)) == '\n') return u16(p + 2);
-  return u16(p + 1);
+  const char c = bufChar(p);
+  if (c == '\r' && p + 1 < BufLen && bufChar(u16(p + 1)) == '\n') return u16(p + 2);
+  if (c == '\n' || c == '\r') return u16(p + 1);
+  std::uint16_t q = u16(p + (static_cast<unsigned char>(c) < 0x80 ? 1 : charAt(p).length));
+  // The zero-width characters after it go with it.
+  while (q < BufLen && static_cast<unsigned char>(bufChar(q)) >= 0x80) {
+    const TextChar mark = charAt(q);
+    if (!mark.valid || charWidth(mark.code_point) != 0) break;
+    q = u16(q + mark.length);
+  }
+  return q;
 }
 
 std::uint16_t TGapBuffer::prevChar(std::uint16_t p) const {
   if (p == 0) return 0;
   if (p >= 2 && bufChar(u16(p - 1)) == '\n' && bufChar(u16(p - 2)) == '\r') return u16(p - 2);
-  return u16(p - 1);
+  std::uint16_t q = prevCodePoint(p);
+  // Back over zero-width characters to the one they go with, within the line.
+  while (q > 0 && static_cast<unsigned char>(bufChar(q)) >= 0x80) {
+    const TextChar c = charAt(q);
+    if (!c.valid || charWidth(c.code_point) != 0) break;
+    const std::uint16_t before = prevCodePoint(q);
+    const char b = bufChar(before);
+    if (b == '\n' || b == '\r') break;
+    q = before;
+  }
+  return q;
 }
 
 std::uint16_t TGapBuffer::lineStart(std::uint16_t p) const {
@@ -120,21 +155,29 @@ std::uint16_t TGapBuffer::prevLine(std::uint16_t p) const {
 }
 
 std::uint16_t TGapBuffer::nextWord(std::uint16_t p) const {
-  while (p < BufLen && isWordChar(bufChar(p))) ++p;
-  while (p < BufLen && !isWordChar(bufChar(p))) ++p;
+  while (p < BufLen && wordCharAt(p)) p = nextChar(p);
+  while (p < BufLen && !wordCharAt(p)) p = nextChar(p);
   return p;
 }
 
 std::uint16_t TGapBuffer::prevWord(std::uint16_t p) const {
-  while (p > 0 && !isWordChar(bufChar(u16(p - 1)))) --p;
-  while (p > 0 && isWordChar(bufChar(u16(p - 1)))) --p;
+  while (p > 0 && !wordCharAt(prevChar(p))) p = prevChar(p);
+  while (p > 0 && wordCharAt(prevChar(p))) p = prevChar(p);
   return p;
 }
 
 int TGapBuffer::charPos(std::uint16_t line_start, std::uint16_t p) const {
   int col = 0;
-  for (std::uint16_t q = line_start; q < p; ++q) {
-    col = bufChar(q) == '\t' ? (col / kTabSize + 1) * kTabSize : col + 1;
+  for (std::uint16_t q = line_start; q < p;) {
+    const char c = bufChar(q);
+    if (static_cast<unsigned char>(c) < 0x80) {
+      col = c == '\t' ? (col / kTabSize + 1) * kTabSize : col + 1;
+      ++q;
+      continue;
+    }
+    const TextChar t = charAt(q);
+    col += t.valid ? charWidth(t.code_point) : 1;
+    q = u16(q + t.length);
   }
   return col;
 }
@@ -144,12 +187,19 @@ std::uint16_t TGapBuffer::charPtr(std::uint16_t line_start, int col) const {
   std::uint16_t q = line_start;
   int c = 0;
   while (q < end) {
-    const int next = bufChar(q) == '\t' ? (c / kTabSize + 1) * kTabSize : c + 1;
+    const char b = bufChar(q);
+    int next = c + 1;
+    if (b == '\t') {
+      next = (c / kTabSize + 1) * kTabSize;
+    } else if (static_cast<unsigned char>(b) >= 0x80) {
+      const TextChar t = charAt(q);
+      next = c + (t.valid ? charWidth(t.code_point) : 1);
+    }
     if (next > col) break;
     c = next;
-    ++q;
+    q = nextChar(q);
   }
-  return q;
+  return std::min(q, end);
 }
 
 std::uint16_t TGapBuffer::lineMove(std::uint16_t p, int count) const {
@@ -345,13 +395,17 @@ bool TGapBuffer::setText(std::string_view s) {
 
 // ---- search ----------------------------------------------------------------
 
-std::optional<std::uint16_t> TGapBuffer::findForward(std::string_view what, std::uint16_t options) const {
+std::optional<std::uint16_t> TGapBuffer::findForward(std::string_view what, std::uint16_t options,
+                                                     std::uint16_t* end) const {
   if (what.empty() || !isValid()) return std::nullopt;
   // The text from the cursor on follows the gap in one piece.
   const char* first = Buffer + CurPtr + GapLen;
   const char* last = Buffer + BufSize;
   const bool match_case = (options & efCaseSensitive) != 0;
   const bool whole_words = (options & efWholeWordsOnly) != 0;
+  if (!match_case && std::any_of(what.begin(), what.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    return findFolded(what, whole_words, end);
+  }
   // Horspool's search over bytes folded to upper case unless the case counts.
   const auto fold = [match_case](char c) { return match_case ? static_cast<unsigned char>(c) : upper(c); };
   const std::size_t n = what.size();
@@ -372,10 +426,49 @@ std::optional<std::uint16_t> TGapBuffer::findForward(std::string_view what, std:
   for (std::size_t at = 0; at + n <= len; at += skip[fold(first[at + n - 1])]) {
     if (!matches_at(at)) continue;
     const auto pos = u16(CurPtr + at);
-    const auto end = u16(pos + n);
-    const bool word_start = pos == 0 || !isWordChar(bufChar(u16(pos - 1)));
-    const bool word_end = end >= BufLen || !isWordChar(bufChar(end));
-    if (!whole_words || (word_start && word_end)) return pos;
+    if (whole_words && (wordCharBefore(pos) || wordCharAt(u16(pos + n)))) continue;
+    if (end != nullptr) *end = u16(pos + n);
+    return pos;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// A character as the case-blind search compares it: folded, or a byte that
+// is no UTF-8 as itself (beyond every code point).
+char32_t searchKey(const TextChar& c, char byte) {
+  return c.valid ? foldCase(c.code_point) : 0x110000 + static_cast<unsigned char>(byte);
+}
+
+}  // namespace
+
+std::optional<std::uint16_t> TGapBuffer::findFolded(std::string_view what, bool whole_words,
+                                                    std::uint16_t* end) const {
+  std::u32string needle;
+  for (std::size_t i = 0; i < what.size();) {
+    const TextChar c = readChar(what.substr(i));
+    needle += searchKey(c, what[i]);
+    i += c.length;
+  }
+  const std::string_view text(Buffer + CurPtr + GapLen, BufLen - CurPtr);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    std::size_t q = at;
+    bool found = true;
+    for (const char32_t key : needle) {
+      if (q >= text.size()) return std::nullopt;
+      const TextChar c = readChar(text.substr(q));
+      if (searchKey(c, text[q]) != key) {
+        found = false;
+        break;
+      }
+      q += c.length;
+    }
+    if (!found) continue;
+    const auto pos = u16(CurPtr + at);
+    if (whole_words && (wordCharBefore(pos) || wordCharAt(u16(CurPtr + q)))) continue;
+    if (end != nullptr) *end = u16(CurPtr + q);
+    return pos;
   }
   return std::nullopt;
 }

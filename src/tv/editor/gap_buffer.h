@@ -7,7 +7,11 @@
 // CurPtr .. BufLen-1 follow the gap and run to the end of the buffer. A
 // position p is stored at offset p when p < CurPtr, else at p + GapLen. All
 // counts are 16-bit and the buffer (text and gap) holds at most kMaxBufSize
-// bytes. Line ends are the two characters CR LF.
+// bytes. The text is UTF-8, line ends the two characters CR LF; a byte that
+// starts no UTF-8 character is kept as it is and counts as a character of its
+// own. Positions are byte offsets; the movements below step by whole
+// characters (a letter with its combining accents is one step) and count
+// screen columns (charWidth; tabs to the next multiple of kTabSize).
 //
 // The marked block is SelStart .. SelEnd-1. The cursor is always at one end
 // of it: CurPtr == SelEnd (marked forwards, the block lies before the gap) or
@@ -27,6 +31,7 @@
 #include <string>
 #include <string_view>
 
+#include "tv/core/characters.h"
 #include "tv/core/memory_budget.h"
 #include "tv/editor/undo_history.h"
 
@@ -36,9 +41,6 @@ inline constexpr std::size_t kMaxBufSize = 65520;    // bytes, text and gap toge
 inline constexpr std::size_t kBufFirstSize = 4096;   // bytes
 inline constexpr std::size_t kBufGrowStep = 4096;    // bytes
 inline constexpr int kTabSize = 8;                   // columns between tab stops
-
-// Whether c belongs to a word (letters, digits, '_', the code page's letters).
-bool isWordChar(char c);
 
 class TGapBuffer {
  public:
@@ -73,11 +75,18 @@ class TGapBuffer {
   char bufChar(std::uint16_t p) const { return Buffer[p < CurPtr ? p : p + GapLen]; }
   std::string text(std::uint16_t from, std::uint16_t to) const;
   std::string text() const { return text(0, BufLen); }
+  // The character at p < BufLen (one byte of it when it is no UTF-8).
+  TextChar charAt(std::uint16_t p) const;
+  // Whether the character at p, or the one before p, belongs to a word
+  // (isWordCharacter); false at the text's ends.
+  bool wordCharAt(std::uint16_t p) const;
+  bool wordCharBefore(std::uint16_t p) const;
   bool hasSelection() const { return SelStart != SelEnd; }
   std::uint16_t selectedLength() const { return static_cast<std::uint16_t>(SelEnd - SelStart); }
 
-  // Positions. A CR LF pair counts as one step; a line ends at its CR (or at a
-  // lone LF), and the next line begins after the LF.
+  // Positions. A CR LF pair counts as one step, and so does a character with
+  // the zero-width ones after it; a line ends at its CR (or at a lone LF),
+  // and the next line begins after the LF.
   std::uint16_t nextChar(std::uint16_t p) const;
   std::uint16_t prevChar(std::uint16_t p) const;
   std::uint16_t lineStart(std::uint16_t p) const;
@@ -120,8 +129,12 @@ class TGapBuffer {
   bool setText(std::string_view s);
 
   // The first occurrence of what at or after the cursor (options: the find
-  // dialog's efCaseSensitive and efWholeWordsOnly bits), or nothing.
-  std::optional<std::uint16_t> findForward(std::string_view what, std::uint16_t options) const;
+  // dialog's efCaseSensitive and efWholeWordsOnly bits), or nothing. Without
+  // regard to case, letters beyond ASCII match as foldCase has them; end
+  // (when given) receives where the match ends, which may then differ from
+  // what's length.
+  std::optional<std::uint16_t> findForward(std::string_view what, std::uint16_t options,
+                                           std::uint16_t* end = nullptr) const;
 
   // Undo and redo, a step at a time: consecutive changes at one place count
   // as one step until the cursor moves or closeUndoStep is called; all the
@@ -143,6 +156,9 @@ class TGapBuffer {
  private:
   bool reserve(std::size_t needed);  // BufSize >= needed, growing by steps
   void moveGap(std::uint16_t p);     // CurPtr = p, the gap moving with it
+  std::uint16_t prevCodePoint(std::uint16_t p) const;  // the start of the code point (or byte) before p > 0
+  // The case-blind search of a needle with letters beyond ASCII.
+  std::optional<std::uint16_t> findFolded(std::string_view what, bool whole_words, std::uint16_t* end) const;
   int countBreaks(std::uint16_t from, std::uint16_t to) const;
   void recordUndo(std::uint16_t from, std::uint16_t to, std::string_view inserted);
   // Replaces from .. to-1 by s in a buffer known to have room for it.

@@ -5,9 +5,9 @@
 namespace tv {
 namespace {
 
-constexpr std::uint8_t kFrameDouble = 0xCD;  // the active frame's line
-constexpr std::uint8_t kFrameSingle = 0xC4;  // while the window is dragged
-constexpr std::uint8_t kModifiedMark = '*';
+constexpr char32_t kFrameDouble = U'═';  // the active frame's line
+constexpr char32_t kFrameSingle = U'─';  // while the window is dragged
+constexpr char32_t kModifiedMark = '*';
 constexpr int kColonColumn = 8;              // the colon stays put as numbers grow
 
 }  // namespace

@@ -6,15 +6,15 @@ namespace tv {
 namespace {
 
 // Code page 437 line drawing.
-constexpr std::uint8_t kHorizontal = 0xC4;
-constexpr std::uint8_t kVertical = 0xB3;
-constexpr std::uint8_t kTopLeft = 0xDA;
-constexpr std::uint8_t kTopRight = 0xBF;
-constexpr std::uint8_t kBottomLeft = 0xC0;
-constexpr std::uint8_t kBottomRight = 0xD9;
-constexpr std::uint8_t kTeeLeft = 0xC3;
-constexpr std::uint8_t kTeeRight = 0xB4;
-constexpr std::uint8_t kSubMenuArrow = 0x10;
+constexpr char32_t kHorizontal = U'─';
+constexpr char32_t kVertical = U'│';
+constexpr char32_t kTopLeft = U'┌';
+constexpr char32_t kTopRight = U'┐';
+constexpr char32_t kBottomLeft = U'└';
+constexpr char32_t kBottomRight = U'┘';
+constexpr char32_t kTeeLeft = U'├';
+constexpr char32_t kTeeRight = U'┤';
+constexpr char32_t kSubMenuArrow = U'►';
 
 // Frame and a space either side of the text; two spaces between the text
 // and a key text; the arrow of a sub-menu item takes three columns.
@@ -48,7 +48,7 @@ TPoint TMenuBox::sizeFor(const TMenu& the_menu) {
 void TMenuBox::draw() {
   const TAttr frame = getColor(ColorRole::menuNormal);
   TDrawBuffer b;
-  const auto line = [&](int y, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
+  const auto line = [&](int y, char32_t left, char32_t fill, char32_t right) {
     b.moveChar(0, fill, frame, size.x);
     b.putChar(0, left);
     b.putChar(size.x - 1, right);

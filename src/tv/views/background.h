@@ -10,10 +10,10 @@ namespace tv {
 
 class TBackground : public TView {
  public:
-  TBackground(const TRect& bounds, std::uint8_t pattern);
+  TBackground(const TRect& bounds, char32_t pattern);
   void draw() override;
 
-  std::uint8_t pattern;
+  char32_t pattern;
 };
 
 }  // namespace tv

@@ -18,7 +18,7 @@ class TBackground;
 
 class TDeskTop : public TGroup {
  public:
-  static constexpr std::uint8_t kDefaultPattern = 0xB0;  // light shade
+  static constexpr char32_t kDefaultPattern = U'░';  // light shade
 
   explicit TDeskTop(const TRect& bounds);
 

@@ -4,20 +4,22 @@
 #include <limits>
 #include <string>
 
+#include "tv/core/characters.h"
+#include "text/codepage.h"
 #include "tv/views/window.h"
 
 namespace tv {
 namespace {
 
 struct Lines {
-  std::uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
+  char32_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
 };
-constexpr Lines kDouble{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
-constexpr Lines kSingle{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+constexpr Lines kDouble{U'╔', U'╗', U'╚', U'╝', U'═', U'║'};
+constexpr Lines kSingle{U'┌', U'┐', U'└', U'┘', U'─', U'│'};
 
-constexpr std::uint8_t kCloseIcon = 0xFE;
-constexpr std::uint8_t kZoomIcon = 0x18;
-constexpr std::uint8_t kUnzoomIcon = 0x12;
+constexpr char32_t kCloseIcon = U'■';
+constexpr char32_t kZoomIcon = U'↑';
+constexpr char32_t kUnzoomIcon = U'↕';
 
 // Columns of the icons on the top line.
 constexpr int kCloseLeft = 2;
@@ -25,16 +27,33 @@ int zoomLeft(int width) { return width - 5; }
 
 constexpr std::string_view kEllipsis = "...";  // the code page has no one-cell ellipsis
 
+// Where the longest end of text that shows in at most columns starts.
+std::size_t tailFitting(std::string_view text, int columns) {
+  std::size_t from = text.size();
+  for (int width = 0; from > 0;) {
+    const std::size_t before = prevCharStep(text, from);
+    width += textWidth(text.substr(before, from - before));
+    if (width > columns) break;
+    from = before;
+  }
+  return from;
+}
+
+std::string icon(char32_t c) {
+  std::string text = "[~";
+  text::appendUtf8(text, c);
+  return text + "~]";
+}
+
 }  // namespace
 
 std::string fitTitle(std::string_view title, int room) {
   if (room <= 0) return {};
-  const auto width = static_cast<std::size_t>(room);
-  if (title.size() <= width) return std::string(title);
-  if (width <= kEllipsis.size()) return std::string(title.substr(title.size() - width));
-  const std::size_t keep = width - kEllipsis.size();
+  if (textWidth(title) <= room) return std::string(title);
+  const int ellipsis = static_cast<int>(kEllipsis.size());
+  if (room <= ellipsis) return std::string(title.substr(tailFitting(title, room)));
   // The longest tail that starts at a "/" and fits beside the ellipsis.
-  std::size_t from = title.size() - keep;
+  std::size_t from = tailFitting(title, room - ellipsis);
   const std::size_t slash = title.find('/', from);
   if (slash != std::string_view::npos) from = slash;
   return std::string(kEllipsis) + std::string(title.substr(from));
@@ -65,23 +84,22 @@ void TFrame::draw() {
     const int room = std::max(w - 10, 0);
     const std::string title = fitTitle(window->getTitle(std::numeric_limits<int>::max()), room);
     if (!title.empty()) {
-      const int len = static_cast<int>(title.size()) + 2;
+      const int len = textWidth(title) + 2;
       const int at = std::max(1, (w - len) / 2);
       b.moveStr(at, " " + title + " ", frame_attr);
     }
     if (window->number > wnNoNumber && window->number < 10) {
       const int at = w - ((flags & wfZoom) != 0 ? 7 : 3);
-      b.putChar(at, static_cast<std::uint8_t>('0' + window->number));
+      b.putChar(at, static_cast<char32_t>('0' + window->number));
     }
     if (active && !dragging) {
       if ((flags & wfClose) != 0) {
-        b.moveCStr(kCloseLeft, std::string("[~") + static_cast<char>(kCloseIcon) + "~]", frame_attr, icon_attr);
+        b.moveCStr(kCloseLeft, icon(kCloseIcon), frame_attr, icon_attr);
       }
       if ((flags & wfZoom) != 0) {
         TPoint min_size, max_size;
         window->sizeLimits(min_size, max_size);
-        const char icon = static_cast<char>(window->size == max_size ? kUnzoomIcon : kZoomIcon);
-        b.moveCStr(zoomLeft(w), std::string("[~") + icon + "~]", frame_attr, icon_attr);
+        b.moveCStr(zoomLeft(w), icon(window->size == max_size ? kUnzoomIcon : kZoomIcon), frame_attr, icon_attr);
       }
     }
   }

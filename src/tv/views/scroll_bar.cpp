@@ -8,8 +8,8 @@
 namespace tv {
 namespace {
 
-constexpr std::uint8_t kUpArrow = 0x1E, kDownArrow = 0x1F, kLeftArrow = 0x11, kRightArrow = 0x10;
-constexpr std::uint8_t kTrack = 0xB1, kThumb = 0xFE;
+constexpr char32_t kUpArrow = U'▲', kDownArrow = U'▼', kLeftArrow = U'◄', kRightArrow = U'►';
+constexpr char32_t kTrack = U'▒', kThumb = U'■';
 constexpr int kWheelSteps = 3;
 
 // What a key does: a part's step (the part codes' bits: 1 forwards, 2 a

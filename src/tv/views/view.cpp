@@ -144,10 +144,7 @@ void TView::writeCells(int x, int y, const TCell* cells, int count) {
   const TRect clip = globalClip();
   const TPoint g = makeGlobal({x, y});
   if (g.y < clip.a.y || g.y >= clip.b.y) return;
-  TScreenBuffer& screen = host->screen_;
-  for (int i = std::max(0, clip.a.x - g.x); i < count && g.x + i < clip.b.x; ++i) {
-    screen.at(g.x + i, g.y) = cells[i];
-  }
+  host->screen_.put(g.x, g.y, cells, count, clip.a.x, clip.b.x);
 }
 
 void TView::shadeArea(const TRect& r, TAttr attr) {
@@ -170,7 +167,7 @@ void TView::writeLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
   for (int j = 0; j < h; ++j) writeCells(x, y + j, buffer.data(), std::min(w, TDrawBuffer::kMaxWidth));
 }
 
-void TView::writeChar(int x, int y, std::uint8_t ch, TAttr attr, int count) {
+void TView::writeChar(int x, int y, char32_t ch, TAttr attr, int count) {
   TDrawBuffer b;
   const int n = b.moveChar(0, ch, attr, count);
   writeCells(x, y, b.data(), n);

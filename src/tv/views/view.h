@@ -102,7 +102,7 @@ class TView : public TObject {
   bool exposed() const;
   void writeBuf(int x, int y, int w, int h, const TCell* cells);
   void writeLine(int x, int y, int w, int h, const TDrawBuffer& buffer);
-  void writeChar(int x, int y, std::uint8_t ch, TAttr attr, int count);
+  void writeChar(int x, int y, char32_t ch, TAttr attr, int count);
   void writeStr(int x, int y, std::string_view text, TAttr attr);
   // The attribute of a colour role, as the owner chain's palette family maps it.
   virtual TAttr getColor(ColorRole role) const;

@@ -47,15 +47,15 @@ TEST_F(ChDirDialogTest, ShowsTheWayDownAndTheSubdirectories) {
     EXPECT_TRUE(screen->contains("Directory tree"));
     EXPECT_EQ(dialog->dirInput->data, noSlash(root));
     EXPECT_EQ(dialog->dirList->getText(0, 10), "/");
-    EXPECT_EQ(dialog->dirList->getText(1, 20), "\xC0\xC4\xC2tmp");
-    EXPECT_EQ(treeBelow(top), (std::vector<std::string>{"  \xC0\xC4\xC2" + top, "    \xC0\xC4\xC4sub"}));
+    EXPECT_EQ(dialog->dirList->getText(1, 20), "└─┬tmp");
+    EXPECT_EQ(treeBelow(top), (std::vector<std::string>{"  └─┬" + top, "    └──sub"}));
     EXPECT_EQ(dialog->dirList->pathOf(dialog->dirList->focused), noSlash(root));
   });
   screen->typeText("sub");
   screen->pushKey(kbAltC);  // Chdir shows it, the process stays where it was
   then([&] {
-    EXPECT_EQ(treeBelow(top), (std::vector<std::string>{"  \xC0\xC4\xC2" + top, "    \xC0\xC4\xC2sub",
-                                                        "      \xC0\xC4\xC4" "deeper"}));
+    EXPECT_EQ(treeBelow(top), (std::vector<std::string>{"  └─┬" + top, "    └─┬sub",
+                                                        "      └──" "deeper"}));
     EXPECT_EQ(dialog->dirInput->data, root + "sub");
     EXPECT_EQ(cwd(), root);
   });

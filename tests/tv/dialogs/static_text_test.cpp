@@ -36,7 +36,8 @@ TEST_F(StaticTextTest, RowsShown) {
        {"Use menu Help/Browse to view documentation", std::string(42, ' ')}},
       {"only as many rows as there are", "1\r2\r3\r4", 2, {"1 ", "2 "}},
       {"trailing CR adds nothing", "\x03" "end\r", 5, {" end ", "     "}},
-      {"code page 437 bytes pass", "Tarvik 1.00\xE1", 12, {"Tarvik 1.00\xE1"}},
+      {"a letter beyond ASCII takes one column", "Tarvik 1.00\u00DF", 12, {"Tarvik 1.00\xE1"}},
+      {"wide characters take two columns each", "\x03\u65E5\u672C x", 8, {" ? ?  x "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -48,7 +49,7 @@ TEST_F(StaticTextTest, RowsShown) {
           << "row " << y << shown();
     }
     // Nothing beyond its rows.
-    EXPECT_EQ(screen->charAt(2, 4 + h), TDeskTop::kDefaultPattern);
+    EXPECT_EQ(screen->cellAt(2, 4 + h).ch, TDeskTop::kDefaultPattern);
     TProgram::deskTop->destroy(t);
   }
 }

@@ -39,11 +39,21 @@ std::vector<KeyCode> keyCodes(const std::vector<TEvent>& events) {
   return codes;
 }
 
+// The characters of the kbCharacter events among events.
+std::u32string characters(const std::vector<TEvent>& events) {
+  std::u32string typed;
+  for (const TEvent& e : events) {
+    if (e.what == evKeyDown && e.keyDown.keyCode == kbCharacter) typed += e.keyDown.character;
+  }
+  return typed;
+}
+
 struct KeyCase {
   const char* name;
   std::string bytes;
   KeyCode code;
   std::uint16_t state;
+  char32_t character = 0;  // with kbCharacter
 };
 
 // Each sequence gives one key at once, with the code and the modifiers held.
@@ -146,7 +156,7 @@ TEST_F(InputDecoderTest, TerminalSequencesGiveTheirKeyCodes) {
       {"Alt+minus", "\x1b-", 0x8200, kAlt},
       {"Alt+Enter", "\x1b\r", 0x1C00, kAlt},
       {"Alt+Ctrl+A", "\x1b\x01", kbCtrlA, kAlt | kCtrl},
-      {"Alt+sharp s", "\x1b\xc3\x9f", 0x00E1, kAlt},
+      {"Alt+sharp s", "\x1b\xc3\x9f", kbCharacter, kAlt, U'\u00DF'},
       // Alt as the eighth bit.
       {"meta Alt+X", "\xf8", kbAltX, kAlt},
       {"meta Alt+1", "\xb1", kbAlt1, kAlt},
@@ -161,14 +171,15 @@ TEST_F(InputDecoderTest, TerminalSequencesGiveTheirKeyCodes) {
       {"Tab", "\t", kbTab, 0},
       {"Enter", "\r", kbEnter, 0},
       {"Ctrl+Enter", "\n", kbCtrlEnter, kCtrl},
-      // Typed characters: their code page 437 byte.
+      // Typed characters: ASCII as its code, any other as itself.
       {"a", "a", 'a', 0},
       {"space", " ", ' ', 0},
       {"tilde", "~", '~', 0},
-      {"sharp s", "\xc3\x9f", 0xE1, 0},
-      {"e acute", "\xc3\xa9", 0x82, 0},
-      {"box horizontal", "\xe2\x94\x80", 0xC4, 0},
-      {"pound", "\xc2\xa3", 0x9C, 0},
+      {"sharp s", "\xc3\x9f", kbCharacter, 0, U'\u00DF'},
+      {"e acute", "\xc3\xa9", kbCharacter, 0, U'\u00E9'},
+      {"box horizontal", "\xe2\x94\x80", kbCharacter, 0, U'\u2500'},
+      {"pound", "\xc2\xa3", kbCharacter, 0, U'\u00A3'},
+      {"emoji", "\xf0\x9f\x98\x80", kbCharacter, 0, U'\U0001F600'},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,6 +190,7 @@ TEST_F(InputDecoderTest, TerminalSequencesGiveTheirKeyCodes) {
     EXPECT_EQ(e->what, evKeyDown);
     EXPECT_EQ(e->keyDown.keyCode, c.code) << std::hex << e->keyDown.keyCode;
     EXPECT_EQ(e->keyDown.controlKeyState, c.state);
+    EXPECT_EQ(e->keyDown.character, c.character);
     EXPECT_FALSE(decoder.next(0).has_value());
     EXPECT_EQ(decoder.waitTime(0), -1);  // nothing left waiting
   }
@@ -217,10 +229,10 @@ TEST_F(InputDecoderTest, SequencesSplitAcrossReadsAndRunsOfKeys) {
 
   decoder_.feed("\xc3", 20);
   EXPECT_TRUE(take(25).empty());
-  EXPECT_EQ(keyCodes(feedAndTake("\x9f", 30)), std::vector<KeyCode>{0xE1});
+  EXPECT_EQ(characters(feedAndTake("\x9f", 30)), U"\u00DF");
 
   EXPECT_EQ(keyCodes(feedAndTake("\x1b[A\x1b[Bx\x1bOP\x1bx\xc3\x9fz", 40)),
-            (std::vector<KeyCode>{kbUp, kbDown, 'x', kbF1, kbAltX, 0xE1, 'z'}));
+            (std::vector<KeyCode>{kbUp, kbDown, 'x', kbF1, kbAltX, kbCharacter, 'z'}));
   // A meta byte that looks like a UTF-8 lead is Alt when no continuation follows.
   EXPECT_EQ(keyCodes(feedAndTake("\xe1" "b", 50)), (std::vector<KeyCode>{kbAltA, 'b'}));
 }
@@ -296,7 +308,8 @@ TEST_F(InputDecoderTest, BracketedPasteIsTypedText) {
   decoder_.feed("-\x1b[20", 2);
   const std::vector<TEvent> pasted = take(500);
   EXPECT_EQ(keyCodes(pasted),
-            (std::vector<KeyCode>{0xFFFF, 'H', 'i', kbEnter, 0xE1, kbTab, 'E', 'U', 'R', 'x', kbEnter, '-'}));
+            (std::vector<KeyCode>{0xFFFF, 'H', 'i', kbEnter, kbCharacter, kbTab, kbCharacter, 'x', kbEnter, '-'}));
+  EXPECT_EQ(characters(pasted), U"\u00DF\u20AC");
   ASSERT_FALSE(pasted.empty());
   EXPECT_EQ(pasted[0].what, evCommand);
   EXPECT_EQ(pasted[0].message.command, cmPasteBegin);
@@ -308,32 +321,30 @@ TEST_F(InputDecoderTest, BracketedPasteIsTypedText) {
   EXPECT_EQ(after[0].message.command, cmPasteEnd);
 }
 
-// A typed or pasted character that code page 437 has no byte for types its
-// stand-in instead of vanishing; the glyph of a control byte is no way to
-// type that byte (an arrow would type Esc or the end-of-file byte).
-TEST_F(InputDecoderTest, CharactersWithoutACodePage437FormTypeTheirStandIns) {
-  struct Case { const char* name; std::string bytes; std::string typed; };
+// A typed or pasted character comes as the character it is, whatever code
+// page 437 has for it: nothing is stood in for.
+TEST_F(InputDecoderTest, TypedAndPastedCharactersComeAsTheyAre) {
+  struct Case { const char* name; std::string bytes; std::u32string typed; };
   const Case cases[] = {
-      {"euro", "\u20AC", "EUR"},
-      {"quotes", "\u201C\u201D\u2018\u2019", "\"\"''"},
-      {"dashes", "\u2013\u2014", "--"},
-      {"ellipsis", "\u2026", "..."},
-      {"no-break space", "\u00A0", " "},
-      {"emoji", "\U0001F600", "?"},
-      {"left arrow (the glyph of Esc)", "\u2190", "<-"},
-      {"right arrow (the glyph of 0x1A)", "\u2192", "->"},
-      {"sharp s and beta keep their byte", "\u00DF\u03B2", "\xE1\xE1"},
+      {"euro", "\u20AC", U"\u20AC"},
+      {"quotes and dashes", "\u201C\u201D\u2013\u2014", U"\u201C\u201D\u2013\u2014"},
+      {"no-break space", "\u00A0", U"\u00A0"},
+      {"emoji", "\U0001F600", U"\U0001F600"},
+      {"CJK", "\u65E5\u672C", U"\u65E5\u672C"},
+      {"a letter and its combining accent", "e\u0301", U"e\u0301"},
+      {"arrows (the glyphs of control bytes)", "\u2190\u2192", U"\u2190\u2192"},
+      {"sharp s and beta", "\u00DF\u03B2", U"\u00DF\u03B2"},
   };
   for (const bool pasted : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (pasted ? ", pasted" : ", typed"));
       TInputDecoder decoder;
       decoder.feed(pasted ? "\x1b[200~" + c.bytes + "\x1b[201~" : c.bytes, 0);
-      std::string typed;
+      std::u32string typed;
       while (auto e = decoder.next(0)) {
         if (e->what == evCommand) continue;  // the paste's beginning and end
         EXPECT_EQ(e->keyDown.controlKeyState, 0);
-        typed += static_cast<char>(e->keyDown.charCode());
+        typed += e->keyDown.typedChar();
       }
       EXPECT_EQ(typed, c.typed);
     }

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "text/codepage.h"
 #include "tv/driver/terminal_driver.h"
 
 namespace {
@@ -30,9 +31,9 @@ std::string hex4(unsigned value) {
 std::string describe(const tv::TEvent& e) {
   if (e.what == tv::evKeyDown) {
     std::string line = "key " + hex4(e.keyDown.keyCode) + " state " + hex4(e.keyDown.controlKeyState);
-    if (e.keyDown.scanCode() == 0 && e.keyDown.charCode() >= 0x20) {
+    if (const char32_t typed = e.keyDown.typedChar(); typed != 0 && (typed >= 0x80 || e.keyDown.scanCode() == 0)) {
       line += " char ";
-      line += static_cast<char>(e.keyDown.charCode());
+      text::appendUtf8(line, typed);
     }
     return line;
   }
@@ -52,10 +53,10 @@ std::string describe(const tv::TEvent& e) {
 }
 
 void putText(tv::TScreenBuffer& screen, int y, const std::string& text, tv::TAttr attr) {
-  for (int x = 0; x < screen.size().x; ++x) {
-    const std::size_t i = static_cast<std::size_t>(x);
-    screen.at(x, y) = {i < text.size() ? static_cast<std::uint8_t>(text[i]) : std::uint8_t{' '}, attr};
-  }
+  tv::TDrawBuffer line;
+  line.moveChar(0, ' ', attr, screen.size().x);
+  line.moveStr(0, text, attr);
+  screen.put(0, y, line.data(), screen.size().x, 0, screen.size().x);
 }
 
 void draw(tv::TTerminalDriver& driver, tv::TScreenBuffer& screen, const std::deque<std::string>& log) {

@@ -178,7 +178,7 @@ TEST_F(TerminalDriverOnPty, RunsOfACharacterGoOutAsARepeatOutsideTmuxOnlyAscii) 
       TScreenBuffer screen({80, 25});
       for (int x = 0; x < 20; ++x) {
         screen.at(x, 0) = {'x', 0x07};
-        screen.at(20 + x, 0) = {0xB0, 0x07};  // the desktop's light shade
+        screen.at(20 + x, 0) = {U'░', 0x07};  // the desktop's light shade
       }
       screen.at(40, 0) = {'!', 0x07};
       driver.flush(screen);

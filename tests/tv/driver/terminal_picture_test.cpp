@@ -243,7 +243,7 @@ class TerminalPicture : public ::testing::Test {
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
         const TCell& c = screen.at(x, y);
-        const Emulator::Cell want{text::cp437ToUnicode(c.ch), c.attr & 0x0F, (c.attr >> 4) & 0x0F};
+        const Emulator::Cell want{c.ch, c.attr & 0x0F, (c.attr >> 4) & 0x0F};
         if (!(terminal.at(x, y) == want) && out.size() < 400) {
           out.append("(").append(std::to_string(x)).append(",").append(std::to_string(y)).append(") ");
         }
@@ -309,10 +309,10 @@ void TerminalPicture::ShowsEveryFlushedScreen() {
   Emulator terminal(kWidth, kHeight);
   TScreenBuffer screen({kWidth, kHeight});
   // A desktop pattern, as the program's first frame has.
-  screen.fill(TCell{0xB0, 0x17});
+  screen.fill(TCell{U'░', 0x17});
   std::mt19937 random(17);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  const std::uint8_t chars[] = {' ', 'a', 'Z', 0xB0, 0xC4, 0xCD, 0xBA, 0xDB, 0x10, '.'};
+  const char32_t chars[] = {' ', 'a', 'Z', U'░', U'─', U'═', U'║', U'█', U'►', '.'};
   const TAttr attrs[] = {0x17, 0x1E, 0x70, 0x74, 0x1F, 0x07, 0x4F, 0x08};
   // The cursor, shown at times; it stays where it is for a while, as an
   // editor's does.

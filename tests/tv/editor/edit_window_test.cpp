@@ -286,10 +286,10 @@ TEST_F(EditWindowTest, AfterAnyResizeTheCursorShowsWithoutASidewaysOffsetWhereIt
   }
 }
 
-TEST_F(EditWindowTest, TheTextShowsAsCodePageCellsWithTheBlockInItsColour) {
+TEST_F(EditWindowTest, TheTextShowsAsCharacterCellsWithTheBlockInItsColour) {
   TEditWindow* w = open("", TRect(0, 0, 30, 8));
   TFileEditor* e = w->editor;
-  setMarked(*e, "a\tb\x84\xE1\r\n{mark}|ed\r\n");
+  setMarked(*e, "a\tb\u00E4\u00DF\r\n{mark}|ed\r\n");
   e->update();
   run();
   const TPoint o = cell(e, 0, 0);

@@ -21,9 +21,10 @@ using test::setMarked;
 struct Key {
   KeyCode code;
   std::uint16_t shift = 0;
+  char32_t character = 0;
 };
 Key shifted(KeyCode code) { return {code, kbLeftShift}; }
-Key ch(char c) { return {static_cast<KeyCode>(static_cast<unsigned char>(c))}; }
+Key ch(char32_t c) { return {TEvent::character(c).keyDown.keyCode, 0, c}; }
 
 class EditorKeys : public ::testing::Test {
  protected:
@@ -38,7 +39,7 @@ class EditorKeys : public ::testing::Test {
   }
   void press(const std::vector<Key>& keys) {
     for (const Key& k : keys) {
-      TEvent e = TEvent::key(k.code, k.shift);
+      TEvent e = k.character != 0 ? TEvent::character(k.character, k.shift) : TEvent::key(k.code, k.shift);
       editor.handleEvent(e);
     }
   }
@@ -85,7 +86,18 @@ TEST_F(EditorKeys, EachKeyMovesEditsAndMarksAsExpected) {
       {"typing inserts", {ch('x'), ch('y')}, "a|b", "axy|b"},
       {"typing replaces the block", {ch('x')}, "a{bc}|d", "ax|d"},
       {"typing replaces a backward block", {ch('x')}, "a|{bc}d", "ax|d"},
-      {"code page byte", {ch('\x84')}, "|a", "\x84|a"},
+      {"a letter beyond ASCII goes in as UTF-8", {ch(U'\u00E4')}, "|a", "\u00E4|a"},
+      {"an emoji", {ch(U'\U0001F600')}, "a|", "a\U0001F600|"},
+      {"Backspace takes a whole character", {{kbBack}}, "a\u00E4|", "a|"},
+      {"Backspace takes a letter with its accent", {{kbBack}}, "xe\u0301|", "x|"},
+      {"Delete takes a whole emoji", {{kbDel}}, "|\U0001F600b", "|b"},
+      {"Delete takes one byte that is no UTF-8", {{kbDel}}, "|\xE4" "b", "|b"},
+      {"Right steps over a wide character", {{kbRight}}, "|\u65E5\u672C", "\u65E5|\u672C"},
+      {"Shift+Left marks a whole character", {shifted(kbLeft)}, "\u00E9t\u00E9|", "\u00E9t|{\u00E9}"},
+      {"Ctrl+Right: letters beyond ASCII are a word", {{kbCtrlRight}}, "|\u0141\u00F3d\u017A! x", "\u0141\u00F3d\u017A! |x"},
+      {"Ctrl+Left: a Greek word", {{kbCtrlLeft}}, "\u03B1 \u03B2\u03B3\u03B4|", "\u03B1 |\u03B2\u03B3\u03B4"},
+      {"Down keeps the screen column over wide characters", {{kbDown}}, "\u65E5\u672Cx|\r\nabcdef", "\u65E5\u672Cx\r\nabcde|f"},
+      {"Ins then typing overwrites a whole character", {{kbIns}, ch('x')}, "|\u00E4b", "x|b"},
       {"Enter", {{kbEnter}}, "ab|c", "ab\r\n|c"},
       {"Enter indents like the line above", {{kbEnter}}, " \tab|c", " \tab\r\n \t|c"},
       {"Ctrl+O turns indenting off", {{kbCtrlO}, {kbEnter}}, "  ab|c", "  ab\r\n|c"},

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "tv/core/characters.h"
 #include "tv/core/memory_budget.h"
 #include "tv/editor/search_options.h"
 #include "tv/editor/gap_buffer.h"
@@ -88,28 +90,39 @@ struct Model {
     if (lf == std::string::npos) return text.size();
     return (lf > p && text[lf - 1] == '\r') ? lf - 1 : lf;
   }
+  // Steps by whole characters as the string helpers take them, columns as
+  // the tab and the characters' widths give them.
   std::size_t nextChar(std::size_t p) const {
     if (p >= text.size()) return text.size();
-    return text.compare(p, 2, "\r\n") == 0 ? p + 2 : p + 1;
+    return text.compare(p, 2, "\r\n") == 0 ? p + 2 : nextCharStep(text, p);
   }
   std::size_t prevChar(std::size_t p) const {
     if (p == 0) return 0;
-    return (p >= 2 && text.compare(p - 2, 2, "\r\n") == 0) ? p - 2 : p - 1;
+    return (p >= 2 && text.compare(p - 2, 2, "\r\n") == 0) ? p - 2 : prevCharStep(text, p);
+  }
+  int width(std::size_t from, std::size_t to) const {
+    return text[from] == '\t' ? -1 : textWidth(std::string_view(text).substr(from, to - from));
   }
   int column(std::size_t p) const {
     int col = 0;
-    for (std::size_t q = lineStart(p); q < p; ++q) col = text[q] == '\t' ? (col / 8 + 1) * 8 : col + 1;
+    for (std::size_t q = lineStart(p); q < p;) {
+      const std::size_t next = std::min(nextCharStep(text, q), p);
+      col = text[q] == '\t' ? (col / 8 + 1) * 8 : col + width(q, next);
+      q = next;
+    }
     return col;
   }
   std::size_t atColumn(std::size_t line_start, int col) const {
     std::size_t q = line_start;
     int c = 0;
-    for (const std::size_t end = lineEnd(line_start); q < end; ++q) {
-      const int next = text[q] == '\t' ? (c / 8 + 1) * 8 : c + 1;
+    for (const std::size_t end = lineEnd(line_start); q < end;) {
+      const std::size_t step = nextCharStep(text, q);
+      const int next = text[q] == '\t' ? (c / 8 + 1) * 8 : c + width(q, step);
       if (next > col) break;
       c = next;
+      q = step;
     }
-    return q;
+    return std::min(q, lineEnd(line_start));
   }
   std::size_t lineMove(std::size_t p, int count) const {
     std::size_t start = lineStart(p);
@@ -163,7 +176,11 @@ TEST_F(GapBufferModel, RandomRunsMatchAPlainString) {
       SCOPED_TRACE(testing::Message() << "first " << sizes.first << " step " << sizes.step << " seed " << seed);
       std::mt19937 rng(seed);
       const auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
-      static const char kAlphabet[] = "ab cd\tEF_x\r\n\r\n\x84\xC4";
+      // Letters, spaces, tabs and line ends, UTF-8 characters (2, 3 and 4
+      // bytes, a wide one, a combining accent) and bytes of them alone, which
+      // are no UTF-8.
+      static const char* const kPieces[] = {"a", "b", " ", "c", "\t", "E", "_", "\r\n", "\r", "\n",
+                                            "\u00E9", "\u65E5", "\U0001F600", "\u0301", "\xE6", "\x97", "\xC3"};
       TGapBuffer b(sizes.first, sizes.step);
       Model m;
       ASSERT_TRUE(b.isValid());
@@ -174,7 +191,7 @@ TEST_F(GapBufferModel, RandomRunsMatchAPlainString) {
         switch (step) {
           case kInsert: {
             std::string s;
-            for (std::size_t n = pick(6); n > 0; --n) s += kAlphabet[pick(sizeof kAlphabet - 2)];
+            for (std::size_t n = pick(6); n > 0; --n) s += kPieces[pick(std::size(kPieces) - 1)];
             const bool sel = pick(3) == 0;
             ASSERT_TRUE(b.insertText(s, sel));
             m.replace(m.sel_start, m.sel_end, s, sel);
@@ -202,6 +219,14 @@ TEST_F(GapBufferModel, RandomRunsMatchAPlainString) {
             break;
           }
           case kNavigate: {
+            // Moves go from a character's start, where the editor's cursor
+            // always stands (edits and marks above may leave it anywhere).
+            std::size_t from = m.lineStart(m.cur);
+            while (from < m.cur && m.nextChar(from) <= m.cur) from = m.nextChar(from);
+            if (from != m.cur) {
+              b.setCurPtr(static_cast<std::uint16_t>(from), false);
+              m.moveTo(from, false);
+            }
             const auto p = static_cast<std::uint16_t>(m.cur);
             std::size_t expected = 0, got = 0;
             const int count = static_cast<int>(pick(6)) - 3;
@@ -219,7 +244,7 @@ TEST_F(GapBufferModel, RandomRunsMatchAPlainString) {
                 break;
               default: got = b.charPos(b.lineStart(p), p); expected = static_cast<std::size_t>(m.column(p)); break;
             }
-            ASSERT_EQ(got, expected);
+            ASSERT_EQ(got, expected) << testing::PrintToString(m.text) << " at " << p;
             if (got <= len) {
               const bool extend = pick(1) == 0;
               b.setCurPtr(static_cast<std::uint16_t>(got), extend);

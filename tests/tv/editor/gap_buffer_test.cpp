@@ -89,9 +89,9 @@ TEST_F(GapBufferTest, LineEndsAreOneStepAndLinesKeepTheirColumn) {
 
 TEST_F(GapBufferTest, WordMovesSkipToTheNextWordStart) {
   TGapBuffer b;
-  ASSERT_TRUE(b.setText("one, two_2\r\n  \x84sch"));
+  ASSERT_TRUE(b.setText("one, two_2\r\n  \u00E4sch"));
   struct Case { std::uint16_t from, next, prev; };
-  const Case cases[] = {{0, 5, 0}, {2, 5, 0}, {5, 14, 0}, {7, 14, 5}, {14, 18, 5}, {18, 18, 14}};
+  const Case cases[] = {{0, 5, 0}, {2, 5, 0}, {5, 14, 0}, {7, 14, 5}, {14, 19, 5}, {16, 19, 14}, {19, 19, 14}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
     EXPECT_EQ(b.nextWord(c.from), c.next);

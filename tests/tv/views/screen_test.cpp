@@ -137,7 +137,7 @@ TEST_F(ScreenTest, WindowsCastAShadowOnWhatIsBehind) {
   // Below it, from its third column.
   EXPECT_EQ(screen->attrAt(11, 13), app->getColor(ColorRole::desktopBackground));
   EXPECT_EQ(screen->attrAt(12, 13), shadow);
-  EXPECT_EQ(screen->charAt(12, 13), TDeskTop::kDefaultPattern) << "the pattern shows through";
+  EXPECT_EQ(screen->cellAt(12, 13).ch, TDeskTop::kDefaultPattern) << "the pattern shows through";
 }
 
 using test::Caret;
