@@ -1,6 +1,5 @@
 #include "packet/packet_transaction.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,19 +7,17 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
+#include "fs/durable_replace.h"
 #include "packet/archive_directory.h"
 #include "packet/crc32.h"
 #include "packet/packet_name.h"
+#include "packet/private_folder.h"
 #include "packet/regular_file.h"
 
 namespace packet {
 
 namespace {
-
-constexpr std::string_view kFolderPrefix = ".tarvik-";
-constexpr std::size_t kFolderSuffix = 7;  // "-XXXXXX" of mkdtemp
 
 // The size and CRC-32 of the first length bytes of the regular file path
 // (all of it when it is shorter), read in pieces so that memory stays small.
@@ -93,26 +90,41 @@ Status CopyFile(const std::string& from, const std::string& shown, const std::st
   return error == 0 ? Status::Ok() : IoError("copy", shown, error);
 }
 
-// Private folders of this program that a killed change left behind. Every
-// change holds the folder lock, so whatever is there now is nobody's.
-void RemoveLeftoverFolders() {
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) return;  // the lock already opened it; nothing to clean then
-  std::vector<std::string> leftovers;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (!name.starts_with(kFolderPrefix) || name.size() < kFolderPrefix.size() + kFolderSuffix + 1 ||
-        name[name.size() - kFolderSuffix] != '-') {
-      continue;
-    }
-    struct stat st {};
-    if (::lstat(entry->d_name, &st) == 0 && S_ISDIR(st.st_mode)) leftovers.emplace_back(name);
+// What a file of the packet that takes another's place keeps of it: the
+// mode, owner and group of the file it replaces, or for a new one the mode
+// the umask gives.
+struct Attributes {
+  mode_t mode = 0;
+  bool replaces = false;
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+
+Attributes PacketAttributes(const std::string& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {files::NewFileMode()};
+  return {static_cast<mode_t>(st.st_mode & 07777), true, st.st_uid, st.st_gid};
+}
+
+// Gives from (a file of the private folder) the attributes and puts it
+// durably in place of to: flushed to the disk, renamed, and the folder
+// flushed. The owner and the group are given as far as the system lets
+// this user give them (root both, a member of the group the group); the
+// mode always. Once the rename is done the change counts as made, even
+// should the folder's flush fail.
+Status PutInPlace(const std::string& from, const std::string& to, const Attributes& attributes) {
+  const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return IoError("update", to, errno);
+  if (attributes.replaces && ::fchown(fd, attributes.owner, attributes.group) != 0) {
+    (void)!::fchown(fd, static_cast<uid_t>(-1), attributes.group);
   }
-  ::closedir(dir);
-  for (const std::string& name : leftovers) {
-    std::error_code ignored;  // a folder that stays harms no message and is tried again next time
-    std::filesystem::remove_all(name, ignored);
-  }
+  // After the owner: a change of owner drops the set-id bits.
+  const int error = ::fchmod(fd, attributes.mode) == 0 ? 0 : errno;
+  ::close(fd);
+  if (error != 0) return IoError("update", to, error);
+  const files::FsResult moved = files::RenameDurably(from, to);
+  if (moved.ok() || ::access(from.c_str(), F_OK) != 0) return Status::Ok();
+  return IoError("update", to, moved.error);
 }
 
 // A file of the packet that the user made read-only is not replaced.
@@ -158,11 +170,7 @@ Status PacketTransaction::BeginLocked() {
     if (Status s = CheckWritable(msg_name_, "open"); !s.ok()) return s;
   }
 
-  std::string pattern = std::string(kFolderPrefix) + id_ + "-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    return IoError("make a private folder for", msg_name_, errno);
-  }
-  folder_ = pattern;
+  if (Status s = MakePrivateFolder(id_, msg_name_, folder_); !s.ok()) return s;
   working_ = folder_ + "/" + msg_name_;
   return TakeCurrentFile();
 }
@@ -267,7 +275,7 @@ Status PacketTransaction::Commit(PackFailure on_failure) {
                             msg_name_ + " as it was packed.");
     }
   }
-  if (s.ok() && ::rename(packed.c_str(), rep_name_.c_str()) != 0) s = IoError("update", rep_name_, errno);
+  if (s.ok()) s = PutInPlace(packed, rep_name_, PacketAttributes(rep_name_));
   if (s.ok()) {
     // The archive holds all of it now. Should the local file stay (the
     // program killed right here), the next send finds it inside the
@@ -277,13 +285,13 @@ Status PacketTransaction::Commit(PackFailure on_failure) {
     return s;
   }
   if (on_failure == PackFailure::kKeepMessages) {
-    if (::rename(working_.c_str(), msg_name_.c_str()) == 0) {
+    if (Status kept = PutInPlace(working_, msg_name_, PacketAttributes(msg_name_)); kept.ok()) {
       s.text.append(" The messages are kept in ").append(msg_name_).append(".");
     } else {
       s.text.append(" The messages could not be kept in ")
           .append(msg_name_)
           .append(": ")
-          .append(std::strerror(errno))
+          .append(kept.reason)
           .append(".");
     }
   } else if (on_failure == PackFailure::kRollBackWithdrawal) {
@@ -300,15 +308,10 @@ void PacketTransaction::Abandon() {
 }
 
 void PacketTransaction::End() {
-  if (!folder_.empty()) {
-    // A change that went through leaves only the working file there; after
-    // a failure zip's temporary files or the packed copy may be left too.
-    ::unlink(working_.c_str());
-    if (::rmdir(folder_.c_str()) != 0) {
-      std::error_code ignored;  // a folder that stays is removed by the next change
-      std::filesystem::remove_all(folder_, ignored);
-    }
-  }
+  // A change that went through leaves the working file there; after a
+  // failure zip's temporary files or the packed copy may be left too. A
+  // folder that stays is removed by the next change.
+  if (!folder_.empty()) RemovePrivateFolder(folder_);
   folder_.clear();
   working_.clear();
   active_ = false;

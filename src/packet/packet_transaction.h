@@ -1,6 +1,6 @@
 #pragma once
 // One change of a packet, all or nothing. The new message file is built in a
-// private folder beside the packet (".tarvik-<ID>-XXXXXX"); the folder's own
+// private folder beside the packet (private_folder.h); the folder's own
 // files are touched only after it was packed and the archive checked:
 //
 //   PacketTransaction t(config);
@@ -11,9 +11,13 @@
 //   t.Commit(on_failure);     pack, check, swap in; or t.Abandon()
 //
 // A packed batch leaves no <ID>.MSG beside the archive, so nothing packed is
-// sent twice. Killed at any instant, a change leaves either the packet as it
-// was or the whole change; the next Begin removes a private folder left
-// behind (and with it any temporary file of zip, which works in it).
+// sent twice. Killed at any instant, or with the power cut, a change leaves
+// either the packet as it was or the whole change: the new archive (or the
+// kept message file) is flushed to the disk before it is renamed into place
+// and the folder after. It keeps the mode, owner and group of the file it
+// replaces (a new one gets 0666 less the umask). The next Begin removes a
+// private folder left behind (and with it any temporary file of zip, which
+// works in it).
 
 #include <chrono>
 #include <cstdint>
