@@ -31,24 +31,12 @@ using packet_test::WriteFile;
 // The unprivileged user that packet_test::RunInChild drops to.
 constexpr uid_t kOtherUser = 65534;
 
-MessageHeader Header(std::uint16_t body_length) {
-  return MessageHeader{.to = "QUORVEN",
-                       .from = "SAMPLE USER",
-                       .subject = "##Position/Contract Avail",
-                       .status = " ",
-                       .body_length = body_length,
-                       .conference = 3,
-                       .date = "06-15-24",
-                       .time = "14:05",
-                       .password = "            "};
-}
-
 // One send of one message into DALVEX.REP.
 Status SendOne(const PackerConfig& config, std::chrono::milliseconds lock_wait = std::chrono::seconds(5)) {
   ReplyPacket packet(config);
   packet.SetLockWait(lock_wait);
   if (Status s = packet.OpenReplyPacket("DALVEX"); !s.ok()) return s;
-  if (Status s = packet.WriteMessageHeader(Header(40)); !s.ok()) return s;
+  if (Status s = packet.WriteMessageHeader(packet_test::SampleHeader(40)); !s.ok()) return s;
   if (Status s = packet.WriteMessageBody(std::string(40, 'x') + std::string(127, ' ')); !s.ok()) return s;
   return packet.CloseReplyPacket(PackFailure::kRollBack);
 }

@@ -22,19 +22,8 @@ namespace {
 
 using packet_test::MessageFileImage;
 using packet_test::ReadFile;
+using packet_test::SampleHeader;
 using packet_test::WriteFile;
-
-MessageHeader SampleHeader(std::uint16_t body_length) {
-  return MessageHeader{.to = "QUORVEN",
-                       .from = "SAMPLE USER",
-                       .subject = "##Position/Contract Avail",
-                       .status = " ",
-                       .body_length = body_length,
-                       .conference = 3,
-                       .date = "06-15-24",
-                       .time = "14:05",
-                       .password = "            "};
-}
 
 // The encoded body as the composition leaves it: the text, then 127 spaces.
 std::string BodyBuffer(std::uint16_t body_length, char fill = 'x') {

@@ -176,4 +176,16 @@ std::string MessageFileImage(std::string_view id, std::initializer_list<unsigned
   return image;
 }
 
+packet::MessageHeader SampleHeader(std::uint16_t body_length) {
+  return packet::MessageHeader{.to = "QUORVEN",
+                               .from = "SAMPLE USER",
+                               .subject = "##Position/Contract Avail",
+                               .status = " ",
+                               .body_length = body_length,
+                               .conference = 3,
+                               .date = "06-15-24",
+                               .time = "14:05",
+                               .password = "            "};
+}
+
 }  // namespace packet_test

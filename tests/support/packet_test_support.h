@@ -78,4 +78,8 @@ packet::Status RunInChild(const std::function<packet::Status()>& fn,
 // records[i] - 1 body records of filler.
 std::string MessageFileImage(std::string_view id, std::initializer_list<unsigned> records);
 
+// The header of a sample job listing message (to QUORVEN, conference 3, on
+// 06-15-24 14:05) whose body holds body_length characters.
+packet::MessageHeader SampleHeader(std::uint16_t body_length);
+
 }  // namespace packet_test
