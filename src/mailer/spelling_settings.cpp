@@ -24,12 +24,12 @@ std::string TakeSpellingSetting(SpellingSettings& settings, std::string_view key
   if (key == kLanguageKey) {
     // The name becomes part of a file name: nothing else than a language's.
     if (!spelling::IsLanguageName(value)) {
-      return "\"" + std::string(value) + "\" is no language name (such as en_US or de_DE)";
+      return std::string("\"").append(value).append("\" is no language name (such as en_US or de_DE)");
     }
     settings.language = value;
     return {};
   }
-  if (value != "yes" && value != "no") return "\"" + std::string(value) + "\" is neither yes nor no";
+  if (value != "yes" && value != "no") return std::string("\"").append(value).append("\" is neither yes nor no");
   settings.check_before_send = value == "yes";
   return {};
 }
