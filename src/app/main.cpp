@@ -1,8 +1,10 @@
 // Tarvik: a command given on the command line runs without the screen;
 // without one the full-screen program starts.
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -32,9 +34,25 @@ int Run(int argc, char** argv) {
   return status ? *status : app::RunScreenProgram(screen.profile);
 }
 
+// A standard descriptor that the program was started without (">&-") is
+// held by /dev/null opened for reading, so that no file the program opens
+// takes its number and receives its output: a write to it still fails (as
+// for a closed one), and the output's failure is told as such.
+void HoldClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int held = ::open("/dev/null", O_RDONLY);
+    if (held >= 0 && held != fd) {
+      ::dup2(held, fd);
+      ::close(held);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  HoldClosedStandardDescriptors();
   // Memory that runs out where nothing else catches it ends the program with
   // a sentence instead of an abort; the screen is given back on the way out.
   try {

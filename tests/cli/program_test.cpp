@@ -45,5 +45,33 @@ TEST(Program, OutputThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(run.output, "tarvik: cannot write the output: No space left on device\n");
 }
 
+// The batch is in the packet whatever becomes of its report: the status
+// says so (not 1, "nothing was added", after which a script would send it
+// again), and the report is said on standard error instead.
+TEST(Program, ASendWhoseReportCannotBeWrittenSaysWhatBecameOfTheBatch) {
+  const std::string program = TARVIK_PROGRAM;
+  packet_test::ScratchDir dir;
+  packet_test::WriteFile("a.job", "Bookkeeper needed.\n");
+  struct Case {
+    const char* output;
+    const char* redirection;
+    const char* reason;
+  } cases[] = {{"full", "> /dev/full", "No space left on device"}, {"closed", ">&-", "Bad file descriptor"}};
+  int sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const packet::RunResult run = packet::RunProgram(
+        "/bin/sh", {"-c", std::string("exec \"$0\" send --user 'SAMPLE USER' --again a.job ") + c.redirection, program});
+    ++sent;
+    EXPECT_EQ(run.exit_status, 5);
+    const std::string report = "Message " + std::to_string(sent) + ": a.job (138 bytes)\nDALVEX.REP holds " +
+                               std::to_string(sent) + (sent == 1 ? " message.\n" : " messages.\n");
+    EXPECT_EQ(run.output, "tarvik: the batch was sent, but standard output did not take its report (" +
+                              std::string(c.reason) + "); the report:\n" + report +
+                              "tarvik: cannot write the output: " + c.reason + "\n");
+    EXPECT_EQ(packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG").size(), (1u + 3u * sent) * 128u);
+  }
+}
+
 }  // namespace
 }  // namespace cli

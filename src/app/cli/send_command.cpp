@@ -117,12 +117,24 @@ int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Outpu
   for (const ListingFile& listing : listings) {
     if (!listing.notice.empty()) err << "tarvik: " << listing.file << ": " << listing.notice << '\n';
   }
-  for (const std::string& line : lines) out << line << '\n';
+  std::string report;
+  for (const std::string& line : lines) report.append(line).append("\n");
   if (const std::uint32_t earlier = mailer.Packet().EarlierMessages(); earlier > 0) {
-    out << mailer::EarlierPackedSentence(earlier) << '\n';
+    report.append(mailer::EarlierPackedSentence(earlier)).append("\n");
   }
   const unsigned held = mailer.Packet().MsgCounter();
-  out << mailer.Packet().RepName() << " holds " << held << (held == 1 ? " message.\n" : " messages.\n");
+  report.append(mailer.Packet().RepName()).append(" holds ").append(std::to_string(held));
+  report.append(held == 1 ? " message.\n" : " messages.\n");
+  out << report;
+  // The batch is in the packet whatever becomes of its report: a report that
+  // standard output did not take is said on standard error, and the status
+  // tells a script not to send the batch again.
+  if (!out.flush()) {
+    err << "tarvik: the batch was sent, but standard output did not take its report ("
+        << std::strerror(out.error()) << "); the report:\n"
+        << report;
+    return kPackedReportLost;
+  }
   return 0;
 }
 

@@ -19,6 +19,10 @@ namespace cli {
 // signal ended (after its outcome was told).
 inline constexpr int kEndedAfterPacking = 3;  // the whole batch is in the archive
 inline constexpr int kEndedUnpacked = 4;      // nothing was sent
+// The exit status of a send whose batch is in the archive but whose report
+// standard output did not take (full, closed); the report went to standard
+// error.
+inline constexpr int kPackedReportLost = 5;
 
 // Sends the files named by args' operands (at least one) with the delivery
 // settings of the profile file (none when empty), over which args' delivery
@@ -28,7 +32,8 @@ inline constexpr int kEndedUnpacked = 4;      // nothing was sent
 // err. A file is read as the editor reads it (UTF-8 or code page 437, either
 // line end); the characters that had to be replaced are named on err, one
 // line per file, once the batch is sent. Returns the exit status: 0 when
-// every file was sent, 1 when nothing was, kEndedAfterPacking or
+// every file was sent, 1 when nothing was, kPackedReportLost when every file
+// was sent but the report could not be written, kEndedAfterPacking or
 // kEndedUnpacked when a signal ended it.
 int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output& out,
             tv::Output& err, const mailer::TListingSender::Clock& clock);
