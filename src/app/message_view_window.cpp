@@ -5,6 +5,7 @@
 
 #include "listing/guarded_window.h"
 #include "packet/qwk_text.h"
+#include "text/codepage.h"
 #include "tv/core/keys.h"
 #include "tv/program/program.h"
 #include "tv/views/desktop.h"
@@ -68,12 +69,14 @@ class TReadOnlyEditor : public tv::TFileEditor {
 
 std::string MessageText(std::string_view body) {
   std::string text;
-  text.reserve(body.size() + body.size() / 16);
+  text.reserve(body.size() + body.size() / 4);
   for (const char c : body) {
     if (c == packet::kQwkLineEnd) {
       text += "\r\n";
-    } else {
+    } else if (static_cast<unsigned char>(c) < 0x80) {
       text += c;
+    } else {
+      text::appendUtf8(text, text::cp437ToUnicode(static_cast<std::uint8_t>(c)));
     }
   }
   return text;

@@ -27,7 +27,7 @@ class TMessageViewWindow : public tv::TEditWindow {
   std::string title_;
 };
 
-// The body's text as the editor holds it: each 0xE3 a CR LF.
+// The body's text as the editor holds it: UTF-8, each 0xE3 a CR LF.
 std::string MessageText(std::string_view body);
 
 // A viewer on message covering the desktop, titled "DALVEX.REP: message 2",

@@ -11,6 +11,7 @@
 #include "mailer/program_mailer.h"
 #include "packet/packet_name.h"
 #include "packet/withdraw.h"
+#include "text/codepage.h"
 #include "tv/core/keys.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/program/program.h"
@@ -114,8 +115,10 @@ void TPacketList::SetRows(std::vector<std::string> rows, std::string note, std::
 
 std::string TPacketList::getText(int item, int max_len) const {
   if (item < 0 || item >= static_cast<int>(rows_.size())) return {};
-  return NarrowFrom(rows_[static_cast<std::size_t>(item)], from_width_)
-      .substr(0, static_cast<std::size_t>(std::max(max_len, 0)));
+  // The rows hold the packet's code page 437, a byte a column; the screen
+  // takes UTF-8.
+  return text::cp437ToUtf8(NarrowFrom(rows_[static_cast<std::size_t>(item)], from_width_)
+                               .substr(0, static_cast<std::size_t>(std::max(max_len, 0))));
 }
 
 void TPacketList::draw() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tv/core/characters.h"
 #include "tv/views/group.h"
 #include "tv/views/scroll_bar.h"
 
@@ -68,12 +69,10 @@ void TListViewer::draw() {
       }
       b.moveChar(x, ' ', color, width);
       if (item < range) {
+        // The columns from indent on that fit between the item's edges.
         const std::string text = getText(item, width + indent);
-        if (static_cast<int>(text.size()) > indent) {
-          b.moveStr(x + 1, std::string_view(text).substr(static_cast<std::size_t>(indent),
-                                                         static_cast<std::size_t>(width - 2)),
-                    color);
-        }
+        const std::string_view rest = std::string_view(text).substr(prefixFitting(text, indent));
+        b.moveStr(x + 1, rest.substr(0, prefixFitting(rest, width - 2)), color);
       }
       if (col < numCols - 1) b.moveChar(x + width - 1, kDivider, divider, 1);
     }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "text/codepage.h"
+#include "tv/core/characters.h"
 #include "tv/driver/terminal_driver.h"
 
 namespace tv {
@@ -30,9 +31,13 @@ namespace {
 // The screen as a terminal of width x height keeps it.
 class Emulator {
  public:
+  // The second column of a wide character, as a terminal keeps it.
+  static constexpr char32_t kTail = 0;
+
   struct Cell {
     char32_t ch = U' ';
     int fg = -1, bg = -1;  // PC colour numbers; -1: the terminal's default
+    char32_t mark = 0;     // a combining character shown with ch
     bool operator==(const Cell&) const = default;
   };
 
@@ -69,18 +74,52 @@ class Emulator {
   }
 
  private:
+  // As xterm does: a wide character takes two cells (and wraps first
+  // where only one is left), a zero-width one joins the cell before, and a
+  // wide character written half over loses its other half.
   void Print(char32_t ch) {
-    if (wrap_) {
+    const int width = charWidth(ch);
+    if (width == 0) {
+      int x = wrap_ ? x_ : x_ - 1;
+      if (x > 0 && InLine(x).ch == kTail) --x;
+      if (x >= 0) InLine(x).mark = ch;
+      return;
+    }
+    if (wrap_ || (width == 2 && x_ + 1 >= width_)) {
       x_ = 0;
       if (y_ + 1 < height_) ++y_;
       wrap_ = false;
     }
-    cells_[static_cast<std::size_t>(y_ * width_ + x_)] = {ch, fg_, bg_};
+    Split(x_);
+    if (width == 2) Split(x_ + 1);
+    InLine(x_) = {ch, fg_, bg_};
+    if (width == 2) InLine(x_ + 1) = {kTail, fg_, bg_};
     last_ = ch;
-    if (x_ + 1 < width_) {
-      ++x_;
+    if (x_ + width < width_) {
+      x_ += width;
     } else {
+      x_ = width_ - 1;
       wrap_ = true;
+    }
+  }
+
+  // Cell x of the cursor's line is written on its own: a wide character it
+  // was half of becomes a blank.
+  void Split(int x) {
+    if (InLine(x).ch == kTail && x > 0) {
+      InLine(x - 1).ch = U' ', InLine(x - 1).mark = 0;
+    } else if (x + 1 < width_ && InLine(x + 1).ch == kTail) {
+      InLine(x + 1).ch = U' ';
+    }
+  }
+  // After cells moved sideways: the halves of wide characters that lost
+  // their other half are blanks.
+  void MendLine() {
+    for (int x = 0; x < width_; ++x) {
+      Cell& c = InLine(x);
+      const bool head = c.ch != kTail && charWidth(c.ch) == 2;
+      if (c.ch == kTail && (x == 0 || InLine(x - 1).ch == kTail || charWidth(InLine(x - 1).ch) != 2)) c.ch = U' ';
+      if (head && (x + 1 >= width_ || InLine(x + 1).ch != kTail)) c.ch = U' ', c.mark = 0;
     }
   }
 
@@ -134,6 +173,7 @@ class Emulator {
         break;
       case '@':  // blanks inserted at the cursor; the line's end falls off
         for (int x = width_ - 1; x >= x_; --x) InLine(x) = x - n >= x_ ? InLine(x - n) : Blank();
+        MendLine();
         wrap_ = false;
         break;
       case 's':  // the cursor's position saved, alone
@@ -166,6 +206,7 @@ class Emulator {
         break;
       case 'P':  // characters deleted at the cursor; blanks come in at the end
         for (int x = x_; x < width_; ++x) InLine(x) = x + n < width_ ? InLine(x + n) : Blank();
+        MendLine();
         wrap_ = false;
         break;
       case 'J':
@@ -243,7 +284,9 @@ class TerminalPicture : public ::testing::Test {
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
         const TCell& c = screen.at(x, y);
-        const Emulator::Cell want{c.ch, c.attr & 0x0F, (c.attr >> 4) & 0x0F};
+        // The second half of a wide character shows in the colours of its first.
+        const TAttr attr = c.isWideTail() ? screen.at(x - 1, y).attr : c.attr;
+        const Emulator::Cell want{c.isWideTail() ? Emulator::kTail : c.ch, attr & 0x0F, (attr >> 4) & 0x0F, c.mark};
         if (!(terminal.at(x, y) == want) && out.size() < 400) {
           out.append("(").append(std::to_string(x)).append(",").append(std::to_string(y)).append(") ");
         }
@@ -304,6 +347,19 @@ TEST_F(TerminalPicture, ShowsEveryFlushedScreenCellForCell) {
   }
 }
 
+// Cells written one by one may leave half of a wide character; views never
+// do (TScreenBuffer::put): such a half becomes a blank.
+void MendWideCharacters(TScreenBuffer& s) {
+  for (int y = 0; y < s.size().y; ++y) {
+    for (int x = 0; x < s.size().x; ++x) {
+      TCell& c = s.at(x, y);
+      const bool head = !c.isWideTail() && charWidth(c.ch) == 2;
+      if (c.isWideTail() && (x == 0 || s.at(x - 1, y).isWideTail() || charWidth(s.at(x - 1, y).ch) != 2)) c.ch = U' ';
+      if (head && (x + 1 >= s.size().x || !s.at(x + 1, y).isWideTail())) c.ch = U' ', c.mark = 0;
+    }
+  }
+}
+
 void TerminalPicture::ShowsEveryFlushedScreen() {
   TTerminalDriver driver(slave_, slave_);
   Emulator terminal(kWidth, kHeight);
@@ -324,7 +380,7 @@ void TerminalPicture::ShowsEveryFlushedScreen() {
       cursor_shown = pick(2) == 0;
       cursor = {pick(kWidth), pick(kHeight)};
     }
-    switch (step == 0 ? -1 : pick(8)) {
+    switch (step == 0 ? -1 : pick(9)) {
       case 0:  // single cells anywhere, the corners among them
         for (int k = pick(6); k >= 0; --k) {
           const int x = pick(3) == 0 ? kWidth - 1 : pick(kWidth);
@@ -379,9 +435,21 @@ void TerminalPicture::ShowsEveryFlushedScreen() {
         screen.at(pick(kWidth), pick(kHeight)) = {chars[pick(10)], attrs[pick(8)]};
         if (cursor.x + 1 < kWidth) ++cursor.x;
         break;
+      case 7: {  // a line of wide characters, accents and emoji, as a view writes it (clipped at times)
+        static const char* const kTexts[] = {"\u65E5\u672C\u8A9E x", "\U0001F600\U0001F680 ok", "e\u0301 cafe\u0301",
+                                             "\uFF21\uFF22 \u3042"};
+        TDrawBuffer line;
+        line.moveChar(0, ' ', 0x1E, kWidth);
+        const int at = pick(8);
+        const int end = line.moveStr(at, kTexts[pick(4)], attrs[pick(8)]) + at;
+        const int x = pick(kWidth - 4);
+        screen.put(x, pick(kHeight), line.data(), end, x + pick(3), kWidth - pick(2) * pick(6));
+        break;
+      }
       default:
         break;  // nothing changed at all
     }
+    MendWideCharacters(screen);
     driver.setCursor(cursor, cursor_shown ? CursorShape::underline : CursorShape::hidden);
     driver.flush(screen);
     terminal.Play(Drain());

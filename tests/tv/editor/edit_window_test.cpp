@@ -286,6 +286,31 @@ TEST_F(EditWindowTest, AfterAnyResizeTheCursorShowsWithoutASidewaysOffsetWhereIt
   }
 }
 
+// Wide characters take two columns, an accent shows with its letter, a byte
+// that is no UTF-8 as the stand-in glyph; a window's frame over the middle
+// of a wide character leaves a blank for the half it does not cover, and
+// the cursor counts columns.
+TEST_F(EditWindowTest, WideCharactersAccentsAndAFrameOverThem) {
+  TEditWindow* w = open("", TRect(0, 0, 30, 8));
+  TFileEditor* e = w->editor;
+  setMarked(*e, "\u65E5\u672C\u8A9E x\u0301 \U0001F600!\xFF|\r\n\tb\r\n");
+  e->update();
+  run();
+  const TPoint o = cell(e, 0, 0);
+  EXPECT_TRUE(screen->rowUtf8(o.y).starts_with("\u2551\u65E5\u672C\u8A9E x\u0301 \U0001F600!\uFFFD   "))
+      << screen->screenText();
+  EXPECT_EQ(e->curPos, (TPoint{13, 0}));  // 3 wide, a blank, x with its accent, a blank, the emoji, "!" and the byte
+  EXPECT_EQ(screen->cursorPosition(), (TPoint{o.x + 13, o.y}));
+  // A window whose left frame lies on the second half of the second
+  // character (the desktop's coordinates are the screen's a line up).
+  TWindow* over = app->insertWindow(std::make_unique<TWindow>(TRect(o.x + 3, o.y - 2, o.x + 20, o.y + 3), "", 0));
+  ASSERT_NE(over, nullptr);
+  run();
+  EXPECT_TRUE(screen->rowUtf8(o.y).starts_with("\u2502\u65E5 \u2551 ")) << screen->screenText();
+  EXPECT_EQ(screen->cellAt(o.x + 2, o.y).ch, U' ');
+  EXPECT_EQ(screen->cellAt(o.x + 3, o.y).ch, U'\u2551');
+}
+
 TEST_F(EditWindowTest, TheTextShowsAsCharacterCellsWithTheBlockInItsColour) {
   TEditWindow* w = open("", TRect(0, 0, 30, 8));
   TFileEditor* e = w->editor;

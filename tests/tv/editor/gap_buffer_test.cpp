@@ -87,6 +87,49 @@ TEST_F(GapBufferTest, LineEndsAreOneStepAndLinesKeepTheirColumn) {
   EXPECT_EQ(b.lineMove(0, 10), 11);     // past the last line stays on it
 }
 
+// Each kind of character is one step of the cursor and as many columns as
+// the terminal gives it; the cursor and a column inside a character stay
+// before it.
+TEST_F(GapBufferTest, StepsAreWholeCharactersAndColumnsTheirWidths) {
+  struct Case {
+    const char* name;
+    std::string character;  // between "a" and "b"
+    int steps;              // of the cursor over it
+    int columns;            // that it takes
+  };
+  const Case cases[] = {
+      {"ASCII", "x", 1, 1},
+      {"two bytes", "\u00E9", 1, 1},
+      {"three bytes", "\u20AC", 1, 1},
+      {"a four-byte emoji", "\U0001F600", 1, 2},
+      {"a wide CJK character", "\u65E5", 1, 2},
+      {"a letter and its combining accent", "e\u0301", 1, 1},
+      {"a letter and two combining accents", "o\u0302\u0301", 1, 1},
+      {"a byte that is no UTF-8", "\xE9", 1, 1},
+      {"a UTF-8 lead cut short: two bytes of their own", "\xE2\x82", 2, 2},
+      {"a tab", "\t", 1, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGapBuffer b;
+    ASSERT_TRUE(b.setText("a" + c.character + "b"));
+    const auto after = static_cast<std::uint16_t>(1 + c.character.size());
+    // The cursor's stops from one end to the other, and back.
+    std::vector<std::uint16_t> forth, back;
+    for (std::uint16_t p = 0; p < b.BufLen; p = b.nextChar(p)) forth.push_back(p);
+    for (std::uint16_t p = b.BufLen; p > 0;) back.insert(back.begin(), p = b.prevChar(p));
+    EXPECT_EQ(forth, back);
+    EXPECT_EQ(forth.size(), static_cast<std::size_t>(2 + c.steps));
+    EXPECT_EQ(b.nextChar(1), c.steps == 1 ? after : 2);
+    EXPECT_EQ(b.charPos(0, after), 1 + c.columns);
+    EXPECT_EQ(b.charPtr(0, 1 + c.columns), after);
+    // A column inside a wide character stays before it.
+    if (c.steps == 1 && c.columns > 1) {
+      EXPECT_EQ(b.charPtr(0, 2), 1);
+    }
+  }
+}
+
 TEST_F(GapBufferTest, WordMovesSkipToTheNextWordStart) {
   TGapBuffer b;
   ASSERT_TRUE(b.setText("one, two_2\r\n  \u00E4sch"));
@@ -96,6 +139,32 @@ TEST_F(GapBufferTest, WordMovesSkipToTheNextWordStart) {
     SCOPED_TRACE(c.from);
     EXPECT_EQ(b.nextWord(c.from), c.next);
     EXPECT_EQ(b.prevWord(c.from), c.prev);
+  }
+}
+
+TEST_F(GapBufferTest, FindWithoutRegardToCaseFoldsLettersBeyondAscii) {
+  TGapBuffer b;
+  ASSERT_TRUE(b.setText("Le caf\u00E9 \u0141\u00D3D\u0179 STRA\u00DFE \u03A3\u039F\u03A6\u0399\u0391 caf\u00E9s CAF\u00C9"));
+  struct Case { const char* what; std::uint16_t options; int at; int length; };
+  const Case cases[] = {
+      {"CAF\u00C9", 0, 3, 5},                        // upper case finds lower case
+      {"CAF\u00C9", efCaseSensitive, 43, 5},         // and itself only when case counts
+      {"\u0142\u00F3d\u017A", 0, 9, 7},             // Polish
+      {"stra\u00DFe", 0, 17, 7},                     // German
+      {"\u03C3\u03BF\u03C6\u03B9\u03B1", 0, 25, 10}, // Greek
+      {"caf\u00C9", efWholeWordsOnly, 3, 5},          // a whole word: not the one in "cafés"
+      {"caf\u00E9", efWholeWordsOnly | efCaseSensitive, 3, 5},
+      {"af\u00E9", efWholeWordsOnly, -1, 0},          // "é" is a letter of the word
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.what << " " << c.options);
+    b.setCurPtr(0, false);
+    std::uint16_t end = 0;
+    const auto found = b.findForward(c.what, c.options, &end);
+    EXPECT_EQ(found ? static_cast<int>(*found) : -1, c.at);
+    if (found) {
+      EXPECT_EQ(end - *found, c.length);
+    }
   }
 }
 
@@ -120,6 +189,25 @@ TEST_F(GapBufferTest, FindHonoursCaseAndWholeWords) {
     const auto found = b.findForward(c.what, c.options);
     EXPECT_EQ(found ? static_cast<int>(*found) : -1, c.at);
   }
+}
+
+TEST_F(GapBufferTest, UndoTakesBackAMultiByteEditWhole) {
+  TGapBuffer b;
+  ASSERT_TRUE(b.setText("caf\u00E9 \U0001F600!"));
+  // A character of three bytes typed after the "\u00E9", then the emoji deleted.
+  b.setCurPtr(5, false);
+  ASSERT_TRUE(b.insertText("\u20AC", false));
+  b.closeUndoStep();
+  ASSERT_TRUE(b.deleteRange(9, b.nextChar(9)));
+  EXPECT_EQ(b.text(), "caf\u00E9\u20AC !");
+  ASSERT_TRUE(b.undo());
+  EXPECT_EQ(b.text(), "caf\u00E9\u20AC \U0001F600!");
+  ASSERT_TRUE(b.undo());
+  EXPECT_EQ(b.text(), "caf\u00E9 \U0001F600!");
+  EXPECT_EQ(b.CurPtr, 5);
+  ASSERT_TRUE(b.redo());
+  ASSERT_TRUE(b.redo());
+  EXPECT_EQ(b.text(), "caf\u00E9\u20AC !");
 }
 
 TEST_F(GapBufferTest, UndoTakesBackTheLastChangeAsOne) {
