@@ -233,6 +233,8 @@ void TEditor::scrollTo(int x, int y) {
 
 void TEditor::setState(std::uint16_t state_flag, bool enable) {
   TView::setState(state_flag, enable);
+  // A burst whose last keys went elsewhere ends here.
+  if ((state_flag & (sfActive | sfFocused)) != 0 && !enable) endBurst();
   if ((state_flag & sfActive) == 0) return;
   for (TView* part : {static_cast<TView*>(hScrollBar), static_cast<TView*>(vScrollBar),
                       static_cast<TView*>(indicator)}) {
@@ -366,6 +368,9 @@ void TEditor::handleEvent(TEvent& event) {
     return;
   }
   convertKey(event);
+  const bool typing = (event.what == evKeyDown && event.keyDown.charCode() >= 32) ||
+                      (event.what == evCommand && (event.message.command == cmNewLine || event.message.command == cmTab));
+  if (!typing && (event.what & (evKeyDown | evCommand | evMouseDown)) != 0) endBurst();
   switch (event.what) {
     case evMouseDown:
       if ((event.mouse.buttons & mbLeftButton) != 0) handleMouse(event);
@@ -499,7 +504,34 @@ bool TEditor::doCommand(Command command) {
   return true;
 }
 
+namespace {
+
+// Whether more input is already waiting behind the event being handled: keys
+// typed ahead, a paste.
+bool inputAtHand() { return TViewHost::instance != nullptr && TViewHost::instance->driver().inputAtHand(); }
+
+}  // namespace
+
+void TEditor::typedAhead(bool line_end) {
+  if (!in_burst_ && inputAtHand()) {
+    in_burst_ = true;
+    burst_mark_ = undoMark();
+  }
+  // From the first line end on, the burst's changes so far and those to come
+  // are one step.
+  if (in_burst_ && line_end && !burst_grouped_) {
+    groupUndoSince(burst_mark_);
+    burst_grouped_ = true;
+  }
+}
+
+void TEditor::endBurst() {
+  if (burst_grouped_) endUndoGroup();
+  in_burst_ = burst_grouped_ = false;
+}
+
 void TEditor::typeChar(char32_t c) {
+  typedAhead(false);
   // Typing is a step up to the start of the next word; typing over a marked
   // block begins a step.
   startEdit(hasSelection() ? EditKind::other : EditKind::typing);
@@ -512,15 +544,18 @@ void TEditor::typeChar(char32_t c) {
   } else {
     checkEdit(insertText(bytes, false));
   }
+  if (!inputAtHand()) endBurst();
 }
 
 void TEditor::newLine() {
+  typedAhead(true);
   std::string s = "\r\n";
   if (autoIndent) {
     const std::uint16_t start = lineStart(SelStart);
     for (std::uint16_t q = start; q < SelStart && (bufChar(q) == ' ' || bufChar(q) == '\t'); ++q) s += bufChar(q);
   }
   checkEdit(insertText(s, false));
+  if (!inputAtHand()) endBurst();
 }
 
 // ---- mouse -----------------------------------------------------------------

@@ -16,7 +16,9 @@
 // more input waits (a burst of keys, a paste) is reported once, after the
 // input at hand. A bracketed paste (between cmPasteBegin and cmPasteEnd) is
 // whole or absent: when its text does not all fit, what of it went in is
-// taken back, and the refusal is reported once.
+// taken back, and the refusal is reported once. Text typed ahead in a burst
+// (a paste from a terminal without paste markers) that holds a line end is
+// one undo step too, from the burst's first key to its last.
 
 #include <array>
 #include <cstddef>
@@ -187,6 +189,9 @@ class TEditor : public TView, public TGapBuffer {
   void startEdit(EditKind kind);
   void beginPaste();
   void endPaste();
+  // A typed key or line end: notes the burst it may begin or go on with.
+  void typedAhead(bool line_end);
+  void endBurst();
   // Tells of a refused edit: at once, or once after the input at hand.
   void reportOutOfMemory();
   void convertKey(TEvent& event);
@@ -206,6 +211,9 @@ class TEditor : public TView, public TGapBuffer {
   bool pasting_ = false;    // between cmPasteBegin and cmPasteEnd
   bool paste_refused_ = false;  // an edit of the paste was refused: the rest is dropped
   bool paste_kept_undo_ = true;  // canUndo before the paste (the paste records its step anyway)
+  bool in_burst_ = false;         // typing while more input waits
+  bool burst_grouped_ = false;    // the burst held a line end: its changes are one step
+  std::size_t burst_mark_ = 0;    // the undo history's mark where the burst began
 };
 
 }  // namespace tv

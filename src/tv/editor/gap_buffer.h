@@ -150,6 +150,8 @@ class TGapBuffer {
   void closeUndoStep() { history_.close(); }
   void beginUndoGroup() { history_.beginGroup(); }
   void endUndoGroup() { history_.endGroup(); }
+  std::size_t undoMark() const { return history_.mark(); }
+  void groupUndoSince(std::size_t mark) { history_.groupSince(mark); }
   void clearUndo() { history_.clear(); }
   void forgetRedo() { history_.dropRedo(); }
 

@@ -1,5 +1,6 @@
 #include "tv/editor/undo_history.h"
 
+#include <iterator>
 #include <utility>
 
 namespace tv {
@@ -39,6 +40,20 @@ void TUndoHistory::beginGroup() {
   if (group_++ == 0) open_ = false;
 }
 
+void TUndoHistory::groupSince(std::size_t since) {
+  const std::size_t first = since > dropped_ ? since - dropped_ : 0;
+  if (first + 1 < undo_.size()) {
+    Step& joined = undo_[first];
+    for (std::size_t i = first + 1; i < undo_.size(); ++i) {
+      std::move(undo_[i].begin(), undo_[i].end(), std::back_inserter(joined));
+    }
+    undo_.resize(first + 1);
+  }
+  ++group_;
+  // The group goes on with the joined step, or begins one of its own.
+  open_ = first < undo_.size();
+}
+
 void TUndoHistory::endGroup() {
   if (group_ > 0 && --group_ == 0) open_ = false;
 }
@@ -57,6 +72,7 @@ void TUndoHistory::redone() {
 }
 
 void TUndoHistory::clear() {
+  dropped_ += undo_.size();
   undo_.clear();
   redo_.clear();
   bytes_ = 0;
@@ -72,6 +88,7 @@ void TUndoHistory::trim() {
   while (undo_.size() > 1 && (undo_.size() > kMaxSteps || bytes_ > kMaxBytes)) {
     bytes_ -= sizeOf(undo_.front());
     undo_.pop_front();
+    ++dropped_;
   }
 }
 

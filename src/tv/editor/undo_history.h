@@ -50,6 +50,12 @@ class TUndoHistory {
   }
   void beginGroup();
   void endGroup();
+  // Where the history stands now, for groupSince: it counts every step ever
+  // made, so that steps dropped from the front meanwhile do not shift it.
+  std::size_t mark() const { return dropped_ + undo_.size(); }
+  // Makes the steps made since mark one step, and begins a group that goes
+  // on with it (as beginGroup; ended by endGroup).
+  void groupSince(std::size_t mark);
 
   bool canUndo() const { return !undo_.empty(); }
   bool canRedo() const { return !redo_.empty(); }
@@ -76,6 +82,7 @@ class TUndoHistory {
   std::size_t bytes_ = 0;   // texts of undo_ and redo_
   bool open_ = false;       // the last step of undo_ still takes changes
   int group_ = 0;           // depth of beginGroup
+  std::size_t dropped_ = 0; // steps trim() took from the front, ever
 };
 
 }  // namespace tv

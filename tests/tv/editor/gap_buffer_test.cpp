@@ -294,3 +294,37 @@ TEST_F(GapBufferTest, WithoutCanUndoNothingIsKept) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+// The steps made since a mark become one, however many older steps the
+// limits dropped meanwhile; undoing it takes them all back.
+TEST_F(GapBufferTest, TheStepsSinceAMarkBecomeOne) {
+  for (const std::size_t before : {std::size_t{2}, TUndoHistory::kMaxSteps - 3}) {
+    SCOPED_TRACE(before);
+    TGapBuffer b;
+    const auto step = [&b](char c) {
+      b.closeUndoStep();
+      ASSERT_TRUE(b.insertText(std::string_view(&c, 1), false));
+    };
+    for (std::size_t i = 0; i < before; ++i) step('a');
+    const std::string kept = b.text();
+    const std::size_t mark = b.undoMark();
+    for (const char c : std::string("bcdefg")) step(c);  // some steps older than the mark drop out
+    b.groupUndoSince(mark);
+    step('h');  // goes on with the joined step
+    b.endUndoGroup();
+    step('i');  // a step of its own again
+    EXPECT_EQ(b.text(), kept + "bcdefghi");
+    ASSERT_TRUE(b.undo());
+    EXPECT_EQ(b.text(), kept + "bcdefgh");
+    ASSERT_TRUE(b.undo());
+    EXPECT_EQ(b.text(), kept);
+    ASSERT_TRUE(b.redo());
+    EXPECT_EQ(b.text(), kept + "bcdefgh");
+  }
+}
+
+}  // namespace
+}  // namespace tv
