@@ -4,11 +4,24 @@
 // a packet of 60,000 messages, looking for each among those held, against the
 // same batch with --again (no looking), in turns first, each from the same
 // DALVEX.REP; "ratio" is the one median over the other.
+//
+// BM_RemoveProcessVsBareArchivers/N: "tarvik remove N" from a packet of
+// 60,000 messages (1: the first, so that every other message moves; 60000:
+// the last) against the bare unzip and zip runs on the same archive, timed
+// as BM_SendProcessVsBareArchivers is; "peak_anon_MiB" is the highest
+// RssAnon of the process, read from /proc/PID/status every 0.2 ms.
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_support.h"
@@ -81,6 +94,58 @@ void BM_BatchSendVsAgain(benchmark::State& state) {
   state.counters["ratio"] = bench::Median(checked) / bench::Median(again);
 }
 BENCHMARK(BM_BatchSendVsAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// RssAnon of pid in KiB (0 when it is gone).
+long RssAnonKiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8));
+  }
+  return 0;
+}
+
+// Runs path with args (output dropped), sampling its anonymous memory; the
+// exit status, and the highest sample in peak_kib.
+int RunSampled(const std::string& path, const std::vector<std::string>& args, long& peak_kib) {
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execv(path.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    peak_kib = std::max(peak_kib, RssAnonKiB(pid));
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+void BM_RemoveProcessVsBareArchivers(benchmark::State& state) {
+  bench::Scratch scratch;
+  const packet::PackerConfig config = mailer::TListingSender(bench::ReportOnStderr).PackerConfig();
+  bench::MakeRepeatedMessages(config, 60);
+  long peak_kib = 0;
+  const std::vector<std::string> remove = {"remove", std::to_string(state.range(0))};
+  bench::CompareWithBareArchivers(state, config, bench::ReadAll("DALVEX.REP"), [&] {
+    return RunSampled(TARVIK_EXECUTABLE, remove, peak_kib) == 0
+               ? packet::Status::Ok()
+               : packet::Status::Error(packet::ErrorKind::kArchiverFailed, "tarvik", {}, "tarvik remove failed");
+  });
+  state.counters["peak_anon_MiB"] = static_cast<double>(peak_kib) / 1024;
+}
+BENCHMARK(BM_RemoveProcessVsBareArchivers)
+    ->Arg(1)
+    ->Arg(60000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5.0);
 
 }  // namespace
 

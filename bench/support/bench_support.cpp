@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "packet/message_header.h"
+#include "packet/message_walker.h"
 #include "packet/regular_file.h"
 #include "packet/packet_archive.h"
 #include "packet/run_program.h"
@@ -70,6 +72,14 @@ void MakeRepeatedMessages(const packet::PackerConfig& config, int copies) {
   }
   std::string msg = thousand.substr(0, 128);
   for (int i = 0; i < copies; ++i) msg.append(thousand, 128);
+  // Each header numbered by its position, as a writer numbers them.
+  std::uint32_t position = 0;
+  packet::SkipToMessage(msg, "DALVEX.MSG", [&](const packet::MessageEntry& m) {
+    const std::size_t at = std::size_t{m.record} * packet::kRecordSize + packet::Span(packet::HeaderField::kLogicalNumber).offset;
+    ++position;
+    msg[at] = static_cast<char>(position & 0xFF);
+    msg[at + 1] = static_cast<char>((position >> 8) & 0xFF);
+  });
   WriteAll("DALVEX.MSG", msg);
   std::remove("DALVEX.REP");
   if (!packet::RunProgram(config.ZipPath, {"-q", "DALVEX.REP", "DALVEX.MSG"}).ok()) std::abort();

@@ -234,31 +234,6 @@ void PacketTransaction::Truncated(std::uint64_t size) {
   }
 }
 
-// Written over in place and cut to its new length rather than emptied first:
-// a file emptied and written again is written out to the disk at its close
-// (ext4 does so for files replaced by truncation), which a file in the
-// private folder does not need.
-Status PacketTransaction::RewriteWorkingFile(std::span<const char> bytes) {
-  content_.known = false;
-  const int fd = ::open(working_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return IoError("write", msg_name_, errno);
-  int error = 0;
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) return IoError("write", msg_name_, error);
-  content_ = {true, bytes.size(), Crc32(bytes)};
-  return Status::Ok();
-}
-
 Status PacketTransaction::Commit(PackFailure on_failure) {
   if (!active_) return Status::Ok();
   std::uint64_t size = content_.size;

@@ -7,7 +7,7 @@
 //   t.Begin(id, wait);        lock, held signals, the current message file
 //                             copied into WorkingFile()
 //   ... change WorkingFile() at will (append, rewrite, replace), telling
-//   the transaction what was written (Wrote, Truncated, RewriteWorkingFile) ...
+//   the transaction what was written (Wrote, Truncated, Rewrote) ...
 //   t.Commit(on_failure);     pack, check, swap in; or t.Abandon()
 //
 // A packed batch leaves no <ID>.MSG beside the archive, so nothing packed is
@@ -59,8 +59,9 @@ class PacketTransaction {
   // cut to another size) leaves the file to be read at Commit.
   void Wrote(std::uint64_t offset, const char* data, std::size_t length);
   void Truncated(std::uint64_t size);
-  // Replaces WorkingFile()'s bytes by bytes.
-  Status RewriteWorkingFile(std::span<const char> bytes);
+  // WorkingFile() was rewritten in place and now holds size bytes whose
+  // CRC-32 is crc.
+  void Rewrote(std::uint64_t size, std::uint32_t crc) { content_ = {true, size, crc}; }
 
   // Packs WorkingFile() as <ID>.MSG into a copy of <ID>.REP in the private
   // folder, checks that the copy lists it with the size and CRC-32 it has,

@@ -5,9 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "packet/mapped_file.h"
 #include "packet/message_removal.h"
-#include "packet/message_walker.h"
 #include "packet/packet_name.h"
 #include "packet/packet_transaction.h"
 
@@ -28,12 +26,11 @@ Status WithdrawMessages(const PackerConfig& config, std::string_view id, std::sp
           if (::access(rep_name.c_str(), F_OK) != 0) return IoError("read", rep_name, ENOENT);
           return Status::Error(ErrorKind::kDamaged, rep_name, msg_name, rep_name + " holds no " + msg_name + ".");
         }
-        MappedFile current;
-        if (const int e = current.Map(working); e != 0) return IoError("read", msg_name, e);
-        std::string rebuilt;
-        if (Status s = WithoutMessages(current.bytes(), rep_name, numbers, rebuilt); !s.ok()) return s;
-        kept = SkipToMessage(rebuilt, msg_name).messages;
-        return transaction.RewriteWorkingFile(rebuilt);
+        std::uint64_t size = 0;
+        std::uint32_t crc = 0;
+        const Status s = RemoveMessages(working, rep_name, msg_name, numbers, kept, size, crc);
+        if (s.ok()) transaction.Rewrote(size, crc);
+        return s;
       },
       PackFailure::kRollBackWithdrawal);
   if (s.ok() && remaining != nullptr) *remaining = kept;

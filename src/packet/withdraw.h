@@ -1,6 +1,6 @@
 #pragma once
 // Withdrawing queued messages from a reply packet: the message file is
-// rebuilt without them (message_removal.h) in the packet's private folder and
+// rewritten without them in place (message_removal.h) in the packet's private folder and
 // packed again, all or nothing, as every change of a packet is
 // (packet_transaction.h): under the folder lock and with the ending signals
 // held, and on any failure (the archiver missing or failing, a full disk, a

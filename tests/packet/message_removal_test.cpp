@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "packet/crc32.h"
 #include "packet/message_removal.h"
 #include "packet/message_walker.h"
 #include "packet_test_support.h"
@@ -49,7 +51,40 @@ std::vector<Message> Read(const std::string& file) {
   return out;
 }
 
-TEST(WithoutMessages, LeavesTheOthersWholeAndNumbersThemByPosition) {
+// RemoveMessages on a file holding bytes; result is the file afterwards.
+Status Remove(const std::string& bytes, const std::vector<std::uint32_t>& numbers, std::string& result,
+              std::uint32_t* kept = nullptr) {
+  packet_test::ScratchDir scratch;
+  packet_test::WriteFile("DALVEX.MSG", bytes);
+  std::uint32_t left = 0, crc = 0;
+  std::uint64_t size = 0;
+  const Status s = RemoveMessages("DALVEX.MSG", "DALVEX.REP", "DALVEX.MSG", numbers, left, size, crc);
+  result = packet_test::ReadFile("DALVEX.MSG");
+  if (s.ok()) {
+    EXPECT_EQ(size, result.size());
+    EXPECT_EQ(crc, Crc32(result)) << "the CRC-32 told is the file's";
+  }
+  if (kept != nullptr) *kept = left;
+  return s;
+}
+
+// What a file without the messages numbered holds, built in memory: the
+// header block, then each message left, its logical number its position.
+std::string Expected(const std::string& file, const std::vector<std::uint32_t>& numbers) {
+  std::string out = file.substr(0, kRecordSize);
+  std::uint32_t at = 0, position = 0;
+  SkipToMessage(file, "DALVEX.MSG", [&](const MessageEntry& m) {
+    if (std::find(numbers.begin(), numbers.end(), ++at) != numbers.end()) return;
+    const std::size_t header = out.size();
+    out += file.substr(std::size_t{m.record} * kRecordSize, std::size_t{m.records} * kRecordSize);
+    ++position;
+    out[header + Span(HeaderField::kLogicalNumber).offset] = static_cast<char>(position & 0xFF);
+    out[header + Span(HeaderField::kLogicalNumber).offset + 1] = static_cast<char>(position >> 8);
+  });
+  return out;
+}
+
+TEST(RemoveMessages, LeavesTheOthersWholeAndNumbersThemByPosition) {
   const std::string file = FiveMessages();
   const std::vector<Message> before = Read(file);
   struct Case {
@@ -66,8 +101,10 @@ TEST(WithoutMessages, LeavesTheOthersWholeAndNumbersThemByPosition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string result;
-    const Status s = WithoutMessages(file, "DALVEX.REP", c.numbers, result);
+    std::uint32_t kept = 0;
+    const Status s = Remove(file, c.numbers, result, &kept);
     ASSERT_TRUE(s.ok()) << s.text;
+    EXPECT_EQ(kept, c.kept.size());
     EXPECT_EQ(result.substr(0, kRecordSize), file.substr(0, kRecordSize)) << "header block kept";
     const std::vector<Message> after = Read(result);
     ASSERT_EQ(after.size(), c.kept.size());
@@ -84,25 +121,50 @@ TEST(WithoutMessages, LeavesTheOthersWholeAndNumbersThemByPosition) {
   }
 }
 
-TEST(WithoutMessages, OnlyTheLogicalNumberOfAHeaderChanges) {
+TEST(RemoveMessages, OnlyTheLogicalNumberOfAHeaderChanges) {
   const std::string file = FiveMessages();
   std::string result;
-  ASSERT_TRUE(WithoutMessages(file, "DALVEX.REP", std::vector<std::uint32_t>{1}, result).ok());
+  ASSERT_TRUE(Remove(file, {1}, result).ok());
   // Message 2 (records 3..5 of the old file) is now at records 1..3.
   std::string expected = file.substr(3 * kRecordSize, 3 * kRecordSize);
   expected[Span(HeaderField::kLogicalNumber).offset] = 1;
   EXPECT_EQ(result.substr(kRecordSize, 3 * kRecordSize), expected);
 }
 
-TEST(WithoutMessages, DropsATrailingPartialRecord) {
+TEST(RemoveMessages, DropsATrailingPartialRecord) {
   const std::string file = FiveMessages() + std::string(40, 'q');
   std::string result;
-  ASSERT_TRUE(WithoutMessages(file, "DALVEX.REP", std::vector<std::uint32_t>{2}, result).ok());
+  ASSERT_TRUE(Remove(file, {2}, result).ok());
   EXPECT_EQ(result.size() % kRecordSize, 0u);
   EXPECT_EQ(result.find('q'), std::string::npos);
 }
 
-TEST(WithoutMessages, RefusesWhatItCannotTakeOut) {
+// Messages larger than the buffer the file is rewritten through, moved by
+// gaps smaller and larger than themselves, and messages left in place whose
+// numbers were not their positions: byte for byte what the file rebuilt in
+// memory holds.
+TEST(RemoveMessages, GivesTheBytesOfTheFileRebuiltWithoutThem) {
+  std::string file = packet_test::MessageFileImage("DALVEX", {2, 700, 3, 1200, 2, 2});
+  std::uint16_t logical = 7;  // numbers a writer got wrong
+  char letter = 'A';
+  SkipToMessage(file, "DALVEX.MSG", [&](const MessageEntry& m) {
+    const std::size_t at = std::size_t{m.record} * kRecordSize;
+    file[at + Span(HeaderField::kLogicalNumber).offset] = static_cast<char>(logical++);
+    for (std::size_t i = at + kRecordSize; i < at + std::size_t{m.records} * kRecordSize; ++i) {
+      file[i] = static_cast<char>(letter + i % 23);  // no two records alike
+    }
+    ++letter;
+  });
+  const std::vector<std::vector<std::uint32_t>> cases = {{1}, {3}, {1, 3}, {2}, {6}, {5, 1}, {2, 4}};
+  for (const std::vector<std::uint32_t>& numbers : cases) {
+    SCOPED_TRACE(::testing::PrintToString(numbers));
+    std::string result;
+    ASSERT_TRUE(Remove(file, numbers, result).ok());
+    EXPECT_TRUE(result == Expected(file, numbers)) << "differs";
+  }
+}
+
+TEST(RemoveMessages, RefusesWhatItCannotTakeOut) {
   std::string damaged = FiveMessages();
   damaged.replace(3 * kRecordSize + Span(HeaderField::kBlockCount).offset, 6, "x     ");
   struct Case {
@@ -125,11 +187,11 @@ TEST(WithoutMessages, RefusesWhatItCannotTakeOut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string result = "left over";
-    const Status s = WithoutMessages(c.file, "DALVEX.REP", c.numbers, result);
+    std::string result;
+    const Status s = Remove(c.file, c.numbers, result);
     EXPECT_EQ(s.kind, c.kind);
     EXPECT_EQ(s.text, c.text);
-    EXPECT_TRUE(result.empty());
+    EXPECT_TRUE(result == c.file) << "the file changed";
   }
 }
 
