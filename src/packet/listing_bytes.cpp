@@ -145,15 +145,9 @@ std::optional<char32_t> UnwritableCharacter(std::string_view text, const Listing
 
 std::size_t MaxListingBytes(std::size_t max_text) { return max_text + kByteOrderMark.size(); }
 
-std::string TooLongToOpenSentence(std::string_view file, std::size_t text_bytes, std::size_t max_text) {
-  return std::string(file) + " takes " + std::to_string(text_bytes) +
-         " bytes in the editor (in UTF-8, with CR LF line ends), and a listing holds at most " +
-         std::to_string(max_text) + ". It was not opened.";
-}
-
-std::string MixedLineEndsSentence(std::string_view file, const ListingFileText& read) {
+std::string MixedLineEndsSentence(const ListingFileText& read) {
   if (!read.mixedLineEnds()) return {};
-  return std::string(file) + " ends its lines both with CR LF (" + std::to_string(read.cr_lf_ends) +
+  return "Its lines end both with CR LF (" + std::to_string(read.cr_lf_ends) +
          ") and with LF alone (" + std::to_string(read.lf_ends) + "); it will be saved with " +
          (read.format.lf_line_ends ? "LF alone" : "CR LF") + " throughout.";
 }

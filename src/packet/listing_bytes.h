@@ -52,14 +52,9 @@ std::optional<char32_t> UnwritableCharacter(std::string_view text, const Listing
 // and the text, with none of its line ends grown.
 std::size_t MaxListingBytes(std::size_t max_text);
 
-// "offer.job takes 70412 bytes in the editor (in UTF-8, with CR LF line
-// ends), and a listing holds at most 65520. It was not opened." for a file
-// whose text is too long for the editor.
-std::string TooLongToOpenSentence(std::string_view file, std::size_t text_bytes, std::size_t max_text);
-
-// "offer.job ends its lines both with CR LF (12) and with LF alone (3); it
-// will be saved with CR LF throughout." for a file with mixed line ends;
-// empty for one without.
-std::string MixedLineEndsSentence(std::string_view file, const ListingFileText& read);
+// "Its lines end both with CR LF (12) and with LF alone (3); it will be
+// saved with CR LF throughout." for a file with mixed line ends; empty for
+// one without.
+std::string MixedLineEndsSentence(const ListingFileText& read);
 
 }  // namespace packet

@@ -192,6 +192,7 @@ TEST_F(ListingFilesTest, TheSizeLimitCountsTheTextsBytes) {
     const char* name;
     std::string bytes;
     bool opens;
+    std::string box = "Other: Not enough memory for this operation.";
   };
   const std::size_t max = tv::kMaxBufSize;
   std::string utf8_full;
@@ -200,8 +201,11 @@ TEST_F(ListingFilesTest, TheSizeLimitCountsTheTextsBytes) {
       {"UTF-8 at the limit", utf8_full, true},
       {"UTF-8 one byte over", utf8_full + "e", false},
       {"code page 437 whose UTF-8 is at the limit", std::string(max / 2, '\x82'), true},
-      {"code page 437 one byte over", std::string(max / 2, '\x82') + "e", false},
-      {"LF-only lines that CR LF makes too long", std::string(max / 2 + 1, '\n'), false},
+      // A file that the editor could hold but whose text it cannot is told so.
+      {"code page 437 one byte over", std::string(max / 2, '\x82') + "e", false,
+       "Other: big.job takes 65521 bytes in the editor, which holds at most 65520. It was not opened."},
+      {"LF-only lines that CR LF makes too long", std::string(max / 2 + 1, '\n'), false,
+       "Other: big.job takes 65522 bytes in the editor, which holds at most 65520. It was not opened."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,7 +217,7 @@ TEST_F(ListingFilesTest, TheSizeLimitCountsTheTextsBytes) {
       EXPECT_EQ(window->editor->BufLen, max);
       EXPECT_TRUE(boxes.empty());
     } else {
-      EXPECT_EQ(boxes, std::vector<std::string>{"Other: Not enough memory for this operation."});
+      EXPECT_EQ(boxes, std::vector<std::string>{c.box});
     }
     CloseAll();
   }

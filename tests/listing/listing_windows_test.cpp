@@ -35,7 +35,12 @@ class ListingWindowsTest : public tv::test::HeadlessAppTest {
     HeadlessAppTest::SetUp();
     TEditor::EditorDialog = [this](int request, void* info) -> std::uint16_t {
       const bool named = request >= edReadError && request <= edSaveModify;
-      requests.emplace_back(request, named ? *static_cast<std::string*>(info) : std::string());
+      std::string told = named ? *static_cast<std::string*>(info) : std::string();
+      if (request == edTextTooLong) {
+        const auto* too_long = static_cast<const TTextTooLong*>(info);
+        told = too_long->name + " " + std::to_string(too_long->bytes);
+      }
+      requests.emplace_back(request, told);
       return cmCancel;
     };
   }
@@ -76,6 +81,8 @@ TEST_F(ListingWindowsTest, OpenListingWindowEnablesThePacketCommandWhateverComes
   writeFile(long_name, "the 80-character one");
   writeFile(long_name.substr(0, 79), "the 79-character one");
   writeFile(dir + "big.job", std::string(65521, 'x'));
+  // 40,000 lines ended by LF alone: twice the bytes with CR LF.
+  writeFile(dir + "lines.job", std::string(40000, '\n'));
   struct Case {
     const char* name;
     std::string file;
@@ -92,6 +99,8 @@ TEST_F(ListingWindowsTest, OpenListingWindowEnablesThePacketCommandWhateverComes
       {"a missing file", dir + "none.job", true, false, false, {{edReadError, dir + "none.job"}}, 0},
       {"a relative missing name, expanded", "none.job", true, false, false, {{edReadError, dir + "none.job"}}, 0},
       {"too long for the editor", dir + "big.job", true, false, false, {{edOutOfMemory, ""}}, 0},
+      {"its text too long for the editor", dir + "lines.job", true, false, false,
+       {{edTextTooLong, dir + "lines.job 80000"}}, 0},
       {"low memory", "", true, true, false, {}, 1},
   };
   for (const Case& c : cases) {

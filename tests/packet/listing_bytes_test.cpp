@@ -76,14 +76,14 @@ TEST(ListingBytes, MixedLineEndsAreWrittenAsTheMostCommonAndTold) {
   };
   const Case cases[] = {
       {"a\r\nb\nc\r\n", kUtf8CrLf, "a\r\nb\r\nc\r\n",
-       "offer.job ends its lines both with CR LF (2) and with LF alone (1); it will be saved with CR LF throughout."},
+       "Its lines end both with CR LF (2) and with LF alone (1); it will be saved with CR LF throughout."},
       {"a\nb\r\nc\n", kUtf8Lf, "a\nb\nc\n",
-       "offer.job ends its lines both with CR LF (1) and with LF alone (2); it will be saved with LF alone "
+       "Its lines end both with CR LF (1) and with LF alone (2); it will be saved with LF alone "
        "throughout."},
       {"a\nb\r\n", kUtf8CrLf, "a\r\nb\r\n",
-       "offer.job ends its lines both with CR LF (1) and with LF alone (1); it will be saved with CR LF throughout."},
+       "Its lines end both with CR LF (1) and with LF alone (1); it will be saved with CR LF throughout."},
       {"Caf\x82\nb\r\nc\n", kCp437Lf, "Caf\x82\nb\nc\n",
-       "offer.job ends its lines both with CR LF (1) and with LF alone (2); it will be saved with LF alone "
+       "Its lines end both with CR LF (1) and with LF alone (2); it will be saved with LF alone "
        "throughout."},
       {"a\nb\n", kUtf8Lf, "a\nb\n", ""},
   };
@@ -91,7 +91,7 @@ TEST(ListingBytes, MixedLineEndsAreWrittenAsTheMostCommonAndTold) {
     const ListingFileText read = ReadListingFile(c.bytes);
     EXPECT_EQ(read.format, c.format) << c.bytes;
     EXPECT_EQ(WriteListingFile(read.text, read.format), c.saved) << c.bytes;
-    EXPECT_EQ(MixedLineEndsSentence("offer.job", read), c.told) << c.bytes;
+    EXPECT_EQ(MixedLineEndsSentence(read), c.told) << c.bytes;
   }
 }
 
@@ -124,9 +124,6 @@ TEST(ListingBytes, TheLimitsOfAFileAndOfItsText) {
   const ListingFileText read = ReadListingFile(std::string(40000, '\xCD'));
   EXPECT_EQ(read.format.encoding, Encoding::cp437);
   EXPECT_EQ(read.text.size(), 120000u);
-  EXPECT_EQ(TooLongToOpenSentence("box.job", read.text.size(), 65520),
-            "box.job takes 120000 bytes in the editor (in UTF-8, with CR LF line ends), and a listing holds at "
-            "most 65520. It was not opened.");
 }
 
 }  // namespace

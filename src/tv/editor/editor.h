@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "tv/core/command_set.h"
 #include "tv/core/counted_string.h"
@@ -57,6 +58,14 @@ inline constexpr int edNoBackup = 21;
 // A file changed by another program since it was read or saved:
 // std::string*; answer cmYes to write over it, cmNo
 inline constexpr int edChangedElsewhere = 22;
+// A file no longer than the editor holds whose text is longer (its
+// characters or line ends take more bytes in the editor than in the file):
+// const TTextTooLong*
+inline constexpr int edTextTooLong = 30;
+struct TTextTooLong {
+  std::string name;
+  std::size_t bytes;  // of the text in the editor
+};
 inline constexpr int edReplaceDone = 11;   // const int*: how many a prompted replace or a replace all replaced
 
 // The hook: answers a request (cmCancel when it shows nothing).

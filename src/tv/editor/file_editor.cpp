@@ -97,6 +97,13 @@ bool TFileEditor::loadFile() {
   content.resize(got);
   TFileCodec::Decoded decoded;
   if (got <= limit) decoded = codec_->decode(content);
+  // A file that fits but whose text does not (it grew in the decoding) is
+  // told so, rather than as a lack of memory.
+  if (got <= kMaxBufSize && decoded.text.size() > kMaxBufSize) {
+    TTextTooLong too_long{name, decoded.text.size()};
+    EditorDialog(edTextTooLong, &too_long);
+    return false;
+  }
   if (got > limit || decoded.text.size() > kMaxBufSize || !setText(decoded.text)) {
     EditorDialog(edOutOfMemory, nullptr);
     return false;

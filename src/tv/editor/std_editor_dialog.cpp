@@ -77,6 +77,13 @@ std::uint16_t StdEditorDialog(int dialog, void* info) {
       return messageBoxFitted(
           formatMessage("%s was changed by another program since it was opened. Write over it?", namePart(nameOf(info))),
           mfConfirmation | mfYesButton | mfNoButton | mfDefaultNo);
+    case edTextTooLong: {
+      const auto* too_long = static_cast<const TTextTooLong*>(info);
+      return messageBoxFitted(formatMessage("%s takes ", namePart(too_long->name)) + std::to_string(too_long->bytes) +
+                                  " bytes in the editor, which holds at most " + std::to_string(kMaxBufSize) +
+                                  ". It was not opened.",
+                              mfError | mfOKButton);
+    }
     case edSaveModify:
       return messageBox(formatMessage("%s has been modified. Save?", *static_cast<std::string*>(info)),
                         mfInformation | mfYesNoCancel);

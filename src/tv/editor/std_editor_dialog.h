@@ -18,6 +18,9 @@
 //   edChangedElsewhere confirmation "%s was changed by another program since
 //                    it was opened. Write over it?" (the name without its
 //                    folder), Yes No, No the default
+//   edTextTooLong    error "offer.job takes 70412 bytes in the editor, which
+//                    holds at most 65520. It was not opened." (the name
+//                    without its folder)
 //   edSaveModify     information "%s has been modified. Save?", Yes No Cancel
 //   edSaveUntitled   information "Save untitled file?", Yes No Cancel
 //   edSaveAs         file dialog "Save file as" ("~N~ame", "*.*", OK, history 101)

@@ -79,6 +79,14 @@ TEST_F(StdEditorDialogTest, ReportsAndQuestionsShowTheirTexts) {
   }
 }
 
+TEST_F(StdEditorDialogTest, AFileWhoseTextIsTooLongIsToldWithItsFigure) {
+  TTextTooLong too_long{"/t/box.job", 120000};
+  EXPECT_EQ(show(edTextTooLong, &too_long, kbEnter), cmOK);
+  EXPECT_EQ(titles, std::vector<std::string>{"Error"});
+  EXPECT_NE(text.find("box.job takes 120000 bytes in the editor, which holds at most 65520."), std::string::npos)
+      << text;
+}
+
 TEST_F(StdEditorDialogTest, TheEndOfAReplaceSaysHowManyWereReplaced) {
   struct Case { int count; const char* shown; };
   for (const Case& c : {Case{4, "4 occurrences replaced."}, Case{1, "1 occurrence replaced."},
