@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "listing/guarded_window.h"
+#include "text/codepage.h"
 #include "tv/core/keys.h"
 #include "tv/program/program.h"
 #include "tv/views/desktop.h"
@@ -12,7 +13,7 @@ namespace listing {
 
 namespace {
 
-constexpr std::uint8_t kRule = 0xC4;  // a single horizontal line
+constexpr char32_t kRule = U'\u2500';  // a single horizontal line
 
 }  // namespace
 
@@ -44,7 +45,11 @@ class TPreviewView : public tv::TView {
         b.moveChar(0, kRule, normal, size.x);
       } else if (row < rows_.size()) {
         const std::string& text = rows_[row];
-        if (static_cast<std::size_t>(left) < text.size()) b.moveStr(0, std::string_view(text).substr(left), normal);
+        // Code page 437: a byte is a column, and shows as its character.
+        if (static_cast<std::size_t>(left) < text.size()) {
+          b.moveStr(0, text::cp437ToUtf8(std::string_view(text).substr(left, static_cast<std::size_t>(size.x))),
+                    normal);
+        }
         if (too_wide_[row]) {
           for (int x = std::max(mailer::kReaderWidth - left, 0); x < size.x; ++x) b.putAttribute(x, marked);
         }

@@ -26,7 +26,7 @@ class PreviewWindowTest : public ListingAppTest {
 
 TEST_F(PreviewWindowTest, ShowsTheMessageWithItsTooWideColumnsMarked) {
   const std::string wide(90, 'w');
-  writeFile("offer.job", "Bookkeeper needed.\r\n" + wide + "\r\n");
+  writeFile("offer.job", "Bookkeeper needed.\r\n" + wide + "\r\nCaf\xC3\xA9 \xE2\x80\x9Cnow\xE2\x80\x9D\r\n");
   start({120, 40});
   app->Mailer().SetClock(packet_test::FixedTime);
   app->Mailer().Settings.UserId = "SAMPLE USER";
@@ -45,12 +45,16 @@ TEST_F(PreviewWindowTest, ShowsTheMessageWithItsTooWideColumnsMarked) {
       "#TEXT# ",
       "Bookkeeper needed. ",
       wide + " ",
+      "Caf\x82 \"now\" ",
       "#DBEND# ",
       "Posted QUORVEN@(555) 555-0142#DBPOST# ",
   };
   EXPECT_EQ(w->Rows(), rows);
   app->refresh();
   EXPECT_TRUE(screen->contains("Preview of the message")) << shown();
+  // Code page 437 shows as its characters; the stand-ins are what is sent.
+  EXPECT_TRUE(screen->contains("Caf\xC3\xA9 \"now\" ")) << shown();
+  EXPECT_TRUE(screen->contains("\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80")) << shown();
   const std::optional<TPoint> at = screen->findText(wide.substr(0, 78));
   ASSERT_TRUE(at.has_value()) << shown();
   // Columns 1 to 79 of the line as the text, the rest in the marked colour.
