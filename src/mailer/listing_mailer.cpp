@@ -9,7 +9,11 @@
 namespace mailer {
 
 TListingMailer::TListingMailer(Reporter report, std::string profile)
-    : TListingSender(std::move(report), std::move(profile)) {}
+    : TListingSender(std::move(report), std::move(profile)) {
+  // The screen does not stand still while another send holds the folder: it
+  // says so at once, and the user tries again.
+  SetLockWait(kScreenLockWait);
+}
 
 std::unique_ptr<tv::TDialog> TListingMailer::MakeDeliveryDialog() { return NewDeliveryDialog(); }
 

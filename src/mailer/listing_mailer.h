@@ -3,6 +3,7 @@
 // (listing_sender.h) with the delivery dialog that edits its settings, and
 // failures told in error boxes by default.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,10 @@
 #include "tv/dialogs/dialog.h"
 
 namespace mailer {
+
+// How long a send from the screen waits for another send into the same
+// folder before it says that one is writing.
+inline constexpr std::chrono::milliseconds kScreenLockWait{300};
 
 class TListingMailer : public TListingSender {
  public:

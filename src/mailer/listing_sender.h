@@ -13,6 +13,7 @@
 // with CancelPacket() to roll the whole batch back (and ClosePacketOrRollBack()
 // to roll it back also when it cannot be packed).
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -148,6 +149,8 @@ class TListingSender {
   // The archivers as found by Init.
   const packet::PackerConfig& PackerConfig() const { return packer_config_; }
   const packet::ReplyPacket& Packet() const { return packet_; }
+  // How long OpenPacket waits for another send into the same folder.
+  void SetLockWait(std::chrono::milliseconds wait) { packet_.SetLockWait(wait); }
   // The profile file of the run; empty when there is none.
   const std::string& Profile() const { return profile_; }
   // What of the profile was not taken at Init, in the order of its lines.

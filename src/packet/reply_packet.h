@@ -32,6 +32,13 @@
 
 namespace packet {
 
+// The most messages a packet holds: their logical number is 16 bits.
+inline constexpr std::uint32_t kMaxPacketMessages = 0xFFFF;
+
+// "A batch of 66000 listings would pass 65535 messages, as many as a packet
+// can number.": the refusal of a batch that no packet could hold.
+Status BatchTooLarge(std::size_t count);
+
 class ReplyPacket {
  public:
   // config must outlive the packet; make_file makes the file interface of
@@ -78,6 +85,9 @@ class ReplyPacket {
   void SetLockWait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
   // Messages in the file so far: the logical number of the last header.
   std::uint16_t MsgCounter() const { return msg_counter_; }
+  // Ok when count more messages fit the open packet's numbering; kFull,
+  // saying how many it holds, when they would pass kMaxPacketMessages.
+  Status RoomFor(std::size_t count) const;
   // Body records of the message whose header was written last.
   std::uint16_t BodyBlocks() const { return body_blocks_; }
   // Messages that a failed earlier pack had left beside the archive and

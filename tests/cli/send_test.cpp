@@ -353,6 +353,34 @@ TEST_F(SendTest, MissingZipIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(PacketFiles(), std::vector<std::string>{});
 }
 
+// The count is known before anything is read: a batch that no packet, or
+// not this one, could number is refused at once, never after a look for
+// each listing in the packet.
+TEST_F(SendTest, ABatchThatWouldPassThePacketsNumberingIsRefusedFirst) {
+  std::vector<std::string> words = {"send", "--user", "U"};
+  for (int i = 0; i < 66'000; ++i) words.push_back("missing" + std::to_string(i) + ".job");
+  CliRun run = RunCli(words);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tarvik: A batch of 66000 listings would pass 65535 messages, as many as a packet can number. "
+                     "Nothing was sent.\n");
+
+  const std::string one_message = packet_test::MessageFileImage("DALVEX", {1}).substr(128);
+  std::string many = packet_test::MessageFileImage("DALVEX", {});
+  for (int i = 0; i < 65'530; ++i) many += one_message;
+  WriteFile("DALVEX.MSG", many);
+  words = {"send", "--user", "U", "--again"};
+  for (int i = 0; i < 10; ++i) {
+    WriteFile("same" + std::to_string(i) + ".job", "Bookkeeper needed.\r\n");
+    words.push_back("same" + std::to_string(i) + ".job");
+  }
+  run = RunCli(words);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tarvik: DALVEX.MSG holds 65530 messages; 10 more would pass 65535, as many as a packet can "
+                     "number. Nothing was sent.\n");
+  EXPECT_EQ(ReadFile("DALVEX.MSG"), many);
+  EXPECT_EQ(PacketFiles(), std::vector<std::string>{"DALVEX.MSG"});
+}
+
 TEST_F(SendTest, DamagedMessageFileIsRefusedAndLeftAlone) {
   WriteFile("a.job", "Bookkeeper needed.\r\n");
   std::string damaged = packet_test::MessageFileImage("DALVEX", {2, 3});

@@ -61,6 +61,10 @@ int Fail(tv::Output& err, const packet::Status& status) {
 int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Output& out,
               tv::Output& err, const mailer::TListingSender::Clock& clock, bool& packed) {
   packed = false;
+  // Before anything is read: a batch that no packet could number.
+  if (args.operands.size() > packet::kMaxPacketMessages) {
+    return Refuse(err, {packet::BatchTooLarge(args.operands.size()).text + " Nothing was sent."});
+  }
   std::vector<packet::Status> missing;
   mailer::TListingSender mailer([&missing](const packet::Status& s) { missing.push_back(s); }, profile);
   mailer.SetClock(clock);
@@ -84,6 +88,12 @@ int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Outpu
   if (!problems.empty()) return Refuse(err, problems);
 
   if (!mailer.OpenPacket()) return Fail(err, mailer.PacketStatus());
+  // Before any listing is looked for in the packet: a batch that would pass
+  // the packet's numbering.
+  if (const packet::Status room = mailer.Packet().RoomFor(listings.size()); !room.ok()) {
+    mailer.CancelPacket();
+    return Refuse(err, {room.text + " Nothing was sent."});
+  }
   const mailer::Repeat repeat = args.Has("--again") ? mailer::Repeat::kSendAgain : mailer::Repeat::kRefuse;
   const std::uint32_t held_before = mailer.Packet().MsgCounter();
   std::vector<std::string> lines;
