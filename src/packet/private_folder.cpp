@@ -95,6 +95,9 @@ void RemoveLeftoverFolders() {
     struct stat folder {};
     struct stat mark {};
     if (::lstat(name.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) continue;
+    // An empty one (killed between its making and its mark, or after its
+    // mark went) goes as it is: rmdir removes nothing but an empty folder.
+    if (::rmdir(name.c_str()) == 0) continue;
     if (::lstat((name + "/" + std::string(kMark)).c_str(), &mark) != 0 || !S_ISREG(mark.st_mode)) continue;
     // One that stays is tried again by the next change.
     RemovePrivateFolder(name);

@@ -3,8 +3,8 @@
 // packet: ".tarvik-<ID>-XXXXXX" (mkdtemp's six characters), marked as this
 // program's by the file ".tarvik-private" inside it. Only such a folder,
 // with exactly that name and its mark, is ever removed as a leftover, and
-// only file by file: a folder in it, or one without the mark, stays, and
-// nothing else in the user's folder is touched.
+// only file by file: a folder in it, or one without the mark, stays (but
+// for an empty one), and nothing else in the user's folder is touched.
 
 #include <string>
 #include <string_view>
@@ -25,7 +25,8 @@ bool RemovePrivateFolder(const std::string& folder);
 bool IsPrivateFolderName(std::string_view name);
 
 // The private folders that changes killed before their end left in the
-// current folder: every marked one. The caller holds the folder lock, so
+// current folder: every marked one, and every empty one of that name (a
+// change killed before its mark). The caller holds the folder lock, so
 // none of them is in use.
 void RemoveLeftoverFolders();
 

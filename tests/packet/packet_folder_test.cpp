@@ -101,7 +101,9 @@ TEST_F(PacketFolderTest, OnlyMarkedPrivateFoldersAreRemovedAndOnlyFileByFile) {
     fs::create_directory(name);
     WriteFile(name + "/notes.txt", "mine");
   }
-  // A marked one as a killed send leaves it, and one with a folder inside.
+  // An empty one, as a send killed before its mark leaves it; a marked one
+  // as a killed send leaves it, and one with a folder inside.
+  fs::create_directory(".tarvik-DALVEX-Empty1");
   std::string left, nested;
   ASSERT_TRUE(MakePrivateFolder("DALVEX", "DALVEX.MSG", left).ok());
   WriteFile(left + "/DALVEX.MSG", "half");
@@ -117,6 +119,7 @@ TEST_F(PacketFolderTest, OnlyMarkedPrivateFoldersAreRemovedAndOnlyFileByFile) {
     EXPECT_EQ(ReadFile(name + "/notes.txt"), "mine") << name;
   }
   EXPECT_FALSE(fs::exists(left));
+  EXPECT_FALSE(fs::exists(".tarvik-DALVEX-Empty1"));
   EXPECT_EQ(ReadFile(nested + "/inner/keep.txt"), "not made here");
   EXPECT_FALSE(fs::exists(nested + "/OTHER.MSG"));
 
