@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "mailer/cp437_form_validator.h"
 #include "mailer/delivery_fields.h"
 #include "mailer/labelled_field.h"
 #include "tv/controls/check_boxes.h"
@@ -22,10 +23,13 @@ std::unique_ptr<tv::TDialog> NewDeliveryDialog() {
       std::vector<std::string>{"Directly to QUORVEN BBS", "Home BBS (only if on VESKA)"}));
   dialog->insert(std::make_unique<tv::TLabel>(tv::TRect(2, 1, 21, 2), "~S~end where:", send_where));
 
-  // In the record's order, which the dialog's data exchange follows.
+  // In the record's order, which the dialog's data exchange follows. Each
+  // line's final test refuses, under the field's name, a character that the
+  // packet's code page lacks, then asks the field's own rule.
   for (const TextField* field : kTextFields) {
-    auto line = std::make_unique<tv::TInputLine>(tv::TRect(0, 0, 0, 0), field->capacity,
-                                                 field->validator != nullptr ? field->validator() : nullptr);
+    auto line = std::make_unique<tv::TInputLine>(
+        tv::TRect(0, 0, 0, 0), field->capacity,
+        std::make_unique<TCp437FormValidator>(FieldName(*field), field->validator != nullptr ? field->validator() : nullptr));
     if (field->validate_on_leave) line->options |= tv::ofValidate;
     InsertLabelledField(*dialog, field->label, std::move(line), static_cast<int>(field->capacity) + 2, field->row,
                         field->column);

@@ -1,7 +1,6 @@
 #include "mailer/delivery_fields.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "packet/packet_name.h"
 #include "text/codepage.h"
@@ -31,14 +30,25 @@ const TextField* TextFieldNamed(std::string_view name) {
   return found == kTextFields.end() ? nullptr : *found;
 }
 
+std::string FieldName(const TextField& field) {
+  std::string name;
+  for (const char c : field.label) {
+    if (c != '~') name.push_back(c);
+  }
+  while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
+  return name;
+}
+
 std::string CheckGivenText(const TextField& field, std::string& text) {
   if (std::string refusal = text::cp437Refusal(text); !refusal.empty()) return refusal;
-  std::optional<std::string> bytes = text::utf8ToCp437(text);
-  if (packet::HoldsControl(*bytes)) return "the value holds a control character";
-  if (bytes->size() > field.capacity) return "at most " + std::to_string(field.capacity) + " characters";
-  if (std::string problem = ValidatorProblem(field, *bytes, true); !problem.empty()) return problem;
-  text = std::move(*bytes);
-  return {};
+  if (packet::HoldsControl(text)) return "the value holds a control character";
+  if (text.size() > field.capacity) {
+    std::string limit = "at most " + std::to_string(field.capacity) + " characters";
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) limit += " (" + std::to_string(field.capacity) + " bytes of UTF-8, in which a letter beyond ASCII takes two or three)";
+    return limit;
+  }
+  return ValidatorProblem(field, text, true);
 }
 
 std::string CheckHeldText(const TextField& field, std::string_view text) {

@@ -125,12 +125,17 @@ static_assert(TextFieldsFollowTheRecord(), "kTextFields must run in the record's
 // The field whose profile key is name, or nullptr.
 const TextField* TextFieldNamed(std::string_view name);
 
+// The field's name as its label shows it, without the hot letter's marks,
+// the colon and the spaces after it: "Home BBS".
+std::string FieldName(const TextField& field);
+
 // What is wrong with text given for field from outside the dialog (UTF-8),
-// or empty when nothing is. The text must be one that code page 437 can hold,
-// without control characters and within the field's capacity, that typing
-// could have produced, and that passes the field's final test; the message
-// is the validator's own where it has one. When nothing is wrong, text has
-// become the code page 437 text that the field would hold, completed as
+// or empty when nothing is. The text must hold only characters that code
+// page 437 has (the packet carries the settings in it), no control
+// character, no more bytes than the field's capacity, be one that typing
+// could have produced, and pass the field's final test; the message is the
+// validator's own where it has one. When nothing is wrong, text is what the
+// field would hold (UTF-8, as the dialog's fields hold it), completed as
 // typing completes it.
 std::string CheckGivenText(const TextField& field, std::string& text);
 // What the field's final test says of the text it holds, or empty.

@@ -16,7 +16,6 @@
 #include "fs/user_file.h"
 #include "mailer/delivery_fields.h"
 #include "packet/regular_file.h"
-#include "text/codepage.h"
 #include "text/control_escape.h"
 
 namespace mailer {
@@ -154,7 +153,7 @@ std::string ProfileText(const TDeliverySettings& settings, const SpellingSetting
     // A value that reading would refuse (the user ID before any delivery
     // dialog was confirmed, saved with other settings) is left out: the next
     // run keeps the same default without a report of it.
-    const std::string value = text::cp437ToUtf8(field->get(settings));
+    const std::string value(field->get(settings));
     if (std::string checked = value; !CheckGivenText(*field, checked).empty()) continue;
     text.append(field->name).append(" = \"").append(value).append("\"\n");
   }

@@ -2,7 +2,9 @@
 // The delivery settings of the run, and at the same time the delivery
 // dialog's data record: its fields follow the order of the dialog's
 // data-carrying controls, with their widths (16-bit words and counted strings
-// of a length byte and N characters), packed without padding.
+// of a length byte and N bytes), packed without padding. The texts are UTF-8,
+// as the dialog's input lines hold them, of characters that code page 437
+// has: the packet carries them in it.
 
 #include <cstddef>
 #include <cstdint>

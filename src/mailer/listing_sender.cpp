@@ -65,6 +65,17 @@ std::string ListingAsCp437(const char* Text1, std::uint16_t Len1, const char* Te
   return cp437;
 }
 
+// A setting as the packet carries it: in code page 437, within the
+// setting's capacity (which the buffer's room counts on). The settings hold
+// only characters that the code page has; another would go as its stand-in.
+template <std::size_t N>
+std::string WireForm(const tv::CountedString<N>& setting) {
+  std::string bytes;
+  text::Cp437Writer().append(bytes, setting.view());
+  if (bytes.size() > N) bytes.resize(N);
+  return bytes;
+}
+
 }  // namespace
 
 packet::Status CheckListingLength(std::size_t length) {
@@ -164,8 +175,9 @@ packet::Status TListingSender::Compose(const char* Text1, std::uint16_t Len1, co
   const std::string time = packet::TimeStamp(now);
   // A QWK status of "*" marks a private message and a space a public one.
   const char* status = (Settings.MsgFlags & kPublicMessage) != 0 ? " " : "*";
+  const std::string from = WireForm(Settings.UserId);
   const packet::MessageHeader header{.to = ToName.view(),
-                                     .from = Settings.UserId.view(),
+                                     .from = from,
                                      .subject = Subject.view(),
                                      .status = status,
                                      .body_length = body_length,
@@ -229,9 +241,9 @@ std::uint16_t TListingSender::ComposeBody(const char* Text1, std::uint16_t Len1,
   out = Append(out, kEndTag);
   out = Append(out, kLineEnd);
   out = Append(out, kPostedPrefix);
-  out = Append(out, Settings.HomeBbs.view());
+  out = Append(out, WireForm(Settings.HomeBbs));
   out = Append(out, kPhoneSeparator);
-  out = Append(out, Settings.BbsPhone.view());
+  out = Append(out, WireForm(Settings.BbsPhone));
   out = Append(out, kPostTag);
   out = Append(out, kLineEnd);
   *out = '\0';

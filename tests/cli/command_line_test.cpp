@@ -109,6 +109,8 @@ TEST_F(DeliveryOptions, InvalidValuesAreRefusedWithTheFieldsMessages) {
       {{"--user", "NO\u00A0BREAK"}, "--user: \"\u00A0\" has no code page 437 form."},
       {{"--user", "bad \xC3"}, "--user: the text is not valid UTF-8."},
       {{"--home", k21}, "--home: at most 20 characters"},
+      {{"--home", "Caf\u00E9 \u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9"},
+       "--home: at most 20 characters (20 bytes of UTF-8, in which a letter beyond ASCII takes two or three)"},
       {{"--phone", "(555) 55"}, "--phone: Input does not conform to picture: (###) ###-####"},
       {{"--phone", "555-555-0142"}, "--phone: Input does not conform to picture: (###) ###-####"},
       {{"--phone", "(555) 555-01423"}, "--phone: at most 14 characters"},

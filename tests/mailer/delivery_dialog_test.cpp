@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "headless_mailer.h"
+#include "mailer/cp437_form_validator.h"
 #include "mailer/delivery_fields.h"
 #include "mailer/labelled_field.h"
 #include "mailer/non_blank_validator.h"
@@ -198,8 +199,18 @@ TEST_F(DeliveryDialogTest, LayoutAndOrder) {
   EXPECT_EQ(ok->command, tv::cmOK);
   EXPECT_EQ(ok->flags, tv::bfDefault);
 
-  // Validators: what each field refuses.
-  auto validator = [&](std::size_t i) { return dynamic_cast<tv::TInputLine*>(order[i])->validator(); };
+  // Validators: what each field refuses. Every field refuses, under its
+  // name, a character the packet's code page lacks, then asks its own rule.
+  const std::pair<std::size_t, const char*> names[] = {
+      {2, "Home BBS"}, {4, "BBS Telephone"}, {6, "Your User ID"}, {8, "BBS QWK Name"}, {10, "BBS CoNference #"}};
+  for (const auto& [i, name] : names) {
+    auto* form = dynamic_cast<TCp437FormValidator*>(dynamic_cast<tv::TInputLine*>(order[i])->validator());
+    ASSERT_NE(form, nullptr) << name;
+    EXPECT_EQ(form->field(), name);
+  }
+  auto validator = [&](std::size_t i) {
+    return static_cast<TCp437FormValidator*>(dynamic_cast<tv::TInputLine*>(order[i])->validator())->rule();
+  };
   EXPECT_EQ(validator(2), nullptr);
   auto* phone = dynamic_cast<tv::TPXPictureValidator*>(validator(4));
   ASSERT_NE(phone, nullptr);
@@ -379,6 +390,35 @@ TEST_F(DeliveryDialogTest, QwkNameTheSendWouldRefuseIsRefusedOnOk) {
     mailer->Settings = before;
   }
   EXPECT_TRUE(DirectoryEmpty());
+}
+
+TEST_F(DeliveryDialogTest, AnyCharacterIsTypedButOnlyCodePage437OnesAreConfirmed) {
+  ConfirmUserId();
+  auto refused = [](const char* field, const char* character) {
+    // The box breaks the sentence where it must.
+    return Refusal{"Error", {std::string(field) + ": \"" + character + "\" has no", "code page 437"}, std::nullopt};
+  };
+  struct Case {
+    tv::KeyCode hot;
+    Control field;
+    const char* typed;
+    std::optional<Refusal> refusal;
+  } cases[] = {
+      {tv::kbAltH, Control::kHomeBbs, "Sam \U0001F600 Lee", refused("Home BBS", "\U0001F600")},
+      {tv::kbAltH, Control::kHomeBbs, "\u0141\u00F3d\u017A BBS", refused("Home BBS", "\u0141")},
+      {tv::kbAltH, Control::kHomeBbs, "\u201CBest\u201D", refused("Home BBS", "\u201C")},
+      {tv::kbAltU, Control::kUserId, "Ren\u00E9e \u03B2", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const TDeliverySettings before = mailer->Settings;
+    const bool confirmed = TypeAndConfirm(c.hot, c.field, c.typed, c.refusal);
+    EXPECT_EQ(confirmed, !c.refusal.has_value());
+    if (confirmed) {
+      EXPECT_EQ(mailer->Settings.UserId.view(), c.typed);  // kept as typed, in UTF-8
+    }
+    mailer->Settings = before;
+  }
 }
 
 TEST_F(DeliveryDialogTest, TelephoneEmptyOrWhole) {

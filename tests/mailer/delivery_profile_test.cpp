@@ -27,7 +27,7 @@ using packet_test::WriteFile;
 TDeliverySettings Remembered() {
   TDeliverySettings s;
   s.SendWhere = 1;
-  s.HomeBbs = "Caf\x82 ; # \"Nord\"  ";  // code page 437 e-acute, INI's comment marks, quotes, end spaces
+  s.HomeBbs = "Caf\u00E9 ; # \"Nord\"  ";  // e-acute, INI's comment marks, quotes, end spaces
   s.BbsPhone = "(555) 555-0199";
   s.UserId = " Pat Doe";
   s.QwkName = "RIVER";

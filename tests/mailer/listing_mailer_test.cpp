@@ -116,6 +116,19 @@ TEST_F(ListingMailerTest, SettingsReachTheHeader) {
   EXPECT_EQ(Field(headers[1], HeaderField::kLogicalNumber), std::string("\x02\x00", 2));
 }
 
+TEST_F(ListingMailerTest, TheSettingsGoInCodePage437) {
+  // The settings hold UTF-8, as the dialog's fields do; the packet carries
+  // the same bytes as it did when they held code page 437.
+  mailer_.Settings.UserId = "CAF\u00C9 M\u00DCLLER \u03B2";
+  mailer_.Settings.HomeBbs = "Caf\u00E9 BBS";
+  Send(kListing);
+  ASSERT_TRUE(reports_.empty()) << reports_[0];
+  const std::vector<packet::Record> headers = ArchivedHeaders();
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(Field(headers[0], HeaderField::kFrom), "CAF\x90 M\x9ALLER \xE1" + std::string(12, ' '));
+  EXPECT_NE(UnzipMember("DALVEX.REP", "DALVEX.MSG").find("Posted Caf\x82 BBS@"), std::string::npos);
+}
+
 TEST_F(ListingMailerTest, SendWhereChangesNothingInTheMessage) {
   Send(kListing);
   const std::string first = UnzipMember("DALVEX.REP", "DALVEX.MSG");
