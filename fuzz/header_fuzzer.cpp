@@ -15,9 +15,10 @@ namespace {
 using packet::HeaderField;
 
 constexpr HeaderField kAllFields[] = {
-    HeaderField::kStatus,   HeaderField::kConference, HeaderField::kDate,         HeaderField::kTime,
-    HeaderField::kTo,       HeaderField::kFrom,       HeaderField::kSubject,      HeaderField::kPassword,
-    HeaderField::kRefNumber, HeaderField::kBlockCount, HeaderField::kActive,      HeaderField::kConfBinary,
+    HeaderField::kStatus,        HeaderField::kConference, HeaderField::kDate,
+    HeaderField::kTime,          HeaderField::kTo,         HeaderField::kFrom,
+    HeaderField::kSubject,       HeaderField::kPassword,   HeaderField::kRefNumber,
+    HeaderField::kBlockCount,    HeaderField::kActive,     HeaderField::kConfBinary,
     HeaderField::kLogicalNumber, HeaderField::kNetworkTag,
 };
 

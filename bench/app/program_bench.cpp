@@ -59,9 +59,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
-void BM_TmuxBaseline(benchmark::State& state) {
-  TimeUntilShown(state, {TARVIK_BINARY, "--version"}, {"Tarvik 1.00"});
-}
+void BM_TmuxBaseline(benchmark::State& state) { TimeUntilShown(state, {TARVIK_BINARY, "--version"}, {"Tarvik 1.00"}); }
 BENCHMARK(BM_TmuxBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // VmHWM or VmRSS of process pid, in KiB.
@@ -84,8 +82,8 @@ void BM_PeakMemoryFiveListings(benchmark::State& state) {
     // Five listings of 3,000 bytes, each line naming its file.
     for (int i = 1; i <= 5; ++i) {
       std::ofstream out(server.folder() + "/listing" + std::to_string(i) + ".job", std::ios::binary);
-      for (int line = 0; line < 60; ++line) out << "Listing " << i << " line " << (line < 10 ? "0" : "") << line
-                                               << " of a job offer....\r\n";
+      for (int line = 0; line < 60; ++line)
+        out << "Listing " << i << " line " << (line < 10 ? "0" : "") << line << " of a job offer....\r\n";
     }
     if (!server.Start("p", {TARVIK_BINARY}) || !server.WaitFor("p", {"posted free."})) {
       state.SkipWithError("the program did not start");

@@ -41,8 +41,8 @@ std::optional<std::string> TmuxServer::Run(std::vector<std::string> args) {
 }
 
 bool TmuxServer::Start(const std::string& name, const std::vector<std::string>& argv) {
-  std::vector<std::string> args = {"new-session", "-d", "-s", name, "-x", "80", "-y", "25", "-c", folder_,
-                                   "-e", "TERM=xterm-256color", "-e", "LANG=C.UTF-8",
+  std::vector<std::string> args = {"new-session", "-d", "-s", name, "-x", "80", "-y", "25", "-c", folder_, "-e",
+                                   "TERM=xterm-256color", "-e", "LANG=C.UTF-8",
                                    // Settings and recovery files of the bench's own, never the user's.
                                    "-e", "HOME=" + folder_, "-e", "XDG_STATE_HOME=" + folder_ + "/state", "--"};
   args.insert(args.end(), argv.begin(), argv.end());
@@ -70,9 +70,7 @@ void TmuxServer::Keys(const std::string& name, const std::vector<std::string>& k
   Run(args);
 }
 
-void TmuxServer::Type(const std::string& name, const std::string& text) {
-  Run({"send-keys", "-t", name, "-l", text});
-}
+void TmuxServer::Type(const std::string& name, const std::string& text) { Run({"send-keys", "-t", name, "-l", text}); }
 
 int TmuxServer::PanePid(const std::string& name) {
   return std::stoi(Run({"display-message", "-p", "-t", name, "#{pane_pid}"}).value_or("0"));

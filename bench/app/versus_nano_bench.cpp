@@ -55,8 +55,8 @@ class Folder {
 void WriteListing(const std::string& file, int lines = 400, std::size_t width = 60) {
   std::string text;
   for (int line = 0; line < lines; ++line) {
-    std::string words = "Line " + std::to_string(line) + (line % 8 == 7 ? " needle" : " of a job offer") +
-                        " with words to fill it";
+    std::string words =
+        "Line " + std::to_string(line) + (line % 8 == 7 ? " needle" : " of a job offer") + " with words to fill it";
     words.resize(width, '.');
     text += words + "\n";
   }
@@ -118,14 +118,13 @@ struct EditorKeys {
   std::vector<std::string> line_start, type, backspace, line_end, page_down, search, replace_all;
 };
 
-const char* const kEdits[] = {"type_at_start", "backspace_at_start", "type_at_end", "backspace_at_end",
-                              "page_down", "search", "replace_all"};
+const char* const kEdits[] = {"type_at_start", "backspace_at_start", "type_at_end", "backspace_at_end", "page_down",
+                              "search",        "replace_all"};
 
 const std::string kDown = "\x1bOB", kHome = "\x1bOH", kEnd = "\x1bOF", kPgDn = "\x1b[6~";
 
 // The bytes of the first frame and of every edit.
-std::vector<std::size_t> Drive(const std::vector<std::string>& argv, const EditorKeys& keys,
-                               const Folder& folder) {
+std::vector<std::size_t> Drive(const std::vector<std::string>& argv, const EditorKeys& keys, const Folder& folder) {
   e2e::PtyProgram program(argv, folder.path(), Environment(folder));
   std::vector<std::size_t> bytes;
   bytes.push_back(program.ReadUntilQuiet(milliseconds(300)).size());

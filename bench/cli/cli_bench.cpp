@@ -43,8 +43,7 @@ void BM_SendProcessVsBareArchivers(benchmark::State& state) {
   m.Settings.UserId = "BENCH USER";
   bench::MakeMessages(m, static_cast<int>(state.range(0)));
   WriteAll("listing.job", Listing(300));
-  const std::vector<std::string> send = {"send", "--user", "BENCH USER", "--again", "--no-profile",
-                                         "listing.job"};
+  const std::vector<std::string> send = {"send", "--user", "BENCH USER", "--again", "--no-profile", "listing.job"};
   bench::CompareWithBareArchivers(state, m.PackerConfig(), bench::ReadAll("DALVEX.REP"), [&] {
     const packet::RunResult run = packet::RunProgram(TARVIK_EXECUTABLE, send);
     return run.ok() ? packet::Status::Ok()

@@ -37,8 +37,7 @@ std::string Utf8Listing() {
 
 struct ListingFile {
   ListingFile(const std::string& name, const std::string& bytes)
-      : path(std::filesystem::temp_directory_path() /
-             ("listing_bench_" + std::to_string(::getpid()) + "_" + name)) {
+      : path(std::filesystem::temp_directory_path() / ("listing_bench_" + std::to_string(::getpid()) + "_" + name)) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
   ~ListingFile() { std::filesystem::remove(path); }

@@ -39,12 +39,7 @@ void BM_SendVsBareArchivers(benchmark::State& state) {
     return m.Deliver(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
   });
 }
-BENCHMARK(BM_SendVsBareArchivers)
-    ->Arg(10)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+BENCHMARK(BM_SendVsBareArchivers)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // A send into 60,000 messages takes about half a second a side: enough
 // iterations for a median that one slow run does not move.
 BENCHMARK(BM_SendVsBareArchivers)->Arg(60000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(8.0);
@@ -59,8 +54,8 @@ void BM_WalkAndAppend(benchmark::State& state) {
   packet::PackerConfig none;
   packet::ReplyPacket reply(none);
   const std::string body = Listing(300) + std::string(127, ' ');
-  const packet::MessageHeader header{.to = "QUORVEN", .from = "BENCH", .status = " ",
-                                     .body_length = 300, .conference = 3};
+  const packet::MessageHeader header{
+      .to = "QUORVEN", .from = "BENCH", .status = " ", .body_length = 300, .conference = 3};
   for (auto _ : state) {
     packet::Status s = reply.OpenReplyPacket("DALVEX");
     if (s.ok()) s = reply.WriteMessageHeader(header);

@@ -10,8 +10,8 @@
 
 #include "packet/message_header.h"
 #include "packet/message_walker.h"
-#include "packet/regular_file.h"
 #include "packet/packet_archive.h"
+#include "packet/regular_file.h"
 #include "packet/run_program.h"
 
 namespace bench {
@@ -54,8 +54,8 @@ void MakeMessages(mailer::TListingSender& m, int count) {
   const std::string text = Listing(300);
   if (!m.OpenPacket()) std::abort();
   for (int i = 0; i < count; ++i) {
-    const packet::Status s = m.AppendListing(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0,
-                                             mailer::Repeat::kSendAgain);
+    const packet::Status s =
+        m.AppendListing(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0, mailer::Repeat::kSendAgain);
     if (!s.ok()) std::abort();
   }
   m.ClosePacket();
@@ -75,7 +75,8 @@ void MakeRepeatedMessages(const packet::PackerConfig& config, int copies) {
   // Each header numbered by its position, as a writer numbers them.
   std::uint32_t position = 0;
   packet::SkipToMessage(msg, "DALVEX.MSG", [&](const packet::MessageEntry& m) {
-    const std::size_t at = std::size_t{m.record} * packet::kRecordSize + packet::Span(packet::HeaderField::kLogicalNumber).offset;
+    const std::size_t at =
+        std::size_t{m.record} * packet::kRecordSize + packet::Span(packet::HeaderField::kLogicalNumber).offset;
     ++position;
     msg[at] = static_cast<char>(position & 0xFF);
     msg[at + 1] = static_cast<char>((position >> 8) & 0xFF);
@@ -97,8 +98,8 @@ void RunBareArchivers(const packet::PackerConfig& config) {
   packet::RunProgram(config.ZipPath, packet::CommandArguments(config.PackCmd, "DALVEX"));
 }
 
-void CompareWithBareArchivers(benchmark::State& state, const packet::PackerConfig& config,
-                              const std::string& rep, const std::function<packet::Status()>& operation) {
+void CompareWithBareArchivers(benchmark::State& state, const packet::PackerConfig& config, const std::string& rep,
+                              const std::function<packet::Status()>& operation) {
   using Clock = std::chrono::steady_clock;
   // Each run starts from the same archive alone; the order alternates, so
   // that neither side always follows the other's writes.

@@ -63,8 +63,8 @@ void UnpackMessageFile(const packet::PackerConfig& config);
 // bare_ms and ours_ms, the median bare run and operation, and ratio, the
 // one over the other (medians, as the machine's other work puts outliers
 // on both sides).
-void CompareWithBareArchivers(benchmark::State& state, const packet::PackerConfig& config,
-                              const std::string& rep, const std::function<packet::Status()>& operation);
+void CompareWithBareArchivers(benchmark::State& state, const packet::PackerConfig& config, const std::string& rep,
+                              const std::function<packet::Status()>& operation);
 
 // The middle value (the upper of the two middle ones); 0 for none.
 double Median(std::vector<double> values);

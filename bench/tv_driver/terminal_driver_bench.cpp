@@ -127,8 +127,7 @@ void BM_FullFlush(benchmark::State& state) {
     written += terminal.bytes() - before;
     state.ResumeTiming();
   }
-  state.counters["bytes_per_flush"] =
-      static_cast<double>(written) / static_cast<double>(state.iterations());
+  state.counters["bytes_per_flush"] = static_cast<double>(written) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FullFlush)->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMicrosecond);
 

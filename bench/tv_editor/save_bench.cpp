@@ -57,8 +57,8 @@ void BM_WriteAndRenameWithoutSync(benchmark::State& state) {
   const std::string temporary = folder.listing + ".new";
   for (auto _ : state) {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::close(fd) != 0 || ::rename(temporary.c_str(), folder.listing.c_str()) != 0) {
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::close(fd) != 0 ||
+        ::rename(temporary.c_str(), folder.listing.c_str()) != 0) {
       state.SkipWithError("write failed");
     }
   }

@@ -32,13 +32,13 @@ inline constexpr tv::Command cmNewFromTemplate = 132;
 // Options | Options...
 inline constexpr tv::Command cmEditorOptions = 135;
 
-inline constexpr std::array kAppCommands{cmShowClipboard, cmPrint,         cmPacketContents, cmHelpInfo,
-                                         cmAbout,         cmBrowseDocs,    cmToggleVideo,    cmViewMessage,
+inline constexpr std::array kAppCommands{cmShowClipboard,   cmPrint,           cmPacketContents, cmHelpInfo,
+                                         cmAbout,           cmBrowseDocs,      cmToggleVideo,    cmViewMessage,
                                          cmWithdrawMessage, cmNewFromTemplate, cmEditorOptions};
 
-inline constexpr auto kProgramCommands = tv::JoinCommands(
-    tv::kStandardCommands, tv::kEditorCommands, tv::kFileDialogCommands, tv::kFileListCommands,
-    tv::kDirListCommands, listing::kListingCommands, kAppCommands);
+inline constexpr auto kProgramCommands =
+    tv::JoinCommands(tv::kStandardCommands, tv::kEditorCommands, tv::kFileDialogCommands, tv::kFileListCommands,
+                     tv::kDirListCommands, listing::kListingCommands, kAppCommands);
 static_assert(tv::AllDistinct(kProgramCommands), "two commands of the program have the same code");
 
 }  // namespace app

@@ -47,35 +47,33 @@ void RunInfoDialog(std::string_view title, tv::TPoint size, const std::vector<Te
 }  // namespace
 
 void ShowWelcome() {
-  RunInfoDialog("Welcome to Tarvik", {40, 16},
-                {{tv::TRect(4, 2, 36, 13),
-                  Centred({"This program helps you create", "and mail Job Listings to", "QUORVEN.", "",
-                           "QUORVEN is a BBS that", "specializes in helping people", "find work.", "",
-                           "Job/Contract listings may be", "posted free."})}},
-                tv::TRect(15, 13, 25, 15));
+  RunInfoDialog(
+      "Welcome to Tarvik", {40, 16},
+      {{tv::TRect(4, 2, 36, 13),
+        Centred({"This program helps you create", "and mail Job Listings to", "QUORVEN.", "", "QUORVEN is a BBS that",
+                 "specializes in helping people", "find work.", "", "Job/Contract listings may be", "posted free."})}},
+      tv::TRect(15, 13, 25, 15));
 }
 
 void ShowAbout() {
-  RunInfoDialog("About Tarvik", {40, 14},
-                {{tv::TRect(4, 2, 36, 5),
-                  Centred({mailer::kProgramVersion, "Creates and Mails Job Listings", "To QUORVEN"})}},
-                tv::TRect(15, 8, 25, 10));
+  RunInfoDialog(
+      "About Tarvik", {40, 14},
+      {{tv::TRect(4, 2, 36, 5), Centred({mailer::kProgramVersion, "Creates and Mails Job Listings", "To QUORVEN"})}},
+      tv::TRect(15, 8, 25, 10));
 }
 
 void ShowHelpInfo() {
   const std::string phone_line = "directly at " + packet::ServicePhoneSpaced();
-  RunInfoDialog("What Tarvik Does", {50, 19},
-                {{tv::TRect(4, 1, 46, 6),
-                  Centred({"This program helps you prepare", "Job advertisments and send them",
-                           "to QUORVEN, where they may be", "listed for free", "in our Jobs Database"}) +
-                      '\r'},
-                 {tv::TRect(4, 9, 46, 15),
-                  Centred({"You can send us this listing via", "your local BBS, provided it is", "part of VESKA.",
-                           "Or you can call QUORVEN", phone_line})},
-                 {tv::TRect(4, 15, 46, 18),
-                  Centred({"F3 to enter text for listing", "F9 to produce mail packet.",
-                           "Use menu Help/Browse to view documentation"})}},
-                tv::TRect(20, 7, 30, 9));
+  RunInfoDialog(
+      "What Tarvik Does", {50, 19},
+      {{tv::TRect(4, 1, 46, 6), Centred({"This program helps you prepare", "Job advertisments and send them",
+                                         "to QUORVEN, where they may be", "listed for free", "in our Jobs Database"}) +
+                                    '\r'},
+       {tv::TRect(4, 9, 46, 15), Centred({"You can send us this listing via", "your local BBS, provided it is",
+                                          "part of VESKA.", "Or you can call QUORVEN", phone_line})},
+       {tv::TRect(4, 15, 46, 18), Centred({"F3 to enter text for listing", "F9 to produce mail packet.",
+                                           "Use menu Help/Browse to view documentation"})}},
+      tv::TRect(20, 7, 30, 9));
 }
 
 }  // namespace app

@@ -124,9 +124,7 @@ int TListingApp::idleTimeout() {
   return static_cast<int>(std::max<listing::RecoveryMillis>(*recovery_due_ - listing::RecoveryClock(), 0));
 }
 
-void TListingApp::ChangeDir() {
-  executeDialog(std::make_unique<tv::TChDirDialog>(tv::cdNormal, 0));
-}
+void TListingApp::ChangeDir() { executeDialog(std::make_unique<tv::TChDirDialog>(tv::cdNormal, 0)); }
 
 void TListingApp::ShowClipboard() {
   if (ClipWindow == nullptr) return;
@@ -134,9 +132,7 @@ void TListingApp::ShowClipboard() {
   ClipWindow->show();
 }
 
-void TListingApp::NotImplemented() {
-  tv::messageBox("This feature is not implemented.", tv::mfError | tv::mfOKButton);
-}
+void TListingApp::NotImplemented() { tv::messageBox("This feature is not implemented.", tv::mfError | tv::mfOKButton); }
 
 void TListingApp::ToggleVideo() { setScreenMode(screenMode ^ tv::smFont8x8); }
 
@@ -176,7 +172,8 @@ std::unique_ptr<tv::TStatusLine> TListingApp::InitStatusLine(tv::TRect r) {
                                           {"~Esc~ Close", tv::kbEsc, tv::cmClose},
                                           {"~F1~ Help", tv::kbF1, cmHelpInfo},
                                       }},
-                                     {0, 0xFFFF,
+                                     {0,
+                                      0xFFFF,
                                       {
                                           {"~F2~ Save", tv::kbF2, tv::cmSave},
                                           {"~F3~ Open", tv::kbF3, tv::cmOpen},

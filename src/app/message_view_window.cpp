@@ -45,22 +45,33 @@ class TReadOnlyEditor : public tv::TFileEditor {
   // would type or delete.
   static bool Moves(tv::KeyCode key) {
     switch (key) {
-      case tv::kbUp: case tv::kbDown: case tv::kbLeft: case tv::kbRight:
-      case tv::kbPgUp: case tv::kbPgDn: case tv::kbHome: case tv::kbEnd:
-      case tv::kbCtrlLeft: case tv::kbCtrlRight: case tv::kbCtrlHome: case tv::kbCtrlEnd:
-      case tv::kbCtrlPgUp: case tv::kbCtrlPgDn:
-        return true;
-      default:
-        return false;
+      case tv::kbUp:
+      case tv::kbDown:
+      case tv::kbLeft:
+      case tv::kbRight:
+      case tv::kbPgUp:
+      case tv::kbPgDn:
+      case tv::kbHome:
+      case tv::kbEnd:
+      case tv::kbCtrlLeft:
+      case tv::kbCtrlRight:
+      case tv::kbCtrlHome:
+      case tv::kbCtrlEnd:
+      case tv::kbCtrlPgUp:
+      case tv::kbCtrlPgDn: return true;
+      default: return false;
     }
   }
   static bool Changes(tv::Command command) {
     switch (command) {
-      case tv::cmCut: case tv::cmPaste: case tv::cmClear: case tv::cmUndo: case tv::cmReplace:
-      case tv::cmSave: case tv::cmSaveAs:
-        return true;
-      default:
-        return false;
+      case tv::cmCut:
+      case tv::cmPaste:
+      case tv::cmClear:
+      case tv::cmUndo:
+      case tv::cmReplace:
+      case tv::cmSave:
+      case tv::cmSaveAs: return true;
+      default: return false;
     }
   }
 };
@@ -109,9 +120,8 @@ void TMessageViewWindow::handleEvent(tv::TEvent& event) {
 void OpenMessageView(const std::string& rep_name, const contents::MessageDetail& message) {
   if (tv::TProgram::deskTop == nullptr) return;
   const std::string title = rep_name + ": message " + std::to_string(message.summary.number);
-  listing::InsertNewWindow([&] {
-    return std::make_unique<TMessageViewWindow>(tv::TProgram::deskTop->getExtent(), title, message.body);
-  });
+  listing::InsertNewWindow(
+      [&] { return std::make_unique<TMessageViewWindow>(tv::TProgram::deskTop->getExtent(), title, message.body); });
 }
 
 }  // namespace app

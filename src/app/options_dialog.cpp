@@ -55,8 +55,8 @@ void ExecOptionsDialog() {
   mailer->Editor = EditorSettingsOf(record);
   message(tv::TProgram::deskTop, tv::evBroadcast, listing::cmEditorOptionsChanged, &mailer->Editor);
   if (const packet::Status s = mailer->SaveSettings(); !s.ok()) {
-    mailer->Report(packet::Status::Error(s.kind, s.file, s.reason,
-                                         "Your options were not saved for the next run. " + s.text));
+    mailer->Report(
+        packet::Status::Error(s.kind, s.file, s.reason, "Your options were not saved for the next run. " + s.text));
   }
 }
 

@@ -158,11 +158,11 @@ void TPacketWindow::Reload() {
   numbers_.clear();
   const contents::PacketContents contents =
       Exists(rep_name_) ? contents::ReadPacketContents(rep_name_, config_,
-                                                  [&](const contents::MessageSummary& m) {
-                                                    rows.push_back(PacketRow(m));
-                                                    from_width = std::max(from_width, m.from.size());
-                                                    numbers_.push_back(m.number);
-                                                  })
+                                                       [&](const contents::MessageSummary& m) {
+                                                         rows.push_back(PacketRow(m));
+                                                         from_width = std::max(from_width, m.from.size());
+                                                         numbers_.push_back(m.number);
+                                                       })
                         : contents::PacketContents{};
   std::string note;
   if (contents.status.ok() && rows.empty()) {
@@ -198,8 +198,9 @@ void TPacketWindow::Withdraw(std::uint32_t number) {
   const std::string shown_row = RowOf(number);
   Reload();
   if (shown_row.empty() || RowOf(number) != shown_row) {
-    tv::messageBoxFitted(rep_name_ + " has changed since it was shown; nothing was withdrawn. Choose the message again.",
-                         tv::mfError | tv::mfOKButton);
+    tv::messageBoxFitted(
+        rep_name_ + " has changed since it was shown; nothing was withdrawn. Choose the message again.",
+        tv::mfError | tv::mfOKButton);
     return;
   }
   const std::uint32_t numbers[] = {number};
@@ -218,7 +219,8 @@ void TPacketWindow::handleEvent(tv::TEvent& event) {
       (event.message.command == cmViewMessage || event.message.command == cmWithdrawMessage)) {
     if (list_->focused >= 0 && list_->focused < static_cast<int>(numbers_.size())) {
       const std::uint32_t number = numbers_[static_cast<std::size_t>(list_->focused)];
-      if (event.message.command == cmViewMessage) OpenMessage(number); else Withdraw(number);
+      if (event.message.command == cmViewMessage) OpenMessage(number);
+      else Withdraw(number);
     }
     clearEvent(event);
     return;

@@ -83,7 +83,7 @@ class TPacketWindow : public tv::TWindow {
   std::string id_;
   std::string rep_name_;
   std::vector<std::uint32_t> numbers_;  // the message number of each row
-  TPacketList* list_ = nullptr;  // owned as a subview
+  TPacketList* list_ = nullptr;         // owned as a subview
 };
 
 // Listing | Packet contents: a packet window covering the desktop on the

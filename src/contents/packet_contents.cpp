@@ -83,8 +83,7 @@ void FirstLineFinder::EndLine() {
       }
       break;
     }
-    case Tag::kFound:
-      break;
+    case Tag::kFound: break;
   }
   line_.clear();
 }
@@ -165,8 +164,8 @@ PacketContents ReadPacketContents(const std::string& packet, const packet::Packe
   return contents;
 }
 
-packet::Status ReadMessage(const std::string& packet, const packet::PackerConfig& config,
-                           std::uint32_t number, MessageDetail& detail) {
+packet::Status ReadMessage(const std::string& packet, const packet::PackerConfig& config, std::uint32_t number,
+                           MessageDetail& detail) {
   using packet::HeaderField;
   detail = {};
   packet::PacketReader reader;

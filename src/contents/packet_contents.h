@@ -63,8 +63,8 @@ struct MessageDetail {
   unsigned records = 0;    // the block count: header and body records
   bool killed = false;
   bool network_tag = false;
-  std::string body;        // the encoded body without the spaces that fill its last
-                           // record: code page 437, 0xE3 ending each line
+  std::string body;  // the encoded body without the spaces that fill its last
+                     // record: code page 437, 0xE3 ending each line
 };
 
 // Message number (1 for the first) of packet, read as ReadPacketContents
@@ -72,8 +72,8 @@ struct MessageDetail {
 // this one is ever held. kBadNumber when the packet holds no such message
 // ("DALVEX.REP holds 2 messages; there is no message 5."); damage before it
 // as the walk tells it.
-packet::Status ReadMessage(const std::string& packet, const packet::PackerConfig& config,
-                           std::uint32_t number, MessageDetail& detail);
+packet::Status ReadMessage(const std::string& packet, const packet::PackerConfig& config, std::uint32_t number,
+                           MessageDetail& detail);
 
 // The same for a message file read from reader: each whole message's
 // summary; its count and the reader's status.
@@ -93,9 +93,9 @@ class FirstLineFinder {
   void EndLine();
 
   enum class Tag { kNotSeen, kSeeking, kFound };
-  std::string line_;       // the line being read, up to the kept length
-  std::string untagged_;   // the first non-blank line of all
-  std::string tagged_;     // the line after "#TEXT#"
+  std::string line_;      // the line being read, up to the kept length
+  std::string untagged_;  // the first non-blank line of all
+  std::string tagged_;    // the line after "#TEXT#"
   Tag tag_ = Tag::kNotSeen;
   bool untagged_found_ = false;
 };

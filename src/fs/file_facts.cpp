@@ -11,8 +11,8 @@ bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 }  // namespace
 
 bool FileFacts::sameVersion(const FileFacts& other) const {
-  return device == other.device && inode == other.inode && size == other.size &&
-         sameTime(modified, other.modified) && sameTime(changed, other.changed);
+  return device == other.device && inode == other.inode && size == other.size && sameTime(modified, other.modified) &&
+         sameTime(changed, other.changed);
 }
 
 FileFacts FileFacts::FromStat(const struct stat& st) {

@@ -32,7 +32,7 @@
 namespace files {
 
 struct SaveOutcome {
-  FsResult result;     // the save's failure, or Ok
+  FsResult result;  // the save's failure, or Ok
   // For a failure: whether a file to hold the new content had been made (a
   // temporary) or opened (the file itself) when it came; false when the path
   // could not take a file at all.
@@ -45,8 +45,8 @@ struct SaveOutcome {
   // for the backup's path (EISDIR for a backup name taken by a folder); Ok
   // when one was made or none was asked for.
   FsResult backupProblem;
-  FileFacts facts;     // of the saved file after the save (result Ok)
-  std::string written; // the path of the file written (the link's target for a link)
+  FileFacts facts;      // of the saved file after the save (result Ok)
+  std::string written;  // the path of the file written (the link's target for a link)
 };
 
 // Saves bytes as path's file as described above. backup is the path the old

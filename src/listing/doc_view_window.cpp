@@ -55,9 +55,8 @@ std::string DocFileName(std::string_view installed_copy, std::string_view beside
 
 void BrowseDocs(std::string_view installed_copy, std::string_view beside_program) {
   const std::string name = DocFileName(installed_copy, beside_program);
-  InsertNewWindow([&] {
-    return std::make_unique<TDocViewWindow>(tv::TProgram::deskTop->getExtent(), name, tv::wnNoNumber);
-  });
+  InsertNewWindow(
+      [&] { return std::make_unique<TDocViewWindow>(tv::TProgram::deskTop->getExtent(), name, tv::wnNoNumber); });
 }
 
 }  // namespace listing

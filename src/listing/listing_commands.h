@@ -39,8 +39,8 @@ inline constexpr tv::Command cmEditorOptionsChanged = 134;
 
 // Every code above, for the program's check that no code is used twice
 // (app/app_commands.h).
-inline constexpr std::array kListingCommands{
-    cmWriteQwk,        cmPacketChanged, cmPreviewMessage, cmCheckSpelling, cmSpellReplace,         cmSpellReplaceAll,
-    cmSpellSkip,       cmSpellSkipAll,  cmSpellAdd,       cmDiscardRecovery, cmEditorOptionsChanged};
+inline constexpr std::array kListingCommands{cmWriteQwk,     cmPacketChanged,   cmPreviewMessage,      cmCheckSpelling,
+                                             cmSpellReplace, cmSpellReplaceAll, cmSpellSkip,           cmSpellSkipAll,
+                                             cmSpellAdd,     cmDiscardRecovery, cmEditorOptionsChanged};
 
 }  // namespace listing

@@ -21,9 +21,8 @@ namespace {
 void SendListing(mailer::TListingMailer& mailer, const ListingText& text, bool marked) {
   packet::Status sent = mailer.Deliver(text.Text1, text.Len1, text.Text2, text.Len2, mailer::Repeat::kRefuse);
   if (sent.kind == packet::ErrorKind::kDuplicate) {
-    const std::uint16_t answer =
-        tv::messageBox(sent.text + " Send it again?",
-                       tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton | tv::mfDefaultNo);
+    const std::uint16_t answer = tv::messageBox(
+        sent.text + " Send it again?", tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton | tv::mfDefaultNo);
     if (answer != tv::cmYes) return;
     sent = mailer.Deliver(text.Text1, text.Len1, text.Text2, text.Len2, mailer::Repeat::kSendAgain);
   }

@@ -17,9 +17,7 @@ std::string TListingFileCodec::encode(std::string_view text, const std::any& for
 
 std::any TListingFileCodec::newFileFormat() const { return packet::kNewListingFormat; }
 
-std::size_t TListingFileCodec::maxFileSize(std::size_t max_text) const {
-  return packet::MaxListingFileSize(max_text);
-}
+std::size_t TListingFileCodec::maxFileSize(std::size_t max_text) const { return packet::MaxListingFileSize(max_text); }
 
 const TListingFileCodec& ListingFileCodec() {
   static const TListingFileCodec codec;

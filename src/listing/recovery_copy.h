@@ -57,10 +57,10 @@ class TRecoveryCopy {
   void Remove();
 
   std::string path_;
-  bool on_disk_ = false;          // path_ holds a copy
-  bool failing_ = false;          // the last write failed
-  std::uint32_t seen_ = 0;        // the editor's changeCount when last looked at
-  std::uint32_t settled_ = 0;     // the changeCount written (or whose write failed)
+  bool on_disk_ = false;           // path_ holds a copy
+  bool failing_ = false;           // the last write failed
+  std::uint32_t seen_ = 0;         // the editor's changeCount when last looked at
+  std::uint32_t settled_ = 0;      // the changeCount written (or whose write failed)
   RecoveryMillis changed_at_ = 0;  // when a change was last seen
 };
 

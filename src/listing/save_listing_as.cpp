@@ -58,9 +58,8 @@ std::uint16_t saveListingAs(tv::TFileName& name) {
                      tv::mfError | tv::mfOKButton);
       continue;
     }
-    if (nameTaken(path) &&
-        tv::messageBox(tv::formatMessage("%s already exists. Write over it?", shown),
-                       tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) != tv::cmYes) {
+    if (nameTaken(path) && tv::messageBox(tv::formatMessage("%s already exists. Write over it?", shown),
+                                          tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) != tv::cmYes) {
       continue;
     }
     name = path;

@@ -114,24 +114,19 @@ void CheckSpelling(tv::TEditor& editor, spelling::Checker& checker) {
       } else {
         const SpellingAnswer answer = Ask(editor, checker, from, to, word);
         switch (answer.command) {
-          case cmSpellReplaceAll:
-            replace_all[word] = answer.correction;
-            [[fallthrough]];
-          case cmSpellReplace:
-            correction = answer.correction;
-            break;
-          case cmSpellSkipAll:
-            checker.SkipForRun(word);
-            continue;
+          case cmSpellReplaceAll: replace_all[word] = answer.correction; [[fallthrough]];
+          case cmSpellReplace: correction = answer.correction; break;
+          case cmSpellSkipAll: checker.SkipForRun(word); continue;
           case cmSpellAdd:
             if (const std::string problem = checker.AddToPersonalWords(word); !problem.empty()) {
-              tv::messageBoxFitted("The word is known for this run only; it was not added to the personal "
-                                   "word list: " + problem,
-                                   tv::mfError | tv::mfOKButton);
+              tv::messageBoxFitted(
+                  "The word is known for this run only; it was not added to the personal "
+                  "word list: " +
+                      problem,
+                  tv::mfError | tv::mfOKButton);
             }
             continue;
-          case cmSpellSkip:
-            continue;
+          case cmSpellSkip: continue;
           default:  // Cancel: what was changed stays
             editor.setCurPtr(from, false);
             editor.update();

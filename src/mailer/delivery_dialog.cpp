@@ -19,8 +19,7 @@ std::unique_ptr<tv::TDialog> NewDeliveryDialog() {
   dialog->options |= tv::ofCentered;
 
   auto* send_where = dialog->insert(std::make_unique<tv::TRadioButtons>(
-      tv::TRect(2, 2, 68, 3),
-      std::vector<std::string>{"Directly to QUORVEN BBS", "Home BBS (only if on VESKA)"}));
+      tv::TRect(2, 2, 68, 3), std::vector<std::string>{"Directly to QUORVEN BBS", "Home BBS (only if on VESKA)"}));
   dialog->insert(std::make_unique<tv::TLabel>(tv::TRect(2, 1, 21, 2), "~S~end where:", send_where));
 
   // In the record's order, which the dialog's data exchange follows. Each
@@ -35,12 +34,10 @@ std::unique_ptr<tv::TDialog> NewDeliveryDialog() {
                         field->column);
   }
 
-  dialog->insert(std::make_unique<tv::TCheckBoxes>(tv::TRect(2, 12, 22, 13),
-                                                   std::vector<std::string>{"~P~ublic Message"}));
-  dialog->insert(std::make_unique<tv::TButton>(tv::TRect(32, 14, 42, 16), "~C~ancel", tv::cmCancel,
-                                               tv::bfNormal));
   dialog->insert(
-      std::make_unique<tv::TButton>(tv::TRect(17, 14, 27, 16), "~O~K", tv::cmOK, tv::bfDefault));
+      std::make_unique<tv::TCheckBoxes>(tv::TRect(2, 12, 22, 13), std::vector<std::string>{"~P~ublic Message"}));
+  dialog->insert(std::make_unique<tv::TButton>(tv::TRect(32, 14, 42, 16), "~C~ancel", tv::cmCancel, tv::bfNormal));
+  dialog->insert(std::make_unique<tv::TButton>(tv::TRect(17, 14, 27, 16), "~O~K", tv::cmOK, tv::bfDefault));
 
   send_where->select();
   return dialog;

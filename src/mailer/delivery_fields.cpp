@@ -25,8 +25,8 @@ std::string ValidatorProblem(const TextField& field, std::string& text, bool typ
 }  // namespace
 
 const TextField* TextFieldNamed(std::string_view name) {
-  const auto found = std::find_if(kTextFields.begin(), kTextFields.end(),
-                                  [name](const TextField* f) { return f->name == name; });
+  const auto found =
+      std::find_if(kTextFields.begin(), kTextFields.end(), [name](const TextField* f) { return f->name == name; });
   return found == kTextFields.end() ? nullptr : *found;
 }
 

@@ -81,22 +81,20 @@ constexpr TextField MakeTextField(const TextFieldSpec& spec) {
 #define TARVIK_TEXT_FIELD(member, ...) \
   MakeTextField<&TDeliverySettings::member, offsetof(TDeliverySettings, member)>(TextFieldSpec{__VA_ARGS__})
 
-inline constexpr TextField kHomeBbsField =
-    TARVIK_TEXT_FIELD(HomeBbs, .name = "home_bbs", .validator = nullptr, .label = "~H~ome BBS:     ", .row = 4,
-                      .column = 2, .validate_on_leave = false, .option = "--home", .value_name = "NAME",
-                      .usage = "your home BBS ({max}; {default})");
-inline constexpr TextField kBbsPhoneField =
-    TARVIK_TEXT_FIELD(BbsPhone, .name = "bbs_phone", .validator = NewTelephoneValidator,
-                      .label = "BBS ~T~elephone:", .row = 6, .column = 2, .validate_on_leave = false,
-                      .option = "--phone", .value_name = "NUMBER",
-                      .usage = "the BBS telephone, \"(###) ###-####\" or empty\n({default})");
+inline constexpr TextField kHomeBbsField = TARVIK_TEXT_FIELD(
+    HomeBbs, .name = "home_bbs", .validator = nullptr, .label = "~H~ome BBS:     ", .row = 4, .column = 2,
+    .validate_on_leave = false, .option = "--home", .value_name = "NAME", .usage = "your home BBS ({max}; {default})");
+inline constexpr TextField kBbsPhoneField = TARVIK_TEXT_FIELD(
+    BbsPhone, .name = "bbs_phone", .validator = NewTelephoneValidator, .label = "BBS ~T~elephone:", .row = 6,
+    .column = 2, .validate_on_leave = false, .option = "--phone", .value_name = "NUMBER",
+    .usage = "the BBS telephone, \"(###) ###-####\" or empty\n({default})");
 inline constexpr TextField kUserIdField =
-    TARVIK_TEXT_FIELD(UserId, .name = "user_id", .validator = NewUserIdValidator, .label = "Your ~U~ser ID: ",
-                      .row = 8, .column = 2, .validate_on_leave = true, .option = "--user", .value_name = "ID",
+    TARVIK_TEXT_FIELD(UserId, .name = "user_id", .validator = NewUserIdValidator, .label = "Your ~U~ser ID: ", .row = 8,
+                      .column = 2, .validate_on_leave = true, .option = "--user", .value_name = "ID",
                       .usage = "your user ID ({max}; needed when the\nprofile gives none)");
 inline constexpr TextField kQwkNameField =
-    TARVIK_TEXT_FIELD(QwkName, .name = "qwk_name", .validator = NewQwkNameValidator, .label = "BBS ~Q~WK Name: ",
-                      .row = 10, .column = 2, .validate_on_leave = false, .option = "--id",
+    TARVIK_TEXT_FIELD(QwkName, .name = "qwk_name", .validator = NewQwkNameValidator,
+                      .label = "BBS ~Q~WK Name: ", .row = 10, .column = 2, .validate_on_leave = false, .option = "--id",
                       .value_name = "QWKNAME", .usage = "the BBS's QWK name, naming the packet ({default})");
 inline constexpr TextField kConferenceField =
     TARVIK_TEXT_FIELD(ConfNumber, .name = "conference", .validator = NewConferenceValidator,
@@ -107,7 +105,7 @@ inline constexpr TextField kConferenceField =
 
 // In the order of the record, which is the order of the dialog's input lines.
 inline constexpr std::array<const TextField*, 5> kTextFields = {&kHomeBbsField, &kBbsPhoneField, &kUserIdField,
-                                                               &kQwkNameField, &kConferenceField};
+                                                                &kQwkNameField, &kConferenceField};
 
 // The record exchanges its fields with the dialog's controls by layout: the
 // send-where word, the text fields in kTextFields' order with nothing between

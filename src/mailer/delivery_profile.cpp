@@ -177,8 +177,11 @@ std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettin
     return {FileProblem(s.kind == packet::ErrorKind::kTooLong ? "larger than 64 KiB, so not a profile" : s.reason)};
   }
 
-  Reading reading{LineSource{text}, settings, spelling != nullptr ? *spelling : unused,
-                  editor != nullptr ? *editor : unused_editor, {}};
+  Reading reading{LineSource{text},
+                  settings,
+                  spelling != nullptr ? *spelling : unused,
+                  editor != nullptr ? *editor : unused_editor,
+                  {}};
   // Values are taken whole: a ";" in a name stays, and a line that starts
   // with a space is a line of its own.
   ini_allow_inline_comments = false;
@@ -195,8 +198,8 @@ std::vector<ProfileProblem> LoadProfile(const std::string& file, TDeliverySettin
   return std::move(reading.problems);
 }
 
-packet::Status SaveProfile(const std::string& file, const TDeliverySettings& settings,
-                           const SpellingSettings& spelling, const EditorSettings& editor) {
+packet::Status SaveProfile(const std::string& file, const TDeliverySettings& settings, const SpellingSettings& spelling,
+                           const EditorSettings& editor) {
   // A link stays a link: the file it leads to is the one replaced.
   std::string target;
   if (const files::FsResult followed = files::FollowLinks(file, target); !followed.ok()) {
@@ -206,7 +209,8 @@ packet::Status SaveProfile(const std::string& file, const TDeliverySettings& set
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (packet::Status s = MakeFolder(folder); !s.ok()) return s;
   files::StagedReplace staged;
-  files::FsResult result = staged.stage(target, ProfileText(settings, spelling, editor), {.mode = 0600, .keepOwner = false});
+  files::FsResult result =
+      staged.stage(target, ProfileText(settings, spelling, editor), {.mode = 0600, .keepOwner = false});
   if (!result.ok() && !staged.made()) return packet::IoError("create a file in", folder.string(), result.error);
   if (result.ok()) result = staged.commit();
   if (!result.ok()) return packet::IoError("write", file, result.error);

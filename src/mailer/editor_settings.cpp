@@ -27,8 +27,8 @@ std::string TakeEditorSetting(EditorSettings& settings, std::string_view key, st
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), margin);
     if (error != std::errc() || end != value.data() + value.size() || margin < EditorSettings::kMinMargin ||
         margin > EditorSettings::kMaxMargin) {
-      return "\"" + std::string(value) + "\" is no number from " + std::to_string(EditorSettings::kMinMargin) +
-             " to " + std::to_string(EditorSettings::kMaxMargin);
+      return "\"" + std::string(value) + "\" is no number from " + std::to_string(EditorSettings::kMinMargin) + " to " +
+             std::to_string(EditorSettings::kMaxMargin);
     }
     settings.right_margin = margin;
     return {};

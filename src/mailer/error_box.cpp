@@ -4,8 +4,6 @@
 
 namespace mailer {
 
-void ShowErrorBox(const packet::Status& status) {
-  tv::messageBoxFitted(status.text, tv::mfError | tv::mfOKButton);
-}
+void ShowErrorBox(const packet::Status& status) { tv::messageBoxFitted(status.text, tv::mfError | tv::mfOKButton); }
 
 }  // namespace mailer

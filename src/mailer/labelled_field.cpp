@@ -11,8 +11,8 @@ std::int16_t LabelWidth(std::string_view label) {
                                    static_cast<std::size_t>(std::count(label.begin(), label.end(), '~')));
 }
 
-void InsertLabelledField(tv::TDialog& dialog, std::string_view label,
-                         std::unique_ptr<tv::TInputLine> line, int width, int row, int column) {
+void InsertLabelledField(tv::TDialog& dialog, std::string_view label, std::unique_ptr<tv::TInputLine> line, int width,
+                         int row, int column) {
   const int w = LabelWidth(label);
   line->setBounds(tv::TRect(column + w + 1, row, column + w + 1 + width, row + 1));
   tv::TInputLine* linked = dialog.insert(std::move(line));

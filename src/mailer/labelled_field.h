@@ -19,7 +19,7 @@ std::int16_t LabelWidth(std::string_view label);
 // and one high. The line is inserted, then the label linked to it, so the
 // label's hot letter and a click on it move the focus to the line. The
 // dialog owns both.
-void InsertLabelledField(tv::TDialog& dialog, std::string_view label,
-                         std::unique_ptr<tv::TInputLine> line, int width, int row, int column);
+void InsertLabelledField(tv::TDialog& dialog, std::string_view label, std::unique_ptr<tv::TInputLine> line, int width,
+                         int row, int column);
 
 }  // namespace mailer

@@ -28,8 +28,8 @@ inline constexpr std::size_t kBodyPadding = 127;
 // posted line with the home BBS and the telephone at their full capacities,
 // the post tag and a line end), and the zero byte that ends the buffer.
 inline constexpr std::size_t kLongestFixedPart =
-    kTitle.size() + kVersionTag.size() + kApcTag.size() + kTextTag.size() + kEndTag.size() +
-    kPostedPrefix.size() + decltype(TDeliverySettings::HomeBbs)::kCapacity + kPhoneSeparator.size() +
+    kTitle.size() + kVersionTag.size() + kApcTag.size() + kTextTag.size() + kEndTag.size() + kPostedPrefix.size() +
+    decltype(TDeliverySettings::HomeBbs)::kCapacity + kPhoneSeparator.size() +
     decltype(TDeliverySettings::BbsPhone)::kCapacity + kPostTag.size() + 4 * kLineEnd.size() + 1;
 // The room the message buffer keeps for it.
 inline constexpr std::size_t kFixedRoom = 200;

@@ -35,7 +35,7 @@ bool TListingMailer::ExecDeliveryDialog() {
   Settings = edited;
   if (const packet::Status s = SaveSettings(); !s.ok()) {
     Report(packet::Status::Error(s.kind, s.file, s.reason,
-                                  "Your delivery settings were not saved for the next run. " + s.text));
+                                 "Your delivery settings were not saved for the next run. " + s.text));
   }
   return true;
 }

@@ -45,8 +45,7 @@ char* Append(char* out, std::string_view text) { return Append(out, text.data(),
 char* AppendPiece(char* out, const char* text, std::uint16_t length) {
   if (length == 0) return out;
   const void* zero = std::memchr(text, '\0', length);
-  const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text)
-                             : length;
+  const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : length;
   return Append(out, text, n);
 }
 
@@ -55,8 +54,8 @@ char* AppendPiece(char* out, const char* text, std::uint16_t length) {
 std::string ListingAsCp437(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2) {
   std::string text;
   text.reserve(std::size_t{Len1} + Len2);
-  for (const std::string_view piece : {std::string_view(Text1, Text1 != nullptr ? Len1 : 0),
-                                       std::string_view(Text2, Text2 != nullptr ? Len2 : 0)}) {
+  for (const std::string_view piece :
+       {std::string_view(Text1, Text1 != nullptr ? Len1 : 0), std::string_view(Text2, Text2 != nullptr ? Len2 : 0)}) {
     text.append(piece.substr(0, piece.find('\0')));
   }
   std::string cp437;
@@ -80,10 +79,9 @@ std::string WireForm(const tv::CountedString<N>& setting) {
 
 packet::Status CheckListingLength(std::size_t length) {
   if (length <= kMaxListingLength) return packet::Status::Ok();
-  return packet::Status::Error(
-      packet::ErrorKind::kTooLong, {}, {},
-      "The listing has " + std::to_string(length) + " characters; at most " +
-          std::to_string(kMaxListingLength) + " fit in one message. Nothing was sent.");
+  return packet::Status::Error(packet::ErrorKind::kTooLong, {}, {},
+                               "The listing has " + std::to_string(length) + " characters; at most " +
+                                   std::to_string(kMaxListingLength) + " fit in one message. Nothing was sent.");
 }
 
 std::string EarlierPackedSentence(std::uint32_t earlier) {
@@ -95,8 +93,8 @@ std::string EarlierPackedSentence(std::uint32_t earlier) {
 std::string StandInSentence(const text::Cp437Writer& writer) {
   const std::size_t count = writer.stoodIn();
   if (count == 0) return {};
-  std::string sentence = std::to_string(count) + (count == 1 ? " character was sent as a stand-in: "
-                                                             : " characters were sent as stand-ins: ");
+  std::string sentence = std::to_string(count) +
+                         (count == 1 ? " character was sent as a stand-in: " : " characters were sent as stand-ins: ");
   const char* separator = "";
   for (const char32_t c : writer.standIns()) {
     const std::string& stand_in = text::cp437StandIn(c);
@@ -136,14 +134,13 @@ void TListingSender::ClosePacketOrRollBack() {
   packet_status_ = packet_.CloseReplyPacket(packet::PackFailure::kRollBack);
 }
 
-void TListingSender::Send(const char* Text1, std::uint16_t Len1, const char* Text2,
-                          std::uint16_t Len2) {
+void TListingSender::Send(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2) {
   const packet::Status status = Deliver(Text1, Len1, Text2, Len2);
   if (!status.ok()) report_(status);
 }
 
-packet::Status TListingSender::Deliver(const char* Text1, std::uint16_t Len1, const char* Text2,
-                                       std::uint16_t Len2, Repeat repeat) {
+packet::Status TListingSender::Deliver(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
+                                       Repeat repeat) {
   if (packet::Status s = CheckListingLength(ListingAsCp437(Text1, Len1, Text2, Len2).size()); !s.ok()) return s;
   if (!OpenPacket()) return packet_status_;
   if (packet::Status s = AppendListing(Text1, Len1, Text2, Len2, repeat); !s.ok()) {
@@ -154,8 +151,8 @@ packet::Status TListingSender::Deliver(const char* Text1, std::uint16_t Len1, co
   return packet_status_;
 }
 
-packet::Status TListingSender::Compose(const char* Text1, std::uint16_t Len1, const char* Text2,
-                                       std::uint16_t Len2, const ComposedUse& use) {
+packet::Status TListingSender::Compose(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
+                                       const ComposedUse& use) {
   const std::string listing = ListingAsCp437(Text1, Len1, Text2, Len2);
   const std::size_t length = listing.size();
   if (packet::Status s = CheckListingLength(length); !s.ok()) return s;
@@ -191,8 +188,8 @@ packet::Status TListingSender::Compose(const char* Text1, std::uint16_t Len1, co
   return use(header, std::span<const char>(buffer.data(), std::size_t{body_length} + kBodyPadding));
 }
 
-packet::Status TListingSender::AppendListing(const char* Text1, std::uint16_t Len1,
-                                             const char* Text2, std::uint16_t Len2, Repeat repeat) {
+packet::Status TListingSender::AppendListing(const char* Text1, std::uint16_t Len1, const char* Text2,
+                                             std::uint16_t Len2, Repeat repeat) {
   return Compose(Text1, Len1, Text2, Len2, [&](const packet::MessageHeader& header, std::span<const char> padded) {
     const std::span<const char> body = padded.first(header.body_length);
     if (repeat == Repeat::kRefuse) {
@@ -227,8 +224,8 @@ packet::Status TListingSender::ComposeListing(const char* Text1, std::uint16_t L
   });
 }
 
-std::uint16_t TListingSender::ComposeBody(const char* Text1, std::uint16_t Len1, const char* Text2,
-                                          std::uint16_t Len2, char* Buffer) {
+std::uint16_t TListingSender::ComposeBody(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
+                                          char* Buffer) {
   char* out = Buffer;
   out = Append(out, kTitle);
   out = Append(out, kVersionTag);

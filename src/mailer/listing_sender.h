@@ -65,8 +65,8 @@ struct ComposedListing {
   std::string subject;
   char status = ' ';  // "*" private, a space public
   std::uint16_t conference = 0;
-  std::string date;   // MM-DD-YY
-  std::string time;   // HH:MM
+  std::string date;  // MM-DD-YY
+  std::string time;  // HH:MM
   std::string body;
 
   bool is_private() const { return status == '*'; }
@@ -109,26 +109,26 @@ class TListingSender {
   // Buffer, which holds Len1 + Len2 + 327 bytes: the encoded body, then 127
   // spaces and a zero byte. Returns the body's length without the spaces
   // (BodyLength).
-  virtual std::uint16_t ComposeBody(const char* Text1, std::uint16_t Len1, const char* Text2,
-                                    std::uint16_t Len2, char* Buffer);
+  virtual std::uint16_t ComposeBody(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
+                                    char* Buffer);
 
   // What Send does, returning the failure instead of reporting it. With
   // Repeat::kRefuse a listing the packet already holds is refused with
   // kDuplicate ("DALVEX.REP already holds this listing as message 2.") and
   // nothing is written.
-  packet::Status Deliver(const char* Text1, std::uint16_t Len1, const char* Text2,
-                         std::uint16_t Len2, Repeat repeat = Repeat::kSendAgain);
+  packet::Status Deliver(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
+                         Repeat repeat = Repeat::kSendAgain);
   // Composes one listing and appends it to the open packet; a listing that
   // the packet (or the batch so far) already holds is refused as Deliver
   // says. A failure leaves the batch open for CancelPacket (file errors have
   // rolled it back already).
-  packet::Status AppendListing(const char* Text1, std::uint16_t Len1, const char* Text2,
-                               std::uint16_t Len2, Repeat repeat = Repeat::kRefuse);
+  packet::Status AppendListing(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
+                               Repeat repeat = Repeat::kRefuse);
   // What AppendListing would append now, composed by the same steps, nothing
   // opened or written: for a preview. Its failures are AppendListing's
   // before it writes (too long, a bad conference, no memory).
-  packet::Status ComposeListing(const char* Text1, std::uint16_t Len1, const char* Text2,
-                                std::uint16_t Len2, ComposedListing& composed);
+  packet::Status ComposeListing(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
+                                ComposedListing& composed);
   // Tells the user of a failure the way every failure of the mailer is told.
   void Report(const packet::Status& status) const { report_(status); }
   // Rolls the open batch back without packing.
@@ -175,7 +175,8 @@ class TListingSender {
   // charged to the object heap, stamps the header, and hands both to use
   // (the body with its padding spaces, BodyLength + kBodyPadding bytes),
   // whose status it returns.
-  using ComposedUse = std::function<packet::Status(const packet::MessageHeader& header, std::span<const char> padded_body)>;
+  using ComposedUse =
+      std::function<packet::Status(const packet::MessageHeader& header, std::span<const char> padded_body)>;
   packet::Status Compose(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
                          const ComposedUse& use);
 

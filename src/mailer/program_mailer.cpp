@@ -10,8 +10,6 @@ TListingMailer* program_mailer = nullptr;
 
 TListingMailer* ProgramMailer() { return program_mailer; }
 
-TListingMailer* SetProgramMailer(TListingMailer* mailer) {
-  return std::exchange(program_mailer, mailer);
-}
+TListingMailer* SetProgramMailer(TListingMailer* mailer) { return std::exchange(program_mailer, mailer); }
 
 }  // namespace mailer

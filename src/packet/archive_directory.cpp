@@ -131,8 +131,8 @@ unsigned Little(const unsigned char* bytes, int count) {
 ZPOS64_T Zip64Size(unzFile zip, const unz_file_info64& info) {
   std::string extra(info.size_file_extra, '\0');
   unz_file_info64 again;
-  if (extra.empty() || unzGetCurrentFileInfo64(zip, &again, nullptr, 0, extra.data(),
-                                               static_cast<uLong>(extra.size()), nullptr, 0) != UNZ_OK) {
+  if (extra.empty() || unzGetCurrentFileInfo64(zip, &again, nullptr, 0, extra.data(), static_cast<uLong>(extra.size()),
+                                               nullptr, 0) != UNZ_OK) {
     return kZip64Marker;
   }
   const auto* at = reinterpret_cast<const unsigned char*>(extra.data());
@@ -163,8 +163,8 @@ Status FindMember(unzFile zip, const std::string& shown, const std::string& memb
   for (int at = unzGoToFirstFile(zip); at != UNZ_END_OF_LIST_OF_FILE; at = unzGoToNextFile(zip)) {
     if (at != UNZ_OK) return NotAZip(shown);
     unz_file_info64 entry;
-    if (unzGetCurrentFileInfo64(zip, &entry, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
-                                0) != UNZ_OK) {
+    if (unzGetCurrentFileInfo64(zip, &entry, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0) !=
+        UNZ_OK) {
       return NotAZip(shown);
     }
     if (!found && entry.size_filename == member.size() && std::memcmp(name.data(), member.data(), member.size()) == 0) {
@@ -178,8 +178,8 @@ Status FindMember(unzFile zip, const std::string& shown, const std::string& memb
 
 }  // namespace
 
-Status ReadArchivedMember(const std::string& archive, const std::string& shown_archive,
-                          const std::string& member, ArchivedMember& found) {
+Status ReadArchivedMember(const std::string& archive, const std::string& shown_archive, const std::string& member,
+                          ArchivedMember& found) {
   found = {};
   int fd = -1;
   std::uint64_t size = 0;
@@ -192,7 +192,7 @@ Status ReadArchivedMember(const std::string& archive, const std::string& shown_a
   ArchiveStream stream;
   stream.fd = fd;
   stream.size = size;
-  zlib_filefunc64_def functions{OpenStream, ReadStream, WriteStream, TellStream,
+  zlib_filefunc64_def functions{OpenStream, ReadStream,  WriteStream, TellStream,
                                 SeekStream, CloseStream, StreamError, &stream};
   Status status;
   unzFile zip = unzOpen2_64(shown_archive.c_str(), &functions);
@@ -215,9 +215,8 @@ Status ReadArchivedMember(const std::string& archive, const std::string& shown_a
   if (!IsRegularMember(info)) return NotRegularFile("the " + member + " in " + shown_archive);
   if (info.uncompressed_size > kMaxMessageFileSize) {
     return Status::Error(ErrorKind::kFull, shown_archive, "member too large",
-                         "The " + member + " in " + shown_archive + " has " +
-                             std::to_string(info.uncompressed_size) + " bytes, more than a packet can hold (" +
-                             std::to_string(kMaxMessageFileSize) + ").");
+                         "The " + member + " in " + shown_archive + " has " + std::to_string(info.uncompressed_size) +
+                             " bytes, more than a packet can hold (" + std::to_string(kMaxMessageFileSize) + ").");
   }
   found = {true, info.uncompressed_size, static_cast<std::uint32_t>(info.crc)};
   return Status::Ok();

@@ -25,7 +25,7 @@ struct ArchivedMember {
 // encrypted and not larger than kMaxMessageFileSize. Refusals name the
 // archive as shown ("DALVEX.REP is not a zip archive.",
 // "DALVEX.REP is encrypted; Tarvik cannot add to it.").
-Status ReadArchivedMember(const std::string& archive, const std::string& shown_archive,
-                          const std::string& member, ArchivedMember& found);
+Status ReadArchivedMember(const std::string& archive, const std::string& shown_archive, const std::string& member,
+                          ArchivedMember& found);
 
 }  // namespace packet

@@ -1,8 +1,8 @@
 #include "packet/byte_source.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <unistd.h>
 
 namespace packet {
 

@@ -30,8 +30,7 @@ class FdSource : public ByteSource {
 // piece bytes at a time (as a pipe may give them).
 class MemorySource : public ByteSource {
  public:
-  explicit MemorySource(std::span<const char> bytes, std::size_t piece = SIZE_MAX)
-      : rest_(bytes), piece_(piece) {}
+  explicit MemorySource(std::span<const char> bytes, std::size_t piece = SIZE_MAX) : rest_(bytes), piece_(piece) {}
   int Read(char* data, std::size_t size, std::size_t& got) override;
 
  private:

@@ -1,8 +1,8 @@
 #include "packet/file_io.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace packet {
 
@@ -31,17 +31,14 @@ int PosixFile::Open(const std::string& path, bool create) {
   return fd_ < 0 ? errno : 0;
 }
 
-int PosixFile::WriteAt(std::uint64_t offset, const char* data, std::size_t length,
-                       std::size_t& n) {
+int PosixFile::WriteAt(std::uint64_t offset, const char* data, std::size_t length, std::size_t& n) {
   const ssize_t put = Retry([&] { return ::pwrite(fd_, data, length, static_cast<off_t>(offset)); });
   if (put < 0) return errno;
   n = static_cast<std::size_t>(put);
   return 0;
 }
 
-int PosixFile::Truncate(std::uint64_t size) {
-  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
-}
+int PosixFile::Truncate(std::uint64_t size) { return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno; }
 
 int PosixFile::Close() {
   if (fd_ < 0) return 0;

@@ -20,8 +20,7 @@ class FileIo {
   // empty it when present.
   virtual int Open(const std::string& path, bool create) = 0;
   // One transfer at offset; n receives the bytes moved (possibly fewer).
-  virtual int WriteAt(std::uint64_t offset, const char* data, std::size_t length,
-                      std::size_t& n) = 0;
+  virtual int WriteAt(std::uint64_t offset, const char* data, std::size_t length, std::size_t& n) = 0;
   virtual int Truncate(std::uint64_t size) = 0;
   // Closes the file; closing a file that is not open does nothing.
   virtual int Close() = 0;

@@ -69,9 +69,9 @@ Status FolderLock::Acquire(std::chrono::milliseconds wait, const std::string& ms
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return Status::Error(ErrorKind::kBusy, msg_name, "locked by another send",
-                       "Another send is writing " + msg_name +
-                           " right now. Nothing was written; try again when it is done.");
+  return Status::Error(
+      ErrorKind::kBusy, msg_name, "locked by another send",
+      "Another send is writing " + msg_name + " right now. Nothing was written; try again when it is done.");
 }
 
 void FolderLock::Release() {

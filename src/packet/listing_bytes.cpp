@@ -147,8 +147,8 @@ std::size_t MaxListingBytes(std::size_t max_text) { return max_text + kByteOrder
 
 std::string MixedLineEndsSentence(const ListingFileText& read) {
   if (!read.mixedLineEnds()) return {};
-  return "Its lines end both with CR LF (" + std::to_string(read.cr_lf_ends) +
-         ") and with LF alone (" + std::to_string(read.lf_ends) + "); it will be saved with " +
+  return "Its lines end both with CR LF (" + std::to_string(read.cr_lf_ends) + ") and with LF alone (" +
+         std::to_string(read.lf_ends) + "); it will be saved with " +
          (read.format.lf_line_ends ? "LF alone" : "CR LF") + " throughout.";
 }
 

@@ -184,9 +184,9 @@ std::size_t MaxListingFileSize(std::size_t max_text) { return 4 * max_text + kBy
 std::string ReplacedNotice(const DecodedListing& listing) {
   if (listing.replaced_count == 0) return {};
   const bool one = listing.replaced_count == 1;
-  std::string notice = std::to_string(listing.replaced_count) +
-                       (one ? " character has no code page 437 form and was replaced:"
-                            : " characters have no code page 437 form and were replaced:");
+  std::string notice =
+      std::to_string(listing.replaced_count) + (one ? " character has no code page 437 form and was replaced:"
+                                                    : " characters have no code page 437 form and were replaced:");
   for (std::size_t i = 0; i < listing.replaced.size(); ++i) {
     notice += ' ';
     if (ShowsNothing(listing.replaced[i])) {

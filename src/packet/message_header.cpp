@@ -64,8 +64,7 @@ std::string_view FieldText(std::span<const char, kRecordSize> record, HeaderFiel
   return std::string_view(record.data() + f.offset, f.width);
 }
 
-std::optional<std::uint32_t> NumberField(std::span<const char, kRecordSize> record,
-                                         HeaderField field) {
+std::optional<std::uint32_t> NumberField(std::span<const char, kRecordSize> record, HeaderField field) {
   std::string_view text = TrimRight(FieldText(record, field));
   text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
   std::uint32_t value = 0;

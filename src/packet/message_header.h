@@ -15,10 +15,10 @@ inline constexpr std::size_t kRecordSize = 128;
 using Record = std::array<char, kRecordSize>;
 
 enum class HeaderField {
-  kStatus,         // first character of the status text
-  kConference,     // decimal number field (a reply's message-number field)
-  kDate,           // MM-DD-YY
-  kTime,           // HH:MM
+  kStatus,      // first character of the status text
+  kConference,  // decimal number field (a reply's message-number field)
+  kDate,        // MM-DD-YY
+  kTime,        // HH:MM
   kTo,
   kFrom,
   kSubject,
@@ -38,8 +38,20 @@ struct FieldSpan {
 
 // Indexed by HeaderField; the fields cover the record without overlap.
 inline constexpr std::array<FieldSpan, 14> kHeaderFields = {{
-    {0, 1}, {1, 7}, {8, 8}, {16, 5}, {21, 25}, {46, 25}, {71, 25},
-    {96, 12}, {108, 8}, {116, 6}, {122, 1}, {123, 2}, {125, 2}, {127, 1},
+    {0, 1},
+    {1, 7},
+    {8, 8},
+    {16, 5},
+    {21, 25},
+    {46, 25},
+    {71, 25},
+    {96, 12},
+    {108, 8},
+    {116, 6},
+    {122, 1},
+    {123, 2},
+    {125, 2},
+    {127, 1},
 }};
 
 constexpr FieldSpan Span(HeaderField f) { return kHeaderFields[static_cast<std::size_t>(f)]; }
@@ -53,11 +65,11 @@ struct MessageHeader {
   std::string_view to{};
   std::string_view from{};
   std::string_view subject{};
-  std::string_view status{};   // its first character is the status flag
+  std::string_view status{};      // its first character is the status flag
   std::uint16_t body_length = 0;  // encoded body bytes, padding not counted
   std::uint16_t conference = 0;
-  std::string_view date{};     // MM-DD-YY
-  std::string_view time{};     // HH:MM
+  std::string_view date{};  // MM-DD-YY
+  std::string_view time{};  // HH:MM
   std::string_view password{};
   std::uint16_t ref_number = 0;
   bool killed = false;
@@ -65,9 +77,7 @@ struct MessageHeader {
 };
 
 // Body records for a body of body_length bytes: (body_length + 127) div 128.
-constexpr std::uint32_t BodyRecords(std::uint32_t body_length) {
-  return (body_length + kRecordSize - 1) / kRecordSize;
-}
+constexpr std::uint32_t BodyRecords(std::uint32_t body_length) { return (body_length + kRecordSize - 1) / kRecordSize; }
 
 // The header record of a message with the given logical number.
 Record BuildHeaderRecord(const MessageHeader& header, std::uint16_t logical_number);
@@ -76,8 +86,7 @@ Record BuildHeaderRecord(const MessageHeader& header, std::uint16_t logical_numb
 std::string_view FieldText(std::span<const char, kRecordSize> record, HeaderField field);
 // A decimal number field read with spaces before and after ignored; empty
 // when it does not read as a number.
-std::optional<std::uint32_t> NumberField(std::span<const char, kRecordSize> record,
-                                         HeaderField field);
+std::optional<std::uint32_t> NumberField(std::span<const char, kRecordSize> record, HeaderField field);
 // A 16-bit binary field, low byte first.
 std::uint16_t BinaryField(std::span<const char, kRecordSize> record, HeaderField field);
 

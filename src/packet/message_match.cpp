@@ -10,8 +10,7 @@ namespace packet {
 
 namespace {
 
-bool SameField(std::span<const char, kRecordSize> a, std::span<const char, kRecordSize> b,
-               HeaderField field) {
+bool SameField(std::span<const char, kRecordSize> a, std::span<const char, kRecordSize> b, HeaderField field) {
   return FieldText(a, field) == FieldText(b, field);
 }
 
@@ -30,8 +29,7 @@ std::uint64_t Mix(std::uint64_t seed, std::uint64_t value) {
 
 // What a repeat shares: the sender, the conference (both forms), the body's
 // records without their trailing spaces, and how many records they are.
-std::uint64_t KeyOf(std::span<const char, kRecordSize> header, std::string_view body_text,
-                    std::uint32_t body_records) {
+std::uint64_t KeyOf(std::span<const char, kRecordSize> header, std::string_view body_text, std::uint32_t body_records) {
   const std::hash<std::string_view> hash;
   std::uint64_t key = hash(body_text);
   key = Mix(key, hash(FieldText(header, HeaderField::kFrom)));
@@ -59,8 +57,8 @@ bool IsSameMessage(std::span<const char, kRecordSize> held_header, std::span<con
 
 HeldMessages::HeldMessages(std::span<const char> file) {
   SkipToMessage(file, {}, [&](const MessageEntry& m) {
-    Add(m.header, m.record, file.subspan((std::size_t{m.record} + 1) * kRecordSize,
-                                         std::size_t{m.records - 1} * kRecordSize));
+    Add(m.header, m.record,
+        file.subspan((std::size_t{m.record} + 1) * kRecordSize, std::size_t{m.records - 1} * kRecordSize));
   });
 }
 
@@ -74,19 +72,18 @@ void HeldMessages::Add(std::span<const char, kRecordSize> header, std::uint32_t 
 std::vector<HeldMessages::Candidate> HeldMessages::Candidates(std::span<const char, kRecordSize> header,
                                                               std::span<const char> body) const {
   std::vector<Candidate> found;
-  const auto [first, last] =
-      by_key_.equal_range(KeyOf(header, WithoutTrailingSpaces(body), BodyRecords(static_cast<std::uint32_t>(body.size()))));
+  const auto [first, last] = by_key_.equal_range(
+      KeyOf(header, WithoutTrailingSpaces(body), BodyRecords(static_cast<std::uint32_t>(body.size()))));
   for (auto it = first; it != last; ++it) found.push_back(it->second);
   std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.number < b.number; });
   return found;
 }
 
-std::optional<std::uint32_t> FindSameMessage(std::span<const char> file,
-                                             std::span<const char, kRecordSize> header,
+std::optional<std::uint32_t> FindSameMessage(std::span<const char> file, std::span<const char, kRecordSize> header,
                                              std::span<const char> body) {
   for (const HeldMessages::Candidate& c : HeldMessages(file).Candidates(header, body)) {
-    const std::span<const char> message = file.subspan(std::size_t{c.record} * kRecordSize,
-                                                       std::size_t{c.records} * kRecordSize);
+    const std::span<const char> message =
+        file.subspan(std::size_t{c.record} * kRecordSize, std::size_t{c.records} * kRecordSize);
     if (IsSameMessage(message.first<kRecordSize>(), message.subspan(kRecordSize), header, body)) return c.number;
   }
   return std::nullopt;

@@ -49,8 +49,7 @@ class HeldMessages {
 // The logical number (1 for the first) of the first message of file that
 // header and body repeat; nothing when there is none. The walk stops quietly
 // at damage.
-std::optional<std::uint32_t> FindSameMessage(std::span<const char> file,
-                                             std::span<const char, kRecordSize> header,
+std::optional<std::uint32_t> FindSameMessage(std::span<const char> file, std::span<const char, kRecordSize> header,
                                              std::span<const char> body);
 
 }  // namespace packet

@@ -17,9 +17,7 @@ namespace packet {
 
 namespace {
 
-Status BadNumber(std::string text) {
-  return Status::Error(ErrorKind::kBadNumber, {}, {}, std::move(text));
-}
+Status BadNumber(std::string text) { return Status::Error(ErrorKind::kBadNumber, {}, {}, std::move(text)); }
 
 struct Extent {
   std::uint64_t offset;
@@ -67,8 +65,7 @@ void PutLogicalNumber(char* header, std::uint32_t position) {
 
 Status NoSuchMessage(std::string_view packet_name, std::size_t held, std::uint32_t number) {
   return BadNumber(std::string(packet_name) + " holds " + std::to_string(held) +
-                   (held == 1 ? " message" : " messages") + "; there is no message " + std::to_string(number) +
-                   ".");
+                   (held == 1 ? " message" : " messages") + "; there is no message " + std::to_string(number) + ".");
 }
 
 Status RemoveMessages(const std::string& path, std::string_view packet_name, std::string_view msg_name,

@@ -15,8 +15,8 @@ Status Damaged(std::string_view file_name, std::uint32_t record, std::string_vie
 
 }  // namespace
 
-Status ReadBlockCount(std::span<const char, kRecordSize> header, std::string_view file_name,
-                      std::uint32_t record, std::uint32_t& records) {
+Status ReadBlockCount(std::span<const char, kRecordSize> header, std::string_view file_name, std::uint32_t record,
+                      std::uint32_t& records) {
   const auto count = NumberField(header, HeaderField::kBlockCount);
   if (!count || *count == 0) return Damaged(file_name, record, "has no valid block count");
   records = *count;
@@ -27,8 +27,7 @@ Status RunsPastTheEnd(std::string_view file_name, std::uint32_t record) {
   return Damaged(file_name, record, "runs past the end of the file");
 }
 
-WalkResult SkipToMessage(std::span<const char> file, std::string_view file_name,
-                         const MessageVisitor& visit) {
+WalkResult SkipToMessage(std::span<const char> file, std::string_view file_name, const MessageVisitor& visit) {
   WalkResult result;
   const std::uint64_t whole_records = file.size() / kRecordSize;
   std::uint64_t pos = 1;

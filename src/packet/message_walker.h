@@ -32,8 +32,8 @@ using MessageVisitor = std::function<void(const MessageEntry&)>;
 
 // The header's block count into records; kDamaged naming the file and the
 // header's record when it does not read as a number or reads as 0.
-Status ReadBlockCount(std::span<const char, kRecordSize> header, std::string_view file_name,
-                      std::uint32_t record, std::uint32_t& records);
+Status ReadBlockCount(std::span<const char, kRecordSize> header, std::string_view file_name, std::uint32_t record,
+                      std::uint32_t& records);
 // kDamaged: the message at record needs more records than the file holds.
 Status RunsPastTheEnd(std::string_view file_name, std::uint32_t record);
 
@@ -43,7 +43,6 @@ Status RunsPastTheEnd(std::string_view file_name, std::uint32_t record);
 // position. A block count that does not read as a number, reads as 0, or runs
 // past the file's last whole record is damage: the walk stops there with
 // kDamaged. visit, when given, sees every message passed over.
-WalkResult SkipToMessage(std::span<const char> file, std::string_view file_name,
-                         const MessageVisitor& visit = nullptr);
+WalkResult SkipToMessage(std::span<const char> file, std::string_view file_name, const MessageVisitor& visit = nullptr);
 
 }  // namespace packet

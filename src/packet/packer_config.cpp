@@ -1,8 +1,8 @@
 #include "packet/packer_config.h"
 
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "build_settings.h"
 
@@ -12,8 +12,7 @@ namespace {
 
 bool IsExecutableFile(const std::string& candidate) {
   struct stat st {};
-  return ::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-         ::access(candidate.c_str(), X_OK) == 0;
+  return ::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0;
 }
 
 std::string MakeAbsolute(const std::string& candidate) {
@@ -30,8 +29,8 @@ std::string Locate(std::string_view program, std::vector<Status>& missing) {
   const char* path = std::getenv("PATH");
   std::string found = SearchPath(program, path == nullptr ? "" : path);
   if (found.empty()) {
-    missing.push_back(Status::Error(ErrorKind::kArchiverMissing, std::string(program), {},
-                                    MissingUtilityText(program)));
+    missing.push_back(
+        Status::Error(ErrorKind::kArchiverMissing, std::string(program), {}, MissingUtilityText(program)));
   }
   return found;
 }

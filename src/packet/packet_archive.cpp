@@ -1,8 +1,8 @@
 #include "packet/packet_archive.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "build_settings.h"
 #include "packet/packet_name.h"
@@ -24,8 +24,7 @@ Status ArchiverOutcome(std::string_view program, const std::string& path, const 
   text.append(": ").append(DescribeRun(program, run));
   if (text.back() != '.') text.append(".");
   return Status::Error(ErrorKind::kArchiverFailed, path,
-                       run.start_error != 0 ? std::strerror(run.start_error) : run.LastLine(),
-                       std::move(text));
+                       run.start_error != 0 ? std::strerror(run.start_error) : run.LastLine(), std::move(text));
 }
 
 // "Required utility <program> not found. <action>."
@@ -37,9 +36,8 @@ Status ArchiverMissing(std::string_view program, const std::string& action) {
 
 // Runs one archiver; what describes its failure goes after "<action>: ".
 // standard_output, when given, receives what the archiver prints as data.
-Status RunArchiver(std::string_view program, const std::string& path,
-                   const std::vector<std::string>& args, const std::string& action,
-                   std::string* standard_output = nullptr) {
+Status RunArchiver(std::string_view program, const std::string& path, const std::vector<std::string>& args,
+                   const std::string& action, std::string* standard_output = nullptr) {
   if (path.empty()) return ArchiverMissing(program, action);
   return ArchiverOutcome(program, path, RunProgram(path, args, standard_output), action);
 }
@@ -73,8 +71,8 @@ std::string DescribeRun(std::string_view program, const RunResult& run) {
   }
   // unzip's own words for a full disk call the file it wrote "probably
   // truncated", naming a private folder; its exit status says what happened.
-  const bool disk_full = program == build_settings::kUnzipProgram && run.signal == 0 &&
-                         run.exit_status == kUnzipDiskFull;
+  const bool disk_full =
+      program == build_settings::kUnzipProgram && run.signal == 0 && run.exit_status == kUnzipDiskFull;
   const std::string last = disk_full ? "the disk is full" : run.LastLine();
   if (!last.empty()) text.append(": ").append(last.substr(0, kLastLineShown));
   return text;
@@ -88,8 +86,7 @@ Status UnpackReply(const PackerConfig& config, std::string_view id, const std::s
   return RunArchiver(build_settings::kUnzipProgram, config.UnzipPath, args, "Cannot unpack " + rep);
 }
 
-Status PackReply(const PackerConfig& config, std::string_view id, const std::string& folder,
-                 bool archive_exists) {
+Status PackReply(const PackerConfig& config, std::string_view id, const std::string& folder, bool archive_exists) {
   const std::string rep = std::string(id) + ".REP";
   const std::string msg = std::string(id) + ".MSG";
   // The template's words, with the member taken from the folder (stored
@@ -104,13 +101,13 @@ Status PackReply(const PackerConfig& config, std::string_view id, const std::str
   return RunArchiver(build_settings::kZipProgram, config.ZipPath, args, "Cannot update " + rep);
 }
 
-Status StartReplyMember(const PackerConfig& config, const std::string& archive,
-                        std::string_view member, ProgramOutput& output) {
+Status StartReplyMember(const PackerConfig& config, const std::string& archive, std::string_view member,
+                        ProgramOutput& output) {
   for (std::string_view name : {std::string_view(archive), member}) {
     if (HoldsWildcard(name)) {
-      return Status::Error(ErrorKind::kBadName, std::string(name), {},
-                           "The name \"" + std::string(name) +
-                               "\" cannot be read: it holds a wildcard character (* ? [ ] \\).");
+      return Status::Error(
+          ErrorKind::kBadName, std::string(name), {},
+          "The name \"" + std::string(name) + "\" cannot be read: it holds a wildcard character (* ? [ ] \\).");
     }
   }
   // unzip would try other names (with ".zip" added) for a missing archive,
@@ -126,10 +123,8 @@ Status StartReplyMember(const PackerConfig& config, const std::string& archive,
   return Status::Ok();
 }
 
-Status FinishReplyMember(const PackerConfig& config, const std::string& archive,
-                         ProgramOutput& output) {
-  return ArchiverOutcome(build_settings::kUnzipProgram, config.UnzipPath, output.Finish(),
-                         "Cannot read " + archive);
+Status FinishReplyMember(const PackerConfig& config, const std::string& archive, ProgramOutput& output) {
+  return ArchiverOutcome(build_settings::kUnzipProgram, config.UnzipPath, output.Finish(), "Cannot read " + archive);
 }
 
 }  // namespace packet

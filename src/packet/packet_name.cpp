@@ -25,9 +25,7 @@ Status BadName(std::string_view id, std::string_view why) {
 
 }  // namespace
 
-bool HoldsWildcard(std::string_view text) {
-  return text.find_first_of(kWildcards) != std::string_view::npos;
-}
+bool HoldsWildcard(std::string_view text) { return text.find_first_of(kWildcards) != std::string_view::npos; }
 
 bool HoldsControl(std::string_view text) { return std::any_of(text.begin(), text.end(), IsControl); }
 

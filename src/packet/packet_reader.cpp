@@ -1,9 +1,9 @@
 #include "packet/packet_reader.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <string_view>
-#include <unistd.h>
 
 #include "packet/packet_archive.h"
 #include "packet/packet_name.h"

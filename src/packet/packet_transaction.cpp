@@ -21,8 +21,8 @@ namespace {
 
 // The size and CRC-32 of the first length bytes of the regular file path
 // (all of it when it is shorter), read in pieces so that memory stays small.
-Status FileCrc(const std::string& path, const std::string& shown, std::uint64_t length,
-               std::uint64_t& size, std::uint32_t& crc) {
+Status FileCrc(const std::string& path, const std::string& shown, std::uint64_t length, std::uint64_t& size,
+               std::uint32_t& crc) {
   int fd = -1;
   if (Status s = OpenRegularFile(path, shown, fd, size); !s.ok()) return s;
   crc = 0;
@@ -246,8 +246,8 @@ Status PacketTransaction::Commit(PackFailure on_failure) {
     s = ReadArchivedMember(packed, rep_name_, msg_name_, member);
     if (s.ok() && (!member.present || member.size != size || member.crc32 != crc)) {
       s = Status::Error(ErrorKind::kArchiverFailed, rep_name_, "member differs",
-                        "Cannot update " + rep_name_ + ": the archive that zip made does not hold " +
-                            msg_name_ + " as it was packed.");
+                        "Cannot update " + rep_name_ + ": the archive that zip made does not hold " + msg_name_ +
+                            " as it was packed.");
     }
   }
   if (s.ok()) s = PutInPlace(packed, rep_name_, PacketAttributes(rep_name_));
@@ -294,10 +294,8 @@ void PacketTransaction::End() {
   signals_.Release();
 }
 
-Status ChangePacket(const PackerConfig& config, std::string_view id,
-                    std::chrono::milliseconds lock_wait,
-                    const std::function<Status(PacketTransaction& transaction)>& produce,
-                    PackFailure on_failure) {
+Status ChangePacket(const PackerConfig& config, std::string_view id, std::chrono::milliseconds lock_wait,
+                    const std::function<Status(PacketTransaction& transaction)>& produce, PackFailure on_failure) {
   PacketTransaction transaction(config);
   if (Status s = transaction.Begin(id, lock_wait); !s.ok()) return s;
   if (Status s = produce(transaction); !s.ok()) {

@@ -116,8 +116,7 @@ class PacketTransaction {
 
 // A whole change: Begin, produce (given the transaction; it changes the
 // working file, which may not exist yet), Commit; produce's failure abandons it.
-Status ChangePacket(const PackerConfig& config, std::string_view id,
-                    std::chrono::milliseconds lock_wait,
+Status ChangePacket(const PackerConfig& config, std::string_view id, std::chrono::milliseconds lock_wait,
                     const std::function<Status(PacketTransaction& transaction)>& produce,
                     PackFailure on_failure = PackFailure::kRollBack);
 

@@ -19,9 +19,7 @@ constexpr std::string_view kPrefix = ".tarvik-";
 constexpr std::string_view kMark = ".tarvik-private";
 constexpr std::size_t kRandomPart = 6;  // mkdtemp's "XXXXXX"
 
-bool IsRandomChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool IsRandomChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 // The names of the entries of the open folder fd other than "." and "..";
 // the folder's descriptor is used up.

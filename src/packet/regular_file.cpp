@@ -14,8 +14,7 @@ Status NotRegularFile(std::string_view what) {
   return Status::Error(ErrorKind::kIo, std::string(what), "not a regular file", files::NotRegularFileSentence(what));
 }
 
-Status OpenRegularFile(const std::string& path, const std::string& shown, int& fd,
-                       std::uint64_t& size) {
+Status OpenRegularFile(const std::string& path, const std::string& shown, int& fd, std::uint64_t& size) {
   fd = -1;
   size = 0;
   // Looked at before the open too, so that no device is ever opened.
@@ -59,16 +58,16 @@ bool ProbeRegularFile(const std::string& path, const std::string& shown, Status&
   return true;
 }
 
-Status ReadRegularFile(const std::string& path, const std::string& shown, std::uint64_t max_size,
-                       std::string& bytes, std::uint64_t& size) {
+Status ReadRegularFile(const std::string& path, const std::string& shown, std::uint64_t max_size, std::string& bytes,
+                       std::uint64_t& size) {
   bytes.clear();
   int fd = -1;
   if (Status s = OpenRegularFile(path, shown, fd, size); !s.ok()) return s;
   if (size > max_size) {
     ::close(fd);
-    return Status::Error(ErrorKind::kTooLong, shown, {},
-                         shown + " has " + std::to_string(size) + " bytes; at most " +
-                             std::to_string(max_size) + " can be used.");
+    return Status::Error(
+        ErrorKind::kTooLong, shown, {},
+        shown + " has " + std::to_string(size) + " bytes; at most " + std::to_string(max_size) + " can be used.");
   }
   bytes.resize(static_cast<std::size_t>(size));
   std::size_t done = 0;

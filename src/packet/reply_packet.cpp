@@ -19,9 +19,9 @@ namespace {
 constexpr std::uint32_t kMaxMessages = kMaxPacketMessages;
 
 Status TooManyMessages(const std::string& msg_name) {
-  return Status::Error(ErrorKind::kFull, msg_name, {},
-                       msg_name + " already holds " + std::to_string(kMaxMessages) +
-                           " messages, as many as a packet can number.");
+  return Status::Error(
+      ErrorKind::kFull, msg_name, {},
+      msg_name + " already holds " + std::to_string(kMaxMessages) + " messages, as many as a packet can number.");
 }
 
 std::uint64_t SizeOf(const std::string& path) {

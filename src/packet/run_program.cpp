@@ -1,6 +1,5 @@
 #include "packet/run_program.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -9,6 +8,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace packet {
 
@@ -144,8 +144,7 @@ pid_t StartChild(ChildSetup& setup) {
 }
 
 // Starts the program; start_error in result when it could not be.
-Started Start(const std::string& path, const std::vector<std::string>& args, bool separate_data,
-              RunResult& result) {
+Started Start(const std::string& path, const std::vector<std::string>& args, bool separate_data, RunResult& result) {
   Started started;
   std::vector<char*> argv;
   argv.reserve(args.size() + 2);
@@ -157,15 +156,13 @@ Started Start(const std::string& path, const std::vector<std::string>& args, boo
   int data_pipe[2] = {-1, -1};
   int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   int* all_fds[] = {&null_fd, &out_pipe[0], &out_pipe[1], &data_pipe[0], &data_pipe[1]};
-  if (null_fd < 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0 ||
-      (separate_data && ::pipe2(data_pipe, O_CLOEXEC) != 0)) {
+  if (null_fd < 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0 || (separate_data && ::pipe2(data_pipe, O_CLOEXEC) != 0)) {
     result.start_error = errno;
     for (int* fd : all_fds) CloseIfOpen(*fd);
     return started;
   }
 
-  ChildSetup setup{path.c_str(), argv.data(), null_fd, data_pipe[1] >= 0 ? data_pipe[1] : out_pipe[1],
-                   out_pipe[1]};
+  ChildSetup setup{path.c_str(), argv.data(), null_fd, data_pipe[1] >= 0 ? data_pipe[1] : out_pipe[1], out_pipe[1]};
   const pid_t pid = StartChild(setup);
   for (int* fd : {&null_fd, &out_pipe[1], &data_pipe[1]}) CloseIfOpen(*fd);
   if (setup.error != 0) {  // set whenever the child was not made, too
@@ -184,7 +181,6 @@ Started Start(const std::string& path, const std::vector<std::string>& args, boo
   // (Linux allows 1 MiB to anyone); the default depth serves otherwise.
   if (started.data_fd >= 0) ::fcntl(started.data_fd, F_SETPIPE_SZ, kDataPipeDepth);
   return started;
-
 }
 
 // Waits for the program's end and puts it into result.
@@ -209,8 +205,7 @@ void KeepLastOutput(std::string& output) {
 
 }  // namespace
 
-RunResult RunProgram(const std::string& path, const std::vector<std::string>& args,
-                     std::string* standard_output) {
+RunResult RunProgram(const std::string& path, const std::vector<std::string>& args, std::string* standard_output) {
   RunResult result;
   Started started = Start(path, args, standard_output != nullptr, result);
   if (started.pid < 0) return result;

@@ -19,12 +19,12 @@ enum class ErrorKind {
   // The next three are shared with the mailer, which returns its failures in
   // the same Status: a file read whole and a listing are refused as too long
   // alike, an archive's directory and a message buffer fail for memory alike.
-  kTooLong,          // a file too large to read whole, or a listing too long for one message
-  kNoMemory,         // no room for an archive's directory or for a message buffer
-  kBadSetting,       // a delivery setting the message cannot carry (the mailer's)
-  kBusy,             // another send holds the packet's folder
-  kDuplicate,        // the packet already holds the message a send would add
-  kBadNumber,        // a message number the packet does not hold, or named twice
+  kTooLong,     // a file too large to read whole, or a listing too long for one message
+  kNoMemory,    // no room for an archive's directory or for a message buffer
+  kBadSetting,  // a delivery setting the message cannot carry (the mailer's)
+  kBusy,        // another send holds the packet's folder
+  kDuplicate,   // the packet already holds the message a send would add
+  kBadNumber,   // a message number the packet does not hold, or named twice
 };
 
 struct Status {

@@ -42,9 +42,7 @@ std::string TimeStamp(const std::tm& when) {
 
 std::string TimeStamp() { return TimeStamp(LocalNow()); }
 
-std::string_view TrimRight(std::string_view s) {
-  return s.substr(0, TrimmedLength(s));
-}
+std::string_view TrimRight(std::string_view s) { return s.substr(0, TrimmedLength(s)); }
 
 std::size_t TrimmedLength(std::string_view s) {
   std::size_t n = s.size();

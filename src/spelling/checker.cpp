@@ -1,7 +1,7 @@
 #include "spelling/checker.h"
 
-#include <hunspell/hunspell.hxx>
 #include <iconv.h>
+#include <hunspell/hunspell.hxx>
 
 #include <cerrno>
 

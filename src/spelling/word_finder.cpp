@@ -70,14 +70,14 @@ bool IsLower(char32_t c) {
 bool IsSpace(char32_t c) {
   if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
   const locale_t classes = UnicodeClasses();
-  return c == 0x00A0 || (classes != static_cast<locale_t>(nullptr) && ::iswspace_l(static_cast<wint_t>(c), classes) != 0);
+  return c == 0x00A0 ||
+         (classes != static_cast<locale_t>(nullptr) && ::iswspace_l(static_cast<wint_t>(c), classes) != 0);
 }
 
 bool IsApostrophe(char32_t c) { return c == '\'' || c == 0x2019; }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+  return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
            return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
          });
 }

@@ -92,9 +92,7 @@ class ListingAppTest : public ::testing::Test, public tv::test::ScriptedScreen {
   }
   std::vector<std::string> boxes;
 
-  void writeFile(const std::string& name, const std::string& bytes) const {
-    packet_test::WriteFile(dir + name, bytes);
-  }
+  void writeFile(const std::string& name, const std::string& bytes) const { packet_test::WriteFile(dir + name, bytes); }
   // PATH holds only the folder bin, with links to the archivers named.
   void archiversOnPath(const std::vector<std::string>& names) const {
     const std::string bin = dir + "bin";
@@ -107,8 +105,8 @@ class ListingAppTest : public ::testing::Test, public tv::test::ScriptedScreen {
 
   packet_test::ScratchDir scratch;         // made current; PATH: the system's folders
   std::string dir = scratch.path() + "/";  // the working folder, ending in "/"
-  std::string profile;             // the profile file the program starts with; none by default
-  std::optional<TListingApp> app;  // not on the object heap, as in main
+  std::string profile;                     // the profile file the program starts with; none by default
+  std::optional<TListingApp> app;          // not on the object heap, as in main
 
  private:
   std::unique_ptr<tv::HeadlessDriver> pending_;

@@ -51,36 +51,79 @@ TEST_F(DocViewerTest, KeysAndCommandsActAsTheTableSays) {
   struct Case {
     const char* name;
     std::function<void(HeadlessDriver&)> script;
-    std::string text;      // the viewer's text afterwards
-    TPoint cursor;         // column, line
-    std::string clip;      // the clipboard's text afterwards
+    std::string text;  // the viewer's text afterwards
+    TPoint cursor;     // column, line
+    std::string clip;  // the clipboard's text afterwards
   };
   const std::string guide = kGuide;
   const std::vector<Case> cases = {
       {"letters", [](HeadlessDriver& s) { s.typeText("abc"); }, guide, {0, 0}, "clip"},
-      {"Enter, Tab, Backspace", [](HeadlessDriver& s) { s.pushKeys({kbEnter, kbTab, kbBack}); }, guide, {0, 0}, "clip"},
+      {"Enter, Tab, Backspace",
+       [](HeadlessDriver& s) {
+         s.pushKeys({kbEnter, kbTab, kbBack});
+       },
+       guide,
+       {0, 0},
+       "clip"},
       {"Ctrl letters (Ctrl+Y, Ctrl+T, Ctrl+K C)",
-       [](HeadlessDriver& s) { s.pushKeys({kbCtrlY, kbCtrlT, kbCtrlK, 'c'}); }, guide, {0, 0}, "clip"},
-      {"cursor keys move", [](HeadlessDriver& s) { s.pushKeys({kbDown, kbEnd}); }, guide, {8, 1}, "clip"},
-      {"Page Down and Ctrl+Page Down", [](HeadlessDriver& s) { s.pushKeys({kbPgDn, kbCtrlPgDn}); }, guide, {0, 3}, "clip"},
-      {"Del deletes", [](HeadlessDriver& s) { s.pushKeys({kbRight, kbDel}); },
-       "Lne one\r\nLine two\r\nLine three\r\n", {1, 0}, "clip"},
-      {"Undo is dropped", [](HeadlessDriver& s) { s.pushKeys({kbDel, kbAltBack}); },
-       "ine one\r\nLine two\r\nLine three\r\n", {0, 0}, "clip"},
+       [](HeadlessDriver& s) {
+         s.pushKeys({kbCtrlY, kbCtrlT, kbCtrlK, 'c'});
+       },
+       guide,
+       {0, 0},
+       "clip"},
+      {"cursor keys move",
+       [](HeadlessDriver& s) {
+         s.pushKeys({kbDown, kbEnd});
+       },
+       guide,
+       {8, 1},
+       "clip"},
+      {"Page Down and Ctrl+Page Down",
+       [](HeadlessDriver& s) {
+         s.pushKeys({kbPgDn, kbCtrlPgDn});
+       },
+       guide,
+       {0, 3},
+       "clip"},
+      {"Del deletes",
+       [](HeadlessDriver& s) {
+         s.pushKeys({kbRight, kbDel});
+       },
+       "Lne one\r\nLine two\r\nLine three\r\n",
+       {1, 0},
+       "clip"},
+      {"Undo is dropped",
+       [](HeadlessDriver& s) {
+         s.pushKeys({kbDel, kbAltBack});
+       },
+       "ine one\r\nLine two\r\nLine three\r\n",
+       {0, 0},
+       "clip"},
       {"Copy of a marked word is dropped",
        [](HeadlessDriver& s) {
          s.pushKey(kbCtrlRight, kbLeftShift);
          s.pushKey(kbCtrlIns);
        },
-       guide, {5, 0}, "clip"},
+       guide,
+       {5, 0},
+       "clip"},
       {"Cut and Clear are dropped",
        [](HeadlessDriver& s) {
          s.pushKey(kbCtrlRight, kbLeftShift);
          s.pushKeys({kbShiftDel, kbCtrlDel});
        },
-       guide, {5, 0}, "clip"},
+       guide,
+       {5, 0},
+       "clip"},
       {"Paste is dropped", [](HeadlessDriver& s) { s.pushKey(kbShiftIns); }, guide, {0, 0}, "clip"},
-      {"a click places the cursor", [](HeadlessDriver& s) { s.pushClick({5, 4}); }, guide, {4, 2}, "clip"},
+      {"a click places the cursor",
+       [](HeadlessDriver& s) {
+         s.pushClick({5, 4});
+       },
+       guide,
+       {4, 2},
+       "clip"},
       {"F9 does nothing here", [](HeadlessDriver& s) { s.pushKey(kbF9); }, guide, {0, 0}, "clip"},
   };
   for (const Case& c : cases) {

@@ -138,8 +138,14 @@ TEST_F(InfoDialogTest, EveryWayOfClosingEndsTheDialogAndNothingElse) {
       {"Space on the focused button", [&] { screen->pushKey(' '); }},
       {"the hot letter k", [&] { screen->typeText("k"); }},
       {"Alt+K", [&] { screen->pushKey(kbAltK); }},
-      {"a click on the button", [&] { screen->pushClick({20 + 18, 5 + 8}); }},
-      {"a click on the close icon", [&] { screen->pushClick({20 + 3, 5}); }},
+      {"a click on the button",
+       [&] {
+         screen->pushClick({20 + 18, 5 + 8});
+       }},
+      {"a click on the close icon",
+       [&] {
+         screen->pushClick({20 + 3, 5});
+       }},
   };
   for (const Way& w : ways) {
     SCOPED_TRACE(w.name);

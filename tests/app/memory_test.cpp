@@ -6,8 +6,8 @@
 
 #include "app_fixture.h"
 #include "listing/listing_commands.h"
-#include "tv/editor/edit_window.h"
 #include "tv/core/memory_budget.h"
+#include "tv/editor/edit_window.h"
 
 namespace app::test {
 namespace {
@@ -32,9 +32,8 @@ TEST_F(MemoryTest, CommandsThatWantAViewAreRefusedWhenTheHeapIsLow) {
     std::vector<KeyCode> keys;
   };
   const std::vector<Case> cases = {
-      {"New", {kbAltF, 'n'}},           {"Open", {kbF3}},
-      {"Change dir", {kbAltF, 'c'}},    {"About", {kbAltH, 'a'}},
-      {"Help", {kbF1}},                 {"Browse docs", {kbAltH, 'b'}},
+      {"New", {kbAltF, 'n'}},   {"Open", {kbF3}}, {"Change dir", {kbAltF, 'c'}},
+      {"About", {kbAltH, 'a'}}, {"Help", {kbF1}}, {"Browse docs", {kbAltH, 'b'}},
   };
   // Low: below the reserve, with room left for a view to be built; and
   // exhausted: too little for even the view itself.

@@ -10,10 +10,10 @@
 #include "app_fixture.h"
 #include "listing/listing_commands.h"
 #include "tv/core/keys.h"
+#include "tv/editor/edit_window.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
 #include "tv/menus/std_menu_items.h"
-#include "tv/editor/edit_window.h"
 
 namespace app::test {
 namespace {
@@ -155,9 +155,9 @@ TEST(MenuTables, TheStatusLineHasOneDefinitionForEveryContext) {
   std::vector<Entry> entries;
   for (const TStatusItem& i : line->items()) entries.push_back({i.text, i.keyCode, i.command});
   const std::vector<Entry> expected = {
-      {"~F2~ Save", kbF2, cmSave},      {"~F3~ Open", kbF3, cmOpen}, {"~Alt-F3~ Close", kbAltF3, cmClose},
-      {"~F5~ Zoom", kbF5, cmZoom},      {"~F6~ Next", kbF6, cmNext}, {"~F9~ QWK", kbF9, listing::cmWriteQwk},
-      {"~F10~ Menu", kbF10, cmMenu},    {"", kbCtrlF5, cmResize},
+      {"~F2~ Save", kbF2, cmSave},   {"~F3~ Open", kbF3, cmOpen}, {"~Alt-F3~ Close", kbAltF3, cmClose},
+      {"~F5~ Zoom", kbF5, cmZoom},   {"~F6~ Next", kbF6, cmNext}, {"~F9~ QWK", kbF9, listing::cmWriteQwk},
+      {"~F10~ Menu", kbF10, cmMenu}, {"", kbCtrlF5, cmResize},
   };
   EXPECT_TRUE(entries == expected);
 }
@@ -278,7 +278,9 @@ TEST_F(ListingAppTest, EscGivesTheKeyboardBackToTheWindowAsTheMenusWereOpened) {
     bool bar_keeps_keyboard;  // after the escapes
   };
   const auto keys_of = [](std::vector<KeyCode> codes) {
-    return [codes](HeadlessDriver& s) { for (KeyCode k : codes) s.pushKey(k); };
+    return [codes](HeadlessDriver& s) {
+      for (KeyCode k : codes) s.pushKey(k);
+    };
   };
   const std::vector<Case> cases = {
       {"Alt+S, Esc", keys_of({kbAltS}), {kbEsc}, false},

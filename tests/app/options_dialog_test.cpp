@@ -87,8 +87,8 @@ TEST_F(OptionsDialogTest, CancelAndAMarginOutOfRangeChangeNothing) {
   EXPECT_FALSE(std::filesystem::exists(profile));
   // The record and the settings carry the same values both ways.
   for (const mailer::EditorSettings& s :
-       {mailer::EditorSettings{}, mailer::EditorSettings{.right_margin = 250, .wrap_as_you_type = false,
-                                                         .wrapped_display = true}}) {
+       {mailer::EditorSettings{},
+        mailer::EditorSettings{.right_margin = 250, .wrap_as_you_type = false, .wrapped_display = true}}) {
     EXPECT_EQ(EditorSettingsOf(OptionsRecordOf(s)), s);
   }
 }

@@ -79,7 +79,12 @@ TEST_F(PacketWindowTest, ARowPerMessageUnderTheHeading) {
 }
 
 TEST_F(PacketWindowTest, OnlyTheFromColumnsPaddingIsNarrowed) {
-  struct Case { const char* name; std::string row; std::size_t width; std::string shown; };
+  struct Case {
+    const char* name;
+    std::string row;
+    std::size_t width;
+    std::string shown;
+  };
   const std::string left = "   1 06-15-24 14:05 ";
   const std::string tail = "    3 public    167 First";
   const std::string full_from = "ABCDEFGHIJKLMNOPQRSTUVWXY";
@@ -111,8 +116,9 @@ TEST_F(PacketWindowTest, NoPacketOrAnEmptyOneHoldsNoMessagesYet) {
 
   // A packet of the header block alone.
   writeFile("DALVEX.MSG", packet_test::MessageFileImage("DALVEX", {}));
-  ASSERT_TRUE(packet::RunProgram(packet::SearchPath("zip", packet_test::kSystemPath),
-                                 {"-q", "-m", "DALVEX.REP", "DALVEX.MSG"}).ok());
+  ASSERT_TRUE(
+      packet::RunProgram(packet::SearchPath("zip", packet_test::kSystemPath), {"-q", "-m", "DALVEX.REP", "DALVEX.MSG"})
+          .ok());
   w->Reload();
   EXPECT_EQ(w->List()->Note(), "DALVEX.REP holds no messages yet.");
   // One that cannot be read says why.

@@ -103,7 +103,8 @@ TEST(RecoveryFile, TheFolderFollowsFullPathsOnly) {
       {nullptr, nullptr, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.state != nullptr ? c.state : "(unset)") + ", " + (c.home != nullptr ? c.home : "(unset)"));
+    SCOPED_TRACE(std::string(c.state != nullptr ? c.state : "(unset)") + ", " +
+                 (c.home != nullptr ? c.home : "(unset)"));
     c.state != nullptr ? ::setenv("XDG_STATE_HOME", c.state, 1) : ::unsetenv("XDG_STATE_HOME");
     c.home != nullptr ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
     EXPECT_EQ(listing::RecoveryFolder(), c.folder);

@@ -170,13 +170,10 @@ TEST(ListingNames, TheExtensionRuleAndPacketFiles) {
     bool packet;
   };
   const Case cases[] = {
-      {"/srv/offer", "/srv/offer.job", false},
-      {"/srv/offer.txt", "/srv/offer.txt", false},
+      {"/srv/offer", "/srv/offer.job", false},           {"/srv/offer.txt", "/srv/offer.txt", false},
       {"/srv/v1.2/offer", "/srv/v1.2/offer.job", false},  // a dot in a folder is no extension
-      {"/srv/.hidden", "/srv/.hidden.job", false},
-      {"/srv/DALVEX.REP", "/srv/DALVEX.REP", true},
-      {"/srv/dalvex.Msg", "/srv/dalvex.Msg", true},
-      {"/srv/REP", "/srv/REP.job", false},
+      {"/srv/.hidden", "/srv/.hidden.job", false},       {"/srv/DALVEX.REP", "/srv/DALVEX.REP", true},
+      {"/srv/dalvex.Msg", "/srv/dalvex.Msg", true},      {"/srv/REP", "/srv/REP.job", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -8,9 +8,9 @@
 #include "app_fixture.h"
 #include "listing/listing_commands.h"
 #include "listing/listing_window.h"
+#include "tv/core/keys.h"
 #include "tv/core/memory_budget.h"
 #include "tv/editor/std_editor_dialog.h"
-#include "tv/core/keys.h"
 
 namespace app::test {
 namespace {
@@ -152,7 +152,10 @@ TEST_F(ListingAppTest, EditingCommandsAreDimmedAtStartButWriteQwkIsNot) {
   };
   tv::TAttr normal{}, dim{};
   screen->pushKey(tv::kbAltF);
-  then([&] { normal = attr("Open"); dim = attr("Save as"); });
+  then([&] {
+    normal = attr("Open");
+    dim = attr("Save as");
+  });
   screen->pushKeys({tv::kbEsc, tv::kbEsc});
   for (const Menu& m : menus) {
     screen->pushKey(m.open);

@@ -39,8 +39,8 @@ TEST_F(TemplateTest, WithoutOneOfTheUsersTheProgramsHeadingsAndHints) {
   // The headings in their order, each followed by its hint, every line
   // short enough for a reader's 79 columns.
   std::size_t at = 0;
-  for (const char* heading : {"Title:", "Employer:", "Place:", "Pay:", "Hours:", "The work:", "Who should apply:",
-                              "How to apply:"}) {
+  for (const char* heading :
+       {"Title:", "Employer:", "Place:", "Pay:", "Hours:", "The work:", "Who should apply:", "How to apply:"}) {
     SCOPED_TRACE(heading);
     const std::size_t found = e->text().find(std::string(heading) + "\r\n[", at);
     ASSERT_NE(found, std::string::npos);

@@ -37,8 +37,8 @@ TEST_F(TypedPasteTest, ABurstOfLinesIsOneStepAndKeysTypedAloneAreNot) {
   for (int i = 0; i < 40; ++i) lines += "Pasted line " + std::to_string(100 + i) + ", with words.\r";
   struct Case {
     const char* name;
-    std::string input;   // terminal bytes, at the text's start
-    std::string shown;   // the text right after them
+    std::string input;  // terminal bytes, at the text's start
+    std::string shown;  // the text right after them
     std::string after_one_undo;
   };
   std::string pasted;  // the Enters as the editor's line ends

@@ -104,7 +104,7 @@ TEST_F(ListingAppTest, ShowClipboardShowsTheClipboardTextAgainAfterHiding) {
   keys({kbAltF, 'n'});
   screen->typeText("Night porter");
   screen->pushKey(kbHome, kbLeftShift);  // mark the line
-  screen->pushKey(kbCtrlIns);             // copy
+  screen->pushKey(kbCtrlIns);            // copy
   run();
   TWindow* listing_window = visibleWindows().at(0);
 

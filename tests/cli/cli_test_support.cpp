@@ -153,9 +153,9 @@ class JsonReader {
     for (int i = 0; i < 4; ++i) {
       const char h = text_[pos_++];
       const int d = std::isdigit(static_cast<unsigned char>(h)) ? h - '0'
-                    : (h >= 'a' && h <= 'f')                   ? h - 'a' + 10
-                    : (h >= 'A' && h <= 'F')                   ? h - 'A' + 10
-                                                               : -1;
+                    : (h >= 'a' && h <= 'f')                    ? h - 'a' + 10
+                    : (h >= 'A' && h <= 'F')                    ? h - 'A' + 10
+                                                                : -1;
       if (d < 0) return false;
       cp = cp * 16 + static_cast<char32_t>(d);
     }

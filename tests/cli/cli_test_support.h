@@ -14,8 +14,8 @@
 namespace cli_test {
 
 struct CliRun {
-  std::optional<int> status;  // nothing: the screen would start
-  std::string screen_profile; // the profile it would start with
+  std::optional<int> status;   // nothing: the screen would start
+  std::string screen_profile;  // the profile it would start with
   std::string out;
   std::string err;
 };

@@ -118,8 +118,7 @@ TEST_F(DeliveryOptions, InvalidValuesAreRefusedWithTheFieldsMessages) {
       {{"--id", "DALVEXQWK"}, "--id: at most 8 characters"},
       {{"--id", "-o"}, "--id: The packet name \"-o\" cannot be used: it begins with \"-\" or \".\"."},
       {{"--id", "../X"}, "--id: The packet name \"../X\" cannot be used: it holds a \"/\"."},
-      {{"--id", "D*"},
-       "--id: The packet name \"D*\" cannot be used: it holds a wildcard character (* ? [ ] \\)."},
+      {{"--id", "D*"}, "--id: The packet name \"D*\" cannot be used: it holds a wildcard character (* ? [ ] \\)."},
       {{"--conf", "0"}, "--conf: Value not in the range 1 to 9000"},
       {{"--conf", ""}, "--conf: Value not in the range 1 to 9000"},
       {{"--conf", "9001"}, "--conf: Value not in the range 1 to 9000"},
@@ -155,23 +154,35 @@ TEST_F(DeliveryOptions, EveryProblemIsOneLineInTheFieldsOrder) {
 TEST_F(DeliveryOptions, ValidValuesReachTheMessage) {
   struct Case {
     std::vector<std::string> options;
-    std::string packet;                   // the archive written
+    std::string packet;  // the archive written
     HeaderField field;
-    std::string header_value;             // of that header field
-    std::string body_has;                 // a piece of the body, or empty
+    std::string header_value;  // of that header field
+    std::string body_has;      // a piece of the body, or empty
   } cases[] = {
-      {{"--user", "SAMPLE USER"}, "DALVEX.REP", HeaderField::kFrom, "SAMPLE USER" + std::string(14, ' '),
+      {{"--user", "SAMPLE USER"},
+       "DALVEX.REP",
+       HeaderField::kFrom,
+       "SAMPLE USER" + std::string(14, ' '),
        "Posted QUORVEN@(555) 555-0142#DBPOST#"},
       {{"--user", " A"}, "DALVEX.REP", HeaderField::kFrom, " A" + std::string(23, ' '), ""},
       {{"--user=U", "--user", std::string(25, 'Z')}, "DALVEX.REP", HeaderField::kFrom, std::string(25, 'Z'), ""},
       {{"--user", "Jos\u00E9"}, "DALVEX.REP", HeaderField::kFrom, "Jos\x82" + std::string(21, ' '), ""},
       {{"--user", "U", "--home", ""}, "DALVEX.REP", HeaderField::kStatus, " ", "Posted @(555) 555-0142#DBPOST#"},
-      {{"--user", "U", "--home", "RIVERSIDE BBS"}, "DALVEX.REP", HeaderField::kStatus, " ",
+      {{"--user", "U", "--home", "RIVERSIDE BBS"},
+       "DALVEX.REP",
+       HeaderField::kStatus,
+       " ",
        "Posted RIVERSIDE BBS@(555) 555-0142#DBPOST#"},
       {{"--user", "U", "--phone", ""}, "DALVEX.REP", HeaderField::kStatus, " ", "Posted QUORVEN@#DBPOST#"},
-      {{"--user", "U", "--phone", "(555) 123-4567"}, "DALVEX.REP", HeaderField::kStatus, " ",
+      {{"--user", "U", "--phone", "(555) 123-4567"},
+       "DALVEX.REP",
+       HeaderField::kStatus,
+       " ",
        "@(555) 123-4567#DBPOST#"},
-      {{"--user", "U", "--phone", "5551234567"}, "DALVEX.REP", HeaderField::kStatus, " ",
+      {{"--user", "U", "--phone", "5551234567"},
+       "DALVEX.REP",
+       HeaderField::kStatus,
+       " ",
        "@(555) 123-4567#DBPOST#"},  // filled in as typing would
       {{"--user", "U", "--id", "QWKNET"}, "QWKNET.REP", HeaderField::kStatus, " ", ""},
       {{"--user", "U", "--conf", "9000"}, "DALVEX.REP", HeaderField::kConference, "9000   ", ""},

@@ -12,8 +12,8 @@
 
 #include "app/cli/json_text.h"
 #include "app/cli/list_command.h"
-#include "contents/packet_contents.h"
 #include "cli_test_support.h"
+#include "contents/packet_contents.h"
 #include "packet/message_reader.h"
 #include "packet/packer_config.h"
 #include "packet/qwk_text.h"
@@ -112,8 +112,7 @@ TEST_F(ListTest, DamageIsToldWithTheWalksMessageAfterTheMessagesBeforeIt) {
   std::string msg = ReadFile("DALVEX.MSG");
   msg.append(msg.substr(128, 128));  // a third header whose body is missing
   WriteFile("DALVEX.MSG", msg);
-  const std::string damage =
-      "DALVEX.MSG is damaged: the message at record 7 runs past the end of the file.";
+  const std::string damage = "DALVEX.MSG is damaged: the message at record 7 runs past the end of the file.";
 
   CliRun run = RunCli({"list", "DALVEX.MSG"});
   EXPECT_EQ(run.status, 1);
@@ -188,14 +187,14 @@ TEST_F(ListTest, ShowRefusesWhatItCannotShow) {
     std::string err;
   } cases[] = {
       {{"show", "3"}, 1, "tarvik: DALVEX.REP holds 2 messages; there is no message 3.\n"},
-      {{"show", "3", "DAMAGED.MSG"}, 1,
+      {{"show", "3", "DAMAGED.MSG"},
+       1,
        "tarvik: DAMAGED.MSG is damaged: the message at record 7 runs past the end of the file.\n"},
       {{"show", "1", "NONE.REP"}, 1, "tarvik: Cannot read NONE.REP: No such file or directory.\n"},
       {{"show"}, 2, "tarvik: show: missing N; try \"tarvik --help\".\n"},
       {{"show", "0"}, 2, "tarvik: show: \"0\" is not a message number; try \"tarvik --help\".\n"},
       {{"show", "+1"}, 2, "tarvik: show: \"+1\" is not a message number; try \"tarvik --help\".\n"},
-      {{"show", "DALVEX.REP"}, 2,
-       "tarvik: show: \"DALVEX.REP\" is not a message number; try \"tarvik --help\".\n"},
+      {{"show", "DALVEX.REP"}, 2, "tarvik: show: \"DALVEX.REP\" is not a message number; try \"tarvik --help\".\n"},
       {{"show", "1", "A.REP", "B.REP"}, 2, "tarvik: show: unexpected argument \"B.REP\"; try \"tarvik --help\".\n"},
   };
   for (const Case& c : cases) {
@@ -246,8 +245,8 @@ TEST_F(ListTest, TheListingDoesNotDependOnHowThePiecesOfTheFileArrive) {
   const std::string e(1, packet::kQwkLineEnd);
   // A long foreign message: its "#TEXT#" line lies past the reader's buffer
   // and its first line crosses many pieces.
-  std::string long_body = std::string(300000, 'x') + e + "#TEXT#" + e + "  " + e +
-                          std::string(2000, 'L') + "#DBEND#" + e;
+  std::string long_body =
+      std::string(300000, 'x') + e + "#TEXT#" + e + "  " + e + std::string(2000, 'L') + "#DBEND#" + e;
   long_body.resize((long_body.size() + 127) / 128 * 128, ' ');
   std::string long_message = packet_test::MessageFileImage("", {1}).substr(128);
   long_message.replace(116, 6, std::to_string(long_body.size() / 128 + 1));
@@ -308,13 +307,13 @@ TEST(List, AHugeMemberIsListedAndShownInBoundedMemoryWithNumbersPast65535) {
   // 96 MiB of address space: the program and its libraries fit, the member
   // does not, nor would a doubling buffer for it.
   const auto limited = [](const std::string& words, std::string& out) {
-    return packet::RunProgram("/bin/sh", {"-c", "ulimit -v 98304 && exec \"$0\" " + words, TARVIK_PROGRAM},
-                              &out);
+    return packet::RunProgram("/bin/sh", {"-c", "ulimit -v 98304 && exec \"$0\" " + words, TARVIK_PROGRAM}, &out);
   };
   std::string out;
   const packet::RunResult run = limited("list BIG.REP", out);
   EXPECT_TRUE(run.ok()) << run.output;
-  EXPECT_TRUE(out.ends_with("70002 messages in BIG.REP\n")) << out.substr(out.size() - std::min<std::size_t>(out.size(), 400));
+  EXPECT_TRUE(out.ends_with("70002 messages in BIG.REP\n"))
+      << out.substr(out.size() - std::min<std::size_t>(out.size(), 400));
   EXPECT_NE(out.find("\n65536  "), std::string::npos);
   EXPECT_NE(out.find("\n70002  "), std::string::npos);
   // The big bodies' bytes; their one line is shown up to the length kept.
@@ -390,7 +389,9 @@ TEST(List, ForeignBytesNeverReachTheTerminalRaw) {
   std::string msg = packet_test::MessageFileImage("DALVEX", {2});
   msg.replace(128 + 46, 8, "EV\x1b[2JIL");
   msg.replace(128 + 21, 6, "A\"B\\C\xE1");
-  std::string body = "Hello\xE3" "second line\xE3";
+  std::string body =
+      "Hello\xE3"
+      "second line\xE3";
   msg.replace(256, body.size(), body);
   msg.replace(256 + body.size(), 128 - body.size(), std::string(128 - body.size(), ' '));
   WriteFile("DALVEX.MSG", msg);

@@ -38,14 +38,15 @@ TEST(Preview, PrintsWhatSendThenQueuesAndWritesNothing) {
   ASSERT_EQ(preview.status, 0) << preview.err;
   EXPECT_EQ(preview.err, "");
   EXPECT_FALSE(fs::exists("DALVEX.REP"));
-  EXPECT_TRUE(preview.out.starts_with("To:         QUORVEN@(555) 555-0142\n"
-                                      "From:       PAT DOE\n"
-                                      "Subject:    ##Position/Contract Avail\n"
-                                      "Conference: 12, private\n"
-                                      "Date:       06-15-24 14:05\n"
-                                      "Too wide:   line 4 of the body is wider than 79 columns.\n"
-                                      "Stand-ins:  2 characters have no code page 437 form and were replaced: "
-                                      "\xE2\x80\x9C \xE2\x80\x9D.\n\n"))
+  EXPECT_TRUE(
+      preview.out.starts_with("To:         QUORVEN@(555) 555-0142\n"
+                              "From:       PAT DOE\n"
+                              "Subject:    ##Position/Contract Avail\n"
+                              "Conference: 12, private\n"
+                              "Date:       06-15-24 14:05\n"
+                              "Too wide:   line 4 of the body is wider than 79 columns.\n"
+                              "Stand-ins:  2 characters have no code page 437 form and were replaced: "
+                              "\xE2\x80\x9C \xE2\x80\x9D.\n\n"))
       << preview.out;
 
   std::vector<std::string> send_words = {"send"};
@@ -78,10 +79,14 @@ TEST(Preview, RefusesAsSendRefusesAndTakesOneFile) {
     std::string err;
   } cases[] = {
       {"no user", {"preview", "offer.job"}, 1, "tarvik: --user: Field can not be blank.\n"},
-      {"too short", {"preview", "--user", "PAT", "short.job"}, 1,
+      {"too short",
+       {"preview", "--user", "PAT", "short.job"},
+       1,
        "tarvik: short.job: The listing has 5 characters; more than 10 are needed. Nothing was sent.\n"},
       {"no file", {"preview", "--user", "PAT"}, 2, "tarvik: preview: missing FILE; try \"tarvik --help\".\n"},
-      {"two files", {"preview", "--user", "PAT", "offer.job", "short.job"}, 2,
+      {"two files",
+       {"preview", "--user", "PAT", "offer.job", "short.job"},
+       2,
        "tarvik: preview: unexpected argument \"short.job\"; try \"tarvik --help\".\n"},
   };
   for (const Case& c : cases) {

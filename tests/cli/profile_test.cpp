@@ -146,10 +146,13 @@ TEST_F(ProfileOptions, ABadProfileIsToldAndItsRefusedValuesMustComeAsOptions) {
             "conference = 9001\n"
             "colour = blue\n"
             "send_where = sideways\n");
-  const std::string told =
-      "tarvik: " + dir_.path() + "/bad.ini, line 3: conference: Value not in the range 1 to 9000\n"
-      "tarvik: " + dir_.path() + "/bad.ini, line 4: unknown setting \"colour\"\n"
-      "tarvik: " + dir_.path() + "/bad.ini, line 5: send_where: \"sideways\" is neither direct nor home\n";
+  const std::string told = "tarvik: " + dir_.path() +
+                           "/bad.ini, line 3: conference: Value not in the range 1 to 9000\n"
+                           "tarvik: " +
+                           dir_.path() +
+                           "/bad.ini, line 4: unknown setting \"colour\"\n"
+                           "tarvik: " +
+                           dir_.path() + "/bad.ini, line 5: send_where: \"sideways\" is neither direct nor home\n";
 
   const CliRun refused = RunCli({"send", "--profile", "bad.ini", "a.job"});
   EXPECT_EQ(refused.status, 1);

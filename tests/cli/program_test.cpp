@@ -21,8 +21,7 @@ TEST(Program, RunsTheCommandLineAndReturnsItsStatus) {
     std::string output;  // standard output and error together
   } cases[] = {
       {{"--version"}, 0, "Tarvik 1.00\u00DF\n"},
-      {{"send", "--user", "SAMPLE USER", "a.job"}, 0,
-       "Message 1: a.job (138 bytes)\nDALVEX.REP holds 1 message.\n"},
+      {{"send", "--user", "SAMPLE USER", "a.job"}, 0, "Message 1: a.job (138 bytes)\nDALVEX.REP holds 1 message.\n"},
       {{"send", "a.job"}, 1, "tarvik: --user: Field can not be blank.\n"},
       {{"bogus"}, 2, "tarvik: unknown command \"bogus\"; try \"tarvik --help\".\n"},
   };
@@ -61,7 +60,8 @@ TEST(Program, ASendWhoseReportCannotBeWrittenSaysWhatBecameOfTheBatch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
     const packet::RunResult run = packet::RunProgram(
-        "/bin/sh", {"-c", std::string("exec \"$0\" send --user 'SAMPLE USER' --again a.job ") + c.redirection, program});
+        "/bin/sh",
+        {"-c", std::string("exec \"$0\" send --user 'SAMPLE USER' --again a.job ") + c.redirection, program});
     ++sent;
     EXPECT_EQ(run.exit_status, 5);
     const std::string report = "Message " + std::to_string(sent) + ": a.job (138 bytes)\nDALVEX.REP holds " +

@@ -341,8 +341,7 @@ std::string Zip64Claiming(std::string_view member, std::uint64_t claimed_size) {
   const std::uint64_t directory_size = zip.size() - directory_at;
   // Zip64 end record, its locator and the end record.
   const std::uint64_t end64_at = zip.size();
-  u32(0x06064b50), u64(44), u16(45), u16(45), u32(0), u32(0), u64(1), u64(1), u64(directory_size),
-      u64(directory_at);
+  u32(0x06064b50), u64(44), u16(45), u16(45), u32(0), u32(0), u64(1), u64(1), u64(directory_size), u64(directory_at);
   u32(0x07064b50), u32(0), u64(end64_at), u32(1);
   u32(0x06054b50), u16(0), u16(0), u16(1), u16(1), u32(static_cast<std::uint32_t>(directory_size)),
       u32(static_cast<std::uint32_t>(directory_at)), u16(0);
@@ -363,7 +362,8 @@ TEST_F(SendFaultTest, HostileArchivesAreRefusedInOurWords) {
        [&] {
          fs::create_directory("link");
          fs::create_symlink(victim, "link/DALVEX.MSG");
-         ASSERT_TRUE(packet::RunProgram("/bin/sh", {"-c", "cd link && '" + zip + "' -q -y ../DALVEX.REP DALVEX.MSG"}).ok());
+         ASSERT_TRUE(
+             packet::RunProgram("/bin/sh", {"-c", "cd link && '" + zip + "' -q -y ../DALVEX.REP DALVEX.MSG"}).ok());
          fs::remove_all("link");
        },
        "tarvik: Cannot use the DALVEX.MSG in DALVEX.REP: it is not a regular file.\n"},

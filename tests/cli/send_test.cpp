@@ -77,15 +77,14 @@ TEST_F(SendTest, ThreeFilesAreWhatTheMailerWritesWithOneArchiverRoundPerBatch) {
   screen.Settings.UserId = "SAMPLE USER";
   screen.Settings.HomeBbs = "RIVERSIDE BBS";
   screen.Settings.ConfNumber = "12";
-  const std::vector<std::string> words = {"send", "--user", "SAMPLE USER", "--home", "RIVERSIDE BBS",
-                                          "--conf", "12", "../a.job", "../b.job", "../c.job"};
+  const std::vector<std::string> words = {"send",   "--user", "SAMPLE USER", "--home",   "RIVERSIDE BBS",
+                                          "--conf", "12",     "../a.job",    "../b.job", "../c.job"};
   for (int batch = 1; batch <= 2; ++batch) {
     SCOPED_TRACE(batch);
     fs::current_path(dir_.path() + "/screen");
     std::vector<unsigned> body_lengths;
     for (const std::string& text : texts) {
-      const packet::Status s =
-          screen.Deliver(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
+      const packet::Status s = screen.Deliver(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
       ASSERT_TRUE(s.ok()) << s.text;
       body_lengths.push_back(screen.LastBodyLength());
     }
@@ -121,10 +120,18 @@ TEST_F(SendTest, ListingFilesAreReadAsTheEditorReadsThem) {
     std::string bytes;
     std::string err;
   } cases[] = {
-      {"code page 437 with CR LF", "Caf\x82 \"fresh\" EUR5\r\nStra\xE1" "e\r\n", ""},
-      {"UTF-8 with LF", "Caf\u00E9 \u201Cfresh\u201D \u20AC5\nStra\u00DF" "e\n",
+      {"code page 437 with CR LF",
+       "Caf\x82 \"fresh\" EUR5\r\nStra\xE1"
+       "e\r\n",
+       ""},
+      {"UTF-8 with LF",
+       "Caf\u00E9 \u201Cfresh\u201D \u20AC5\nStra\u00DF"
+       "e\n",
        "tarvik: cafe.job: 3 characters have no code page 437 form and were replaced: \u201C \u201D \u20AC.\n"},
-      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "Caf\u00E9 \"fresh\" \u20AC5\r\nStra\u00DF" "e\r\n",
+      {"UTF-8 with a byte-order mark",
+       "\xEF\xBB\xBF"
+       "Caf\u00E9 \"fresh\" \u20AC5\r\nStra\u00DF"
+       "e\r\n",
        "tarvik: cafe.job: 1 character has no code page 437 form and was replaced: \u20AC.\n"},
   };
   std::string first;
@@ -137,7 +144,9 @@ TEST_F(SendTest, ListingFilesAreReadAsTheEditorReadsThem) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, c.err);
     const std::string msg = UnzipMember("DALVEX.REP", "DALVEX.MSG");
-    EXPECT_NE(msg.find("Caf\x82 \"fresh\" EUR5 \xE3Stra\xE1" "e \xE3#DBEND#"), std::string::npos);
+    EXPECT_NE(msg.find("Caf\x82 \"fresh\" EUR5 \xE3Stra\xE1"
+                       "e \xE3#DBEND#"),
+              std::string::npos);
     if (first.empty()) first = msg;
     EXPECT_EQ(msg, first);
   }
@@ -156,10 +165,8 @@ TEST_F(SendTest, OneBadFileRefusesTheWholeBatchBeforeAnythingIsWritten) {
   } cases[] = {
       {"ten.job", "ten.job: The listing has 10 characters; more than 10 are needed. Nothing was sent."},
       {"lf.job", "lf.job: The listing has 10 characters; more than 10 are needed. Nothing was sent."},
-      {"long.job",
-       "long.job: The listing has 65209 characters; at most 65208 fit in one message. Nothing was sent."},
-      {"zero.job",
-       "zero.job: The listing holds a zero byte, which a listing text cannot carry. Nothing was sent."},
+      {"long.job", "long.job: The listing has 65209 characters; at most 65208 fit in one message. Nothing was sent."},
+      {"zero.job", "zero.job: The listing holds a zero byte, which a listing text cannot carry. Nothing was sent."},
       {"missing.job", "Cannot read missing.job: No such file or directory."},
       {"folder", "Cannot use folder: it is not a regular file."},
       {"/dev/null", "Cannot use /dev/null: it is not a regular file."},
@@ -230,13 +237,16 @@ TEST_F(SendTest, AListingAlreadyQueuedIsRefusedUnlessAgainIsGiven) {
     std::vector<std::string> words;
     const char* err;
   } refused[] = {
-      {"held by the packet", {"send", "--user", "U", "a.job"},
+      {"held by the packet",
+       {"send", "--user", "U", "a.job"},
        "tarvik: a.job: DALVEX.REP already holds this listing as message 2. "
        "Nothing was sent; give --again to queue it once more.\n"},
-      {"held by the packet, after a new one", {"send", "--user", "U", "c.job", "copy.job"},
+      {"held by the packet, after a new one",
+       {"send", "--user", "U", "c.job", "copy.job"},
        "tarvik: copy.job: DALVEX.REP already holds this listing as message 2. "
        "Nothing was sent; give --again to queue it once more.\n"},
-      {"twice in one batch", {"send", "--user", "U", "--conf", "7", "a.job", "b.job", "copy.job"},
+      {"twice in one batch",
+       {"send", "--user", "U", "--conf", "7", "a.job", "b.job", "copy.job"},
        "tarvik: copy.job: the same listing as a.job. Nothing was sent; give --again to queue it once more.\n"},
   };
   for (const Case& c : refused) {
@@ -277,10 +287,12 @@ TEST_F(SendTest, RemoveWithdrawsInOneRoundOrChangesNothing) {
       {{"remove", "DALVEX.REP"}, 2, "tarvik: remove: \"DALVEX.REP\" is not a message number; try \"tarvik --help\".\n"},
       {{"remove", "0"}, 2, "tarvik: remove: \"0\" is not a message number; try \"tarvik --help\".\n"},
       {{"remove", "x", "2"}, 2, "tarvik: remove: \"x\" is not a message number; try \"tarvik --help\".\n"},
-      {{"remove", "1", "../DALVEX.REP"}, 2,
+      {{"remove", "1", "../DALVEX.REP"},
+       2,
        "tarvik: remove: PACKET must be a packet <ID>.REP in the current directory, not \"../DALVEX.REP\"; try "
        "\"tarvik --help\".\n"},
-      {{"remove", "1", "DALVEX.MSG"}, 2,
+      {{"remove", "1", "DALVEX.MSG"},
+       2,
        "tarvik: remove: PACKET must be a packet <ID>.REP in the current directory, not \"DALVEX.MSG\"; try "
        "\"tarvik --help\".\n"},
   };
@@ -335,12 +347,14 @@ TEST_F(SendTest, ASendAfterAFailedPackPacksTheMissedMessagesOnce) {
 
   const CliRun run = RunCli({"send", "--user", "U", "c.job"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "Message 3: c.job (139 bytes)\nIt also packs 1 earlier message that a failed pack had left.\n"
-                     "DALVEX.REP holds 3 messages.\n");
+  EXPECT_EQ(run.out,
+            "Message 3: c.job (139 bytes)\nIt also packs 1 earlier message that a failed pack had left.\n"
+            "DALVEX.REP holds 3 messages.\n");
   EXPECT_EQ(packet_test::Headers(UnzipMember("DALVEX.REP", "DALVEX.MSG")).size(), 3u);
   EXPECT_EQ(PacketFiles(), std::vector<std::string>{"DALVEX.REP"});
   // Packed once: the next send packs nothing earlier.
-  EXPECT_EQ(RunCli({"send", "--user", "V", "c.job"}).out, "Message 4: c.job (139 bytes)\nDALVEX.REP holds 4 messages.\n");
+  EXPECT_EQ(RunCli({"send", "--user", "V", "c.job"}).out,
+            "Message 4: c.job (139 bytes)\nDALVEX.REP holds 4 messages.\n");
 }
 
 TEST_F(SendTest, MissingZipIsRefusedBeforeAnythingIsWritten) {
@@ -403,8 +417,7 @@ TEST_F(SendTest, WriteFailureInTheBatchLeavesThePacketAsBefore) {
   const packet::Status s = packet_test::RunInChild(
       [] {
         const CliRun run = RunCli({"send", "--again", "--user", "U", "a.job", "a.job", "a.job"});
-        return run.status == 0 ? packet::Status::Ok()
-                               : packet::Status::Error(packet::ErrorKind::kIo, {}, {}, run.err);
+        return run.status == 0 ? packet::Status::Ok() : packet::Status::Error(packet::ErrorKind::kIo, {}, {}, run.err);
       },
       limit);
   EXPECT_EQ(s.text, "tarvik: Cannot write DALVEX.MSG: File too large.\n");

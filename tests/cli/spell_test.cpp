@@ -80,7 +80,9 @@ TEST_F(SpellTest, PrintsTheSameAsJson) {
 
 TEST_F(SpellTest, ReadsCodePage437AndTakesThePersonalWords) {
   // "Größe" in code page 437 (ö 0x94, ß 0xE1), which is no UTF-8.
-  WriteFile("old.job", "Gr\x94\xE1" "e Brisbaine\r\n");
+  WriteFile("old.job",
+            "Gr\x94\xE1"
+            "e Brisbaine\r\n");
   fs::create_directories(dir_.path() + "/data/tarvik");
   WriteFile(dir_.path() + "/data/tarvik/words", "Brisbaine\n");
   const CliRun run = RunCli({"spell", "old.job"});
@@ -97,9 +99,11 @@ TEST_F(SpellTest, TroubleIsStatusTwo) {
   const std::vector<Case> cases = {
       {"no file", {"spell"}, "tarvik: spell: missing FILE; try \"tarvik --help\".\n"},
       {"unknown option", {"spell", "--fix", "clean.job"}, "tarvik: unknown option \"--fix\"; try \"tarvik --help\".\n"},
-      {"a file that is not there", {"spell", "clean.job", "gone.job"},
+      {"a file that is not there",
+       {"spell", "clean.job", "gone.job"},
        "tarvik: Cannot read gone.job: No such file or directory.\n"},
-      {"the profile's language has no dictionary", {"spell", "--profile", "german.ini", "clean.job"},
+      {"the profile's language has no dictionary",
+       {"spell", "--profile", "german.ini", "clean.job"},
        "tarvik: No xx_XX dictionary is installed. Install the Debian package hunspell-xx-xx.\n"},
   };
   for (const Case& c : cases) {

@@ -19,8 +19,8 @@ TEST(PictureInTerminal, UpdatesShowWhatAFullRedrawShows) {
   packet_test::ScratchDir dir;
   std::string text;
   for (int line = 0; line < 200; ++line) {
-    std::string words = "Line " + std::to_string(line) + (line % 8 == 7 ? " needle" : " of a job offer") +
-                        " with words to fill it";
+    std::string words =
+        "Line " + std::to_string(line) + (line % 8 == 7 ? " needle" : " of a job offer") + " with words to fill it";
     words.resize(60, '.');
     text += words + "\n";
   }

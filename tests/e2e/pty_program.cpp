@@ -46,8 +46,8 @@ PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::string& 
     });
   };
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "TERM=", 5) != 0 && std::strncmp(*e, "LANG=", 5) != 0 &&
-        std::strncmp(*e, "LC_ALL=", 7) != 0 && std::strncmp(*e, "TMUX=", 5) != 0 && !given(*e)) {
+    if (std::strncmp(*e, "TERM=", 5) != 0 && std::strncmp(*e, "LANG=", 5) != 0 && std::strncmp(*e, "LC_ALL=", 7) != 0 &&
+        std::strncmp(*e, "TMUX=", 5) != 0 && !given(*e)) {
       env_text.emplace_back(*e);
     }
   }
@@ -80,7 +80,8 @@ PtyProgram::~PtyProgram() {
   if (pid_ > 0) {
     ::kill(pid_, SIGKILL);
     int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   if (master_ >= 0) ::close(master_);
 }

@@ -19,8 +19,8 @@ class PtyProgram {
   // env ("NAME=value") comes on top of this process's environment (replacing
   // a variable of the same name), after TERM=xterm-256color and LANG=C.UTF-8.
   // started() tells whether it runs.
-  PtyProgram(const std::vector<std::string>& argv, const std::string& cwd,
-             const std::vector<std::string>& env = {}, int columns = 80, int rows = 25);
+  PtyProgram(const std::vector<std::string>& argv, const std::string& cwd, const std::vector<std::string>& env = {},
+             int columns = 80, int rows = 25);
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
   ~PtyProgram();

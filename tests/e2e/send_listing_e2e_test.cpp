@@ -25,8 +25,7 @@ namespace fs = std::filesystem;
 using packet::HeaderField;
 using packet_test::Field;
 
-const std::string kListing =
-    "Bookkeeper needed.\r\nPart-time, 20 hours a week.\r\nCall (555) 555-0142 after 5.\r\n";
+const std::string kListing = "Bookkeeper needed.\r\nPart-time, 20 hours a week.\r\nCall (555) 555-0142 after 5.\r\n";
 
 std::string Padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -38,8 +37,9 @@ std::string Padded(std::string text, std::size_t width) {
 // last record filled with spaces.
 std::string ExpectedBody() {
   std::string body = "#DBMAIL#TARVIK# Upload to QUORVEN Jobs Database#DBC#1.0#APC# \xE3#TEXT# \xE3";
-  body += "Bookkeeper needed. \xE3Part-time, 20 hours a week. \xE3"
-          "Call (555) 555-0142 after 5. \xE3";
+  body +=
+      "Bookkeeper needed. \xE3Part-time, 20 hours a week. \xE3"
+      "Call (555) 555-0142 after 5. \xE3";
   body += "#DBEND# \xE3Posted QUORVEN@" + packet::ServicePhoneParenthesized() + "#DBPOST# \xE3";
   return Padded(body, (body.size() + 127) / 128 * 128);
 }
@@ -83,8 +83,7 @@ class SendListingInTerminal : public ::testing::Test {
     }
     session.Keys({"Enter"});
     // The dialog goes once the send (and its archiver runs) is over.
-    ASSERT_TRUE(session.WaitFor("Where to send Message", std::chrono::seconds(10), false))
-        << session.ScreenText();
+    ASSERT_TRUE(session.WaitFor("Where to send Message", std::chrono::seconds(10), false)) << session.ScreenText();
     ASSERT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
     session.Keys({"M-x"});
     EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();
@@ -240,7 +239,9 @@ TEST_F(SendListingInTerminal, TheNextRunStartsWithTheSettingsOfTheLastOk) {
 TEST(Utf8ListingInTerminal, OpenedSentAndReadBackWithItsAccentedLetters) {
   if (!e2e::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   packet_test::ScratchDir dir;
-  const std::string listing = "Caf\u00E9 M\u00FCller \u2013 \u201Cfrisch\u201D\nStra\u00DF" "e 5, \u20AC12 pro Stunde\n";
+  const std::string listing =
+      "Caf\u00E9 M\u00FCller \u2013 \u201Cfrisch\u201D\nStra\u00DF"
+      "e 5, \u20AC12 pro Stunde\n";
   packet_test::WriteFile("cafe.job", listing);
   {
     e2e::TmuxSession session({TARVIK_BINARY}, dir.path(), {"PATH=" + std::string(packet_test::kSystemPath)});
@@ -254,7 +255,10 @@ TEST(Utf8ListingInTerminal, OpenedSentAndReadBackWithItsAccentedLetters) {
     session.Keys({"Enter"});
     // The screen shows the file's own characters.
     ASSERT_TRUE(session.WaitFor("Caf\u00E9 M\u00FCller \u2013 \u201Cfrisch\u201D")) << session.ScreenText();
-    EXPECT_TRUE(session.WaitFor("Stra\u00DF" "e 5, \u20AC12 pro Stunde")) << session.ScreenText();
+    EXPECT_TRUE(
+        session.WaitFor("Stra\u00DF"
+                        "e 5, \u20AC12 pro Stunde"))
+        << session.ScreenText();
     session.Keys({"F9"});
     ASSERT_TRUE(session.WaitFor("Where to send Message")) << session.ScreenText();
     session.Keys({"M-u"});
@@ -268,11 +272,16 @@ TEST(Utf8ListingInTerminal, OpenedSentAndReadBackWithItsAccentedLetters) {
   }
   // The board gets code page 437; tarvik show gives it back in UTF-8.
   const std::string file = packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG");
-  EXPECT_NE(file.find("Caf\x82 M\x81ller - \"frisch\" \xE3Stra\xE1" "e 5, EUR12 pro Stunde \xE3"), std::string::npos);
+  EXPECT_NE(file.find("Caf\x82 M\x81ller - \"frisch\" \xE3Stra\xE1"
+                      "e 5, EUR12 pro Stunde \xE3"),
+            std::string::npos);
   std::string shown;
   ASSERT_TRUE(packet::RunProgram(TARVIK_BINARY, {"show", "1"}, &shown).ok());
   EXPECT_NE(shown.find("Caf\u00E9 M\u00FCller - \"frisch\""), std::string::npos) << shown;
-  EXPECT_NE(shown.find("Stra\u00DF" "e 5, EUR12 pro Stunde"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Stra\u00DF"
+                       "e 5, EUR12 pro Stunde"),
+            std::string::npos)
+      << shown;
   // The file is left as it was: nothing was saved.
   EXPECT_EQ(packet_test::ReadFile("cafe.job"), listing);
 }

@@ -4,8 +4,8 @@
 // what was typed in the last two seconds; a stop from outside and the
 // continue give the terminal back and take it again with the whole screen.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>

@@ -61,13 +61,12 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string
   // how the program ended, and keeps the pane for reading. The program and
   // its arguments are passed as the shell's positional parameters, never as
   // shell text.
-  std::vector<std::string> args = {"new-session", "-d", "-x", "80", "-y", "25", "-c", cwd, "--",
-                                   "/bin/sh", "-c", std::string("env \"$@\"; echo \"") + kExitMark +
-                                       "$?]\"; exec sleep 120",
-                                   "sh", "TERM=xterm-256color", "LANG=C.UTF-8",
+  std::vector<std::string> args = {"new-session", "-d", "-x", "80", "-y", "25", "-c", cwd, "--", "/bin/sh", "-c",
+                                   std::string("env \"$@\"; echo \"") + kExitMark + "$?]\"; exec sleep 120", "sh",
+                                   "TERM=xterm-256color", "LANG=C.UTF-8",
                                    // The user's profile and recovery files stay out of reach.
-                                   "XDG_CONFIG_HOME=" + folder_ + "/config",
-                                   "XDG_STATE_HOME=" + folder_ + "/state", "TARVIK_PROFILE="};
+                                   "XDG_CONFIG_HOME=" + folder_ + "/config", "XDG_STATE_HOME=" + folder_ + "/state",
+                                   "TARVIK_PROFILE="};
   args.insert(args.end(), env.begin(), env.end());
   args.insert(args.end(), argv.begin(), argv.end());
   started_ = Tmux(std::move(args)).has_value();
@@ -97,9 +96,7 @@ void TmuxSession::Keys(std::initializer_list<std::string_view> keys) {
 
 void TmuxSession::Type(std::string_view text) { Tmux({"send-keys", "-l", std::string(text)}); }
 
-std::vector<std::string> TmuxSession::Screen() {
-  return Rows(Tmux({"capture-pane", "-p"}).value_or(std::string()));
-}
+std::vector<std::string> TmuxSession::Screen() { return Rows(Tmux({"capture-pane", "-p"}).value_or(std::string())); }
 
 std::string TmuxSession::ScreenText() {
   std::string text;

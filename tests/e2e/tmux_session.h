@@ -27,8 +27,7 @@ class TmuxSession {
   // variables env ("NAME=value") set for it on top of this process's
   // environment and of the session's own (env may replace those).
   // started() tells whether the server came up.
-  TmuxSession(const std::vector<std::string>& argv, const std::string& cwd,
-              const std::vector<std::string>& env = {});
+  TmuxSession(const std::vector<std::string>& argv, const std::string& cwd, const std::vector<std::string>& env = {});
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
   ~TmuxSession();
@@ -53,8 +52,7 @@ class TmuxSession {
 
   // Waits until text shows (or, with shown false, no longer shows) anywhere
   // on the screen; false when the limit passed first.
-  bool WaitFor(std::string_view text, std::chrono::milliseconds limit = std::chrono::seconds(10),
-               bool shown = true);
+  bool WaitFor(std::string_view text, std::chrono::milliseconds limit = std::chrono::seconds(10), bool shown = true);
   // Waits until the program ended and returns its exit status (128 + n after
   // signal n); nothing when it was still running at the limit.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));

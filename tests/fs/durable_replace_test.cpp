@@ -160,7 +160,8 @@ TEST(FileFacts, TellAnotherProgramsWriteFromNone) {
   const Change changes[] = {
       {"the same length written again", [](const std::string& p) { FsScratch::Write(p, "TEXT"); }},
       {"a mode changed", [](const std::string& p) { ::chmod(p.c_str(), 0600); }},
-      {"replaced by another file", [](const std::string& p) {
+      {"replaced by another file",
+       [](const std::string& p) {
          FsScratch::Write(p + ".new", "TEXT");
          std::filesystem::rename(p + ".new", p);
        }},

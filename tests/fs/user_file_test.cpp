@@ -31,10 +31,12 @@ TEST(SaveUserFile, TheFileStaysWhatItWas) {
       {"a plain file is replaced", [](const FsScratch&) {}, "a.job", false},
       {"a link: its target gets the text, the link stays",
        [](const FsScratch& d) { ASSERT_EQ(::symlink("a.job", (d / "link.job").c_str()), 0); }, "link.job", false},
-      {"a link to a link", [](const FsScratch& d) {
+      {"a link to a link",
+       [](const FsScratch& d) {
          ASSERT_EQ(::symlink("a.job", (d / "one.job").c_str()), 0);
          ASSERT_EQ(::symlink(d.path().string().append("/one.job").c_str(), (d / "two.job").c_str()), 0);
-       }, "two.job", false},
+       },
+       "two.job", false},
       {"a hard link keeps its inode: every name sees the text",
        [](const FsScratch& d) { ASSERT_EQ(::link((d / "a.job").c_str(), (d / "other.job").c_str()), 0); }, "a.job",
        true},

@@ -17,8 +17,8 @@
 #include "listing/listing_window.h"
 #include "listing/open_listing.h"
 #include "mailer/program_mailer.h"
-#include "packet/packer_config.h"
 #include "packet/message_walker.h"
+#include "packet/packer_config.h"
 #include "packet_test_support.h"
 #include "status_line_with_f9.h"
 #include "tv/core/keys.h"
@@ -77,8 +77,7 @@ std::string ListingIn(const std::string& message) {
   return message.substr(from + open.size(), to - from - open.size());
 }
 
-const std::string kListing =
-    "Bookkeeper needed.\r\nPart-time, 20 hours a week.\r\nCall (555) 555-0142.\r\n";
+const std::string kListing = "Bookkeeper needed.\r\nPart-time, 20 hours a week.\r\nCall (555) 555-0142.\r\n";
 
 TEST(GetListingText, PiecesComeFromTheBufferAsTheyLie) {
   // A tiny buffer that grows in small steps, so the gap is never large.
@@ -135,7 +134,6 @@ class PacketCommandTest : public mailer_test::HeadlessMailer {
  protected:
   PacketCommandTest() : HeadlessMailer(listing_test::StatusLineWithF9()) {}
 
-
   // Opens text in a listing window and returns its editor.
   TListingEditor* Open(const std::string& text, const std::string& name = "offer.job") {
     packet_test::WriteFile(name, text);
@@ -152,18 +150,14 @@ class PacketCommandTest : public mailer_test::HeadlessMailer {
     screen->pushKey(tv::kbEnter);
     expectBoxText("Information", confirmation);
   }
-  std::vector<std::string> ArchivedMessages() {
-    return Messages(packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG"));
-  }
+  std::vector<std::string> ArchivedMessages() { return Messages(packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG")); }
   struct EditorState {
     std::string text;
     std::uint16_t cur_ptr, sel_start, sel_end;
     bool modified;
     bool operator==(const EditorState&) const = default;
   };
-  static EditorState StateOf(const TListingEditor& e) {
-    return {e.text(), e.CurPtr, e.SelStart, e.SelEnd, e.modified};
-  }
+  static EditorState StateOf(const TListingEditor& e) { return {e.text(), e.CurPtr, e.SelStart, e.SelEnd, e.modified}; }
 };
 
 TEST_F(PacketCommandTest, TooShortListingsAreRefusedWithoutTheDialog) {
@@ -213,11 +207,14 @@ TEST_F(PacketCommandTest, F9SendsTheWholeTextOrTheBlockAndChangesNothing) {
   const std::string first_line = "Bookkeeper needed.";
   const std::vector<Case> cases = {
       {"nothing marked, cursor at the start", [] {}, kListing},
-      {"nothing marked, cursor inside", [&] { screen->pushKeys({tv::kbDown, tv::kbRight}); }, kListing},
+      {"nothing marked, cursor inside",
+       [&] {
+         screen->pushKeys({tv::kbDown, tv::kbRight});
+       },
+       kListing},
       {"nothing marked, cursor at the end", [&] { screen->pushKey(tv::kbCtrlPgDn); }, kListing},
-      {"first line marked forwards",
-       [&] { screen->pushKey(tv::kbEnd, tv::kbLeftShift); },
-       first_line, "the marked block"},
+      {"first line marked forwards", [&] { screen->pushKey(tv::kbEnd, tv::kbLeftShift); }, first_line,
+       "the marked block"},
       {"first line marked backwards",
        [&] {
          screen->pushKey(tv::kbEnd);
@@ -282,8 +279,7 @@ TEST_F(PacketCommandTest, AListingAlreadyQueuedIsSentAgainOnlyAfterYes) {
     const char* name;
     tv::KeyCode answer;
     std::size_t messages;
-  } cases[] = {
-      {"Yes", tv::kbAltY, 2}, {"No", tv::kbAltN, 1}, {"Esc", tv::kbEsc, 1}, {"Enter is No", tv::kbEnter, 1}};
+  } cases[] = {{"Yes", tv::kbAltY, 2}, {"No", tv::kbAltN, 1}, {"Esc", tv::kbEsc, 1}, {"Enter is No", tv::kbEnter, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove("DALVEX.REP");
@@ -338,8 +334,10 @@ TEST_F(PacketCommandTest, AnotherConferenceOrSenderIsAnotherListing) {
 TEST_F(PacketCommandTest, ASendAfterAFailedPackPacksTheMissedListingOnceAndSaysSo) {
   // A mailer whose zip fails while the file fail-zip is there.
   packet_test::WriteScript(dir.path() + "/bin", "zip",
-                           "if [ -e '" + dir.path() + "/fail-zip' ]; then echo 'zip error: simulated'; exit 1; fi\n"
-                           "exec " + packet::SearchPath("zip", packet_test::kSystemPath) + " \"$@\"");
+                           "if [ -e '" + dir.path() +
+                               "/fail-zip' ]; then echo 'zip error: simulated'; exit 1; fi\n"
+                               "exec " +
+                               packet::SearchPath("zip", packet_test::kSystemPath) + " \"$@\"");
   dir.SetPath(dir.path() + "/bin");
   mailer::SetProgramMailer(nullptr);
   mailer = std::make_unique<mailer::TListingMailer>([this](const packet::Status& s) { reports.push_back(s.text); });

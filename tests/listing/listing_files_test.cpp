@@ -59,7 +59,6 @@ class ListingFilesTest : public mailer_test::HeadlessMailer {
     tv::TEditor::EditorDialog = tv::defEditorDialog;
   }
 
-
   // F9 with a user ID and OK in the dialog, into a fresh packet.
   void Send() {
     fs::remove("DALVEX.REP");
@@ -95,22 +94,45 @@ TEST_F(ListingFilesTest, EachKindOfFileShowsSavesAndSendsAsItShould) {
   };
   const Case cases[] = {
       {"ASCII with CR LF", "Cook wanted.\r\nApply within.\r\n", "Cook wanted.", "",
-       "Cook wanted.\r\nApply within.\r\n\u00E9\r\nx", "Cook wanted. \xE3" "Apply within. \xE3\x82 \xE3x"},
-      {"code page 437 with box drawing and accents", "\xC9\xCD\xBB Caf\x82 \x81" "ber\r\n",
-       "\u2554\u2550\u2557 Caf\u00E9 \u00FC" "ber", "", "\xC9\xCD\xBB Caf\x82 \x81" "ber\r\n\x82\r\nx",
-       "\xC9\xCD\xBB Caf\x82 \x81" "ber \xE3\x82 \xE3x"},
-      {"UTF-8 with accented letters", "Caf\u00E9 M\u00FCller, Stra\u00DF" "e\r\n",
-       "Caf\u00E9 M\u00FCller, Stra\u00DF" "e", "", "Caf\u00E9 M\u00FCller, Stra\u00DF" "e\r\n\u00E9\r\nx",
-       "Caf\x82 M\x81ller, Stra\xE1" "e \xE3\x82 \xE3x"},
+       "Cook wanted.\r\nApply within.\r\n\u00E9\r\nx",
+       "Cook wanted. \xE3"
+       "Apply within. \xE3\x82 \xE3x"},
+      {"code page 437 with box drawing and accents",
+       "\xC9\xCD\xBB Caf\x82 \x81"
+       "ber\r\n",
+       "\u2554\u2550\u2557 Caf\u00E9 \u00FC"
+       "ber",
+       "",
+       "\xC9\xCD\xBB Caf\x82 \x81"
+       "ber\r\n\x82\r\nx",
+       "\xC9\xCD\xBB Caf\x82 \x81"
+       "ber \xE3\x82 \xE3x"},
+      {"UTF-8 with accented letters",
+       "Caf\u00E9 M\u00FCller, Stra\u00DF"
+       "e\r\n",
+       "Caf\u00E9 M\u00FCller, Stra\u00DF"
+       "e",
+       "",
+       "Caf\u00E9 M\u00FCller, Stra\u00DF"
+       "e\r\n\u00E9\r\nx",
+       "Caf\x82 M\x81ller, Stra\xE1"
+       "e \xE3\x82 \xE3x"},
       {"UTF-8 without code page 437 forms, LF only", "\u201Cfresh\u201D \u2013 \u20AC5\u2026\n",
        "\u201Cfresh\u201D \u2013 \u20AC5\u2026", "", "\u201Cfresh\u201D \u2013 \u20AC5\u2026\n\u00E9\nx",
        "\"fresh\" - EUR5... \xE3\x82 \xE3x"},
-      {"UTF-8 in Polish, Greek, with an emoji and a CJK word", "\u0141\u00F3d\u017A \u03B2\u03B5\u03C4\u03B1 \U0001F600 \u65E5\u672C\r\n",
+      {"UTF-8 in Polish, Greek, with an emoji and a CJK word",
+       "\u0141\u00F3d\u017A \u03B2\u03B5\u03C4\u03B1 \U0001F600 \u65E5\u672C\r\n",
        "\u0141\u00F3d\u017A \u03B2\u03B5\u03C4\u03B1 \U0001F600 \u65E5\u672C", "",
        "\u0141\u00F3d\u017A \u03B2\u03B5\u03C4\u03B1 \U0001F600 \u65E5\u672C\r\n\u00E9\r\nx",
-       "L\xA2" "dz \xE1\xEE\xE7\xE0 ? ?? \xE3\x82 \xE3x"},
-      {"byte-order mark", "\xEF\xBB\xBF" "Caf\u00E9 open\r\n", "Caf\u00E9 open", "",
-       "\xEF\xBB\xBF" "Caf\u00E9 open\r\n\u00E9\r\nx", "Caf\x82 open \xE3\x82 \xE3x"},
+       "L\xA2"
+       "dz \xE1\xEE\xE7\xE0 ? ?? \xE3\x82 \xE3x"},
+      {"byte-order mark",
+       "\xEF\xBB\xBF"
+       "Caf\u00E9 open\r\n",
+       "Caf\u00E9 open", "",
+       "\xEF\xBB\xBF"
+       "Caf\u00E9 open\r\n\u00E9\r\nx",
+       "Caf\x82 open \xE3\x82 \xE3x"},
       {"invalid UTF-8 is code page 437", "Caf\xE9 open\r\n", "Caf\u0398 open", "", "Caf\xE9 open\r\n\x82\r\nx",
        "Caf\xE9 open \xE3\x82 \xE3x"},
       {"mixed line ends become the file's most", "one\r\ntwo\nthree\r\n", "one", "",
@@ -153,8 +175,12 @@ TEST_F(ListingFilesTest, ANewListingIsSavedAsUtf8WithCrLf) {
 
 // However the listing came into the editor, the board gets the same bytes.
 TEST_F(ListingFilesTest, FileTypedAndPastedListingsSendTheSameMessage) {
-  const std::string utf8 = "Caf\u00E9 \u201Cfresh\u201D \u2013 \u20AC5\rStra\u00DF" "e\u2026\r";
-  const std::string cp437 = "Caf\x82 \"fresh\" - EUR5\r\nStra\xE1" "e...\r\n";
+  const std::string utf8 =
+      "Caf\u00E9 \u201Cfresh\u201D \u2013 \u20AC5\rStra\u00DF"
+      "e\u2026\r";
+  const std::string cp437 =
+      "Caf\x82 \"fresh\" - EUR5\r\nStra\xE1"
+      "e...\r\n";
   std::vector<std::string> messages;
   struct Way {
     const char* name;
@@ -180,7 +206,9 @@ TEST_F(ListingFilesTest, FileTypedAndPastedListingsSendTheSameMessage) {
     }
     Send();
     messages.push_back(packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG"));
-    EXPECT_EQ(SentListing(), "Caf\x82 \"fresh\" - EUR5 \xE3Stra\xE1" "e... \xE3");
+    EXPECT_EQ(SentListing(),
+              "Caf\x82 \"fresh\" - EUR5 \xE3Stra\xE1"
+              "e... \xE3");
     CloseAll();
   }
   for (std::size_t i = 1; i < messages.size(); ++i) EXPECT_EQ(messages[i], messages[0]) << ways[i].name;

@@ -44,9 +44,7 @@ class ListingWindowsTest : public tv::test::HeadlessAppTest {
       return cmCancel;
     };
   }
-  void writeFile(const std::string& path, const std::string& bytes) const {
-    packet_test::WriteFile(path, bytes);
-  }
+  void writeFile(const std::string& path, const std::string& bytes) const { packet_test::WriteFile(path, bytes); }
   std::vector<TWindow*> windows() const {
     std::vector<TWindow*> out;
     for (TView* v : TProgram::deskTop->subviews()) {
@@ -55,8 +53,8 @@ class ListingWindowsTest : public tv::test::HeadlessAppTest {
     return out;
   }
 
-  packet_test::ScratchDir scratch;         // made current
-  std::string dir = scratch.path() + "/";  // ending in "/"
+  packet_test::ScratchDir scratch;                    // made current
+  std::string dir = scratch.path() + "/";             // ending in "/"
   std::vector<std::pair<int, std::string>> requests;  // the editors' reports
 };
 
@@ -99,8 +97,13 @@ TEST_F(ListingWindowsTest, OpenListingWindowEnablesThePacketCommandWhateverComes
       {"a missing file", dir + "none.job", true, false, false, {{edReadError, dir + "none.job"}}, 0},
       {"a relative missing name, expanded", "none.job", true, false, false, {{edReadError, dir + "none.job"}}, 0},
       {"too long for the editor", dir + "big.job", true, false, false, {{edOutOfMemory, ""}}, 0},
-      {"its text too long for the editor", dir + "lines.job", true, false, false,
-       {{edTextTooLong, dir + "lines.job 80000"}}, 0},
+      {"its text too long for the editor",
+       dir + "lines.job",
+       true,
+       false,
+       false,
+       {{edTextTooLong, dir + "lines.job 80000"}},
+       0},
       {"low memory", "", true, true, false, {}, 1},
   };
   for (const Case& c : cases) {
@@ -143,9 +146,9 @@ TEST_F(ListingWindowsTest, BrowseDocsTakesTheCurrentDirectoryThenTheInstalledThe
   for (const char* folder : {"share", "bin", "work"}) fs::create_directories(dir + folder);
   struct Case {
     const char* name;
-    bool here;       // a guide in the current directory (dir + "work/")
-    bool installed;  // the installed copy exists
-    bool beside;     // the copy beside the program exists
+    bool here;          // a guide in the current directory (dir + "work/")
+    bool installed;     // the installed copy exists
+    bool beside;        // the copy beside the program exists
     std::string shown;  // the viewer's file, or "" when none opens
   };
   const std::vector<Case> cases = {

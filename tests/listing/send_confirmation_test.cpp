@@ -13,13 +13,22 @@ TEST(SentConfirmation, SaysWhatWasQueuedAndWhatElseWasPacked) {
     std::uint32_t earlier;
     const char* text;
   } cases[] = {
-      {{3, 12, true}, true, 412, 0,
+      {{3, 12, true},
+       true,
+       412,
+       0,
        "Message 3 of DALVEX.REP: conference 12, private, the marked block (412 characters)."},
       {{1, 3, false}, false, 71, 0, "Message 1 of DALVEX.REP: conference 3, public, the whole text (71 characters)."},
-      {{4, 3, false}, false, 71, 1,
+      {{4, 3, false},
+       false,
+       71,
+       1,
        "Message 4 of DALVEX.REP: conference 3, public, the whole text (71 characters). "
        "It also packs 1 earlier message that a failed pack had left."},
-      {{6, 3, false}, false, 71, 3,
+      {{6, 3, false},
+       false,
+       71,
+       3,
        "Message 6 of DALVEX.REP: conference 3, public, the whole text (71 characters). "
        "It also packs 3 earlier messages that a failed pack had left."},
   };

@@ -78,10 +78,10 @@ class SpellCheckTest : public mailer_test::HeadlessMailer {
 TEST_F(SpellCheckTest, EachAnswerDoesItsPartAndEachReplacementIsOneUndoStep) {
   TListingEditor* editor = Open(kListing);
   ASSERT_NE(editor, nullptr);
-  Answer("Brisbaine", tv::kbEnter);                 // Replace with the first suggestion
-  Answer("recieve", tv::kbAltA);                    // Replace all
-  Answer("Tarvikish", tv::kbAltD);                  // Add
-  Answer("tomorow", tv::kbEnter, "tomorrow");       // a typed correction
+  Answer("Brisbaine", tv::kbEnter);            // Replace with the first suggestion
+  Answer("recieve", tv::kbAltA);               // Replace all
+  Answer("Tarvikish", tv::kbAltD);             // Add
+  Answer("tomorow", tv::kbEnter, "tomorrow");  // a typed correction
   expectBoxText("Information", "Spelling checked: 4 words changed.");
   Check(*editor);
   EXPECT_EQ(editor->text(),
@@ -195,8 +195,8 @@ TEST_F(SpellCheckTest, BeforeTheSendUnknownWordsAreAskedAbout) {
   Answer("recieve", tv::kbEsc);
   EXPECT_FALSE(SendDespiteSpelling(*editor, editor->text(), *checker_));
   // No goes on to the send.
-  expectBoxText("Confirm",
-                "3 words are not in the dictionary: recieve, Tarvikish, tomorow. Check them first?", tv::kbAltN);
+  expectBoxText("Confirm", "3 words are not in the dictionary: recieve, Tarvikish, tomorow. Check them first?",
+                tv::kbAltN);
   EXPECT_TRUE(SendDespiteSpelling(*editor, editor->text(), *checker_));
   EXPECT_TRUE(SendDespiteSpelling(*editor, "All good words here.", *checker_));
 }

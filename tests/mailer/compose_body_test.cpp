@@ -21,10 +21,9 @@ class ComposeBodyTest : public ::testing::Test {
   // The buffer as Send sizes it, filled with a marker so stray bytes show.
   std::string Compose(std::string_view t1, std::string_view t2, std::uint16_t& length) {
     std::string buffer(t1.size() + t2.size() + 327, '\x01');
-    length = mailer_.ComposeBody(t1.empty() ? nullptr : t1.data(),
-                                 static_cast<std::uint16_t>(t1.size()),
-                                 t2.empty() ? nullptr : t2.data(),
-                                 static_cast<std::uint16_t>(t2.size()), buffer.data());
+    length =
+        mailer_.ComposeBody(t1.empty() ? nullptr : t1.data(), static_cast<std::uint16_t>(t1.size()),
+                            t2.empty() ? nullptr : t2.data(), static_cast<std::uint16_t>(t2.size()), buffer.data());
     EXPECT_EQ(buffer.substr(length, 128), std::string(127, ' ') + '\0');
     return buffer.substr(0, length);
   }
@@ -42,8 +41,7 @@ std::string Encoded(std::string lines) {
 
 TEST_F(ComposeBodyTest, WorkedExampleOf173Bytes) {
   std::uint16_t length = 0;
-  const std::string body =
-      Compose("Bookkeeper needed.\r\nPart-time, 20 hours a week.\r\n", {}, length);
+  const std::string body = Compose("Bookkeeper needed.\r\nPart-time, 20 hours a week.\r\n", {}, length);
   EXPECT_EQ(length, 173);
   EXPECT_EQ(body, Encoded("#DBMAIL#TARVIK# Upload to QUORVEN Jobs Database#DBC#1.0#APC#\n"
                           "#TEXT#\n"
@@ -63,14 +61,16 @@ TEST_F(ComposeBodyTest, EdgeCasesOfTheListingText) {
   } cases[] = {
       {"no text", "", "", Encoded("#DBEND#\n")},
       {"last line without line end", "Job.\r\nCall today.", "",
-       "Job. \xE3" "Call today.#DBEND# \xE3"},
-      {"two pieces", "first half, ", "second half\r\n",
-       Encoded("first half, second half\n#DBEND#\n")},
+       "Job. \xE3"
+       "Call today.#DBEND# \xE3"},
+      {"two pieces", "first half, ", "second half\r\n", Encoded("first half, second half\n#DBEND#\n")},
       {"only the second piece", "", "Job\r\n", Encoded("Job\n#DBEND#\n")},
-      {"zero byte ends the first piece", std::string("kept\0dropped", 12), "next\r\n",
-       Encoded("keptnext\n#DBEND#\n")},
+      {"zero byte ends the first piece", std::string("kept\0dropped", 12), "next\r\n", Encoded("keptnext\n#DBEND#\n")},
       {"bytes above 127 pass", "caf\x82 \xE3\xFF\r\n", "", "caf\x82 \xE3\xFF \xE3" + Encoded("#DBEND#\n")},
-      {"LF line ends", "a\nb\n", "", "a\xE3" "b\xE3" + Encoded("#DBEND#\n")},
+      {"LF line ends", "a\nb\n", "",
+       "a\xE3"
+       "b\xE3" +
+           Encoded("#DBEND#\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,12 +84,11 @@ TEST_F(ComposeBodyTest, EmptyHomeBbsAndFullCapacities) {
   std::uint16_t length = 0;
   mailer_.Settings.HomeBbs = "";
   EXPECT_NE(Compose("x", {}, length).find("Posted @(555) 555-0142#DBPOST# \xE3"), std::string::npos);
-  mailer_.Settings.HomeBbs = std::string(30, 'H');  // cut to 20
+  mailer_.Settings.HomeBbs = std::string(30, 'H');   // cut to 20
   mailer_.Settings.BbsPhone = std::string(30, 'P');  // cut to 14
   const std::string body = Compose("x", {}, length);
   EXPECT_EQ(length, 47 + 50 + 1 + 20 + 14);
-  EXPECT_NE(body.find("Posted " + std::string(20, 'H') + "@" + std::string(14, 'P') + "#DBPOST#"),
-            std::string::npos);
+  EXPECT_NE(body.find("Posted " + std::string(20, 'H') + "@" + std::string(14, 'P') + "#DBPOST#"), std::string::npos);
   // The message buffer's fixed room is counted from the format's texts; the
   // body's own fixed part (the zero byte after it aside) must be just that.
   EXPECT_EQ(length - 1u, kLongestFixedPart - 1);

@@ -36,9 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using mailer_test::Control;
 
-bool SameBytes(const TDeliverySettings& a, const TDeliverySettings& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool SameBytes(const TDeliverySettings& a, const TDeliverySettings& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool DirectoryEmpty() { return fs::is_empty(fs::current_path()); }
 
@@ -66,16 +64,15 @@ class DeliveryDialogTest : public mailer_test::HeadlessMailer {
   }
 
   struct Refusal {
-    std::string title;               // of the box
-    std::vector<std::string> texts;  // shown in it
+    std::string title;                // of the box
+    std::vector<std::string> texts;   // shown in it
     std::optional<std::string> kept;  // what the field then holds, when it matters
   };
   // Opens the dialog, types text into field (reached by its hot letter),
   // moves to the send-where buttons (so OK has to find the field) and
   // presses OK. With a refusal: expects its box, the focus back on field,
   // Esc, and Settings as before. Returns whether the dialog was confirmed.
-  bool TypeAndConfirm(tv::KeyCode hot, Control field, const std::string& text,
-                      const std::optional<Refusal>& refusal) {
+  bool TypeAndConfirm(tv::KeyCode hot, Control field, const std::string& text, const std::optional<Refusal>& refusal) {
     const TDeliverySettings before = mailer->Settings;
     screen->pushKey(hot);
     retype(text);
@@ -99,11 +96,7 @@ TEST(LabelWidth, CountsTheColumnsShown) {
   struct Case {
     const char* text;
     int width;
-  } cases[] = {{"", 0},
-               {"Plain", 5},
-               {"~S~end where:", 11},
-               {"~H~ome BBS:     ", 14},
-               {"BBS Co~N~ference #: ", 18},
+  } cases[] = {{"", 0},  {"Plain", 5}, {"~S~end where:", 11}, {"~H~ome BBS:     ", 14}, {"BBS Co~N~ference #: ", 18},
                {"~~", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -113,8 +106,7 @@ TEST(LabelWidth, CountsTheColumnsShown) {
 
 TEST_F(DeliveryDialogTest, LabelledFieldSitsBehindItsLabel) {
   tv::TDialog dialog(tv::TRect(0, 0, 40, 10), "Test");
-  InsertLabelledField(dialog, "Co~N~ference #: ",
-                      std::make_unique<tv::TInputLine>(tv::TRect(0, 0, 0, 0), 5), 7, 3, 4);
+  InsertLabelledField(dialog, "Co~N~ference #: ", std::make_unique<tv::TInputLine>(tv::TRect(0, 0, 0, 0), 5), 7, 3, 4);
   const std::vector<tv::TView*> order = Controls(dialog);
   ASSERT_EQ(order.size(), 2u);
   auto* line = dynamic_cast<tv::TInputLine*>(order[0]);
@@ -140,20 +132,13 @@ TEST_F(DeliveryDialogTest, LayoutAndOrder) {
     int link;             // labels: index of the linked control
   };
   const Expected views[] = {
-      {"send where", {2, 2, 68, 3}, 0, nullptr, -1},
-      {"label", {2, 1, 21, 2}, 0, "~S~end where:", 0},
-      {"home BBS", {17, 4, 39, 5}, 20, nullptr, -1},
-      {"label", {2, 4, 16, 5}, 0, "~H~ome BBS:     ", 2},
-      {"telephone", {17, 6, 33, 7}, 14, nullptr, -1},
-      {"label", {2, 6, 16, 7}, 0, "BBS ~T~elephone:", 4},
-      {"user ID", {17, 8, 44, 9}, 25, nullptr, -1},
-      {"label", {2, 8, 16, 9}, 0, "Your ~U~ser ID: ", 6},
-      {"QWK name", {17, 10, 27, 11}, 8, nullptr, -1},
-      {"label", {2, 10, 16, 11}, 0, "BBS ~Q~WK Name: ", 8},
-      {"conference", {49, 10, 56, 11}, 5, nullptr, -1},
-      {"label", {30, 10, 48, 11}, 0, "BBS Co~N~ference #: ", 10},
-      {"public", {2, 12, 22, 13}, 0, nullptr, -1},
-      {"cancel", {32, 14, 42, 16}, 0, "~C~ancel", -1},
+      {"send where", {2, 2, 68, 3}, 0, nullptr, -1},    {"label", {2, 1, 21, 2}, 0, "~S~end where:", 0},
+      {"home BBS", {17, 4, 39, 5}, 20, nullptr, -1},    {"label", {2, 4, 16, 5}, 0, "~H~ome BBS:     ", 2},
+      {"telephone", {17, 6, 33, 7}, 14, nullptr, -1},   {"label", {2, 6, 16, 7}, 0, "BBS ~T~elephone:", 4},
+      {"user ID", {17, 8, 44, 9}, 25, nullptr, -1},     {"label", {2, 8, 16, 9}, 0, "Your ~U~ser ID: ", 6},
+      {"QWK name", {17, 10, 27, 11}, 8, nullptr, -1},   {"label", {2, 10, 16, 11}, 0, "BBS ~Q~WK Name: ", 8},
+      {"conference", {49, 10, 56, 11}, 5, nullptr, -1}, {"label", {30, 10, 48, 11}, 0, "BBS Co~N~ference #: ", 10},
+      {"public", {2, 12, 22, 13}, 0, nullptr, -1},      {"cancel", {32, 14, 42, 16}, 0, "~C~ancel", -1},
       {"ok", {17, 14, 27, 16}, 0, "~O~K", -1},
   };
   ASSERT_EQ(dialog->insertionOrder().front(), static_cast<tv::TView*>(dialog->frame));
@@ -307,9 +292,9 @@ TEST_F(DeliveryDialogTest, OpensCentredWithTheSettingsAndTheFocusOnSendWhere) {
 
 TEST_F(DeliveryDialogTest, TabFollowsTheRecordWithCancelBeforeOk) {
   ConfirmUserId();
-  const Control order[] = {Control::kHomeBbs, Control::kTelephone, Control::kUserId,
+  const Control order[] = {Control::kHomeBbs, Control::kTelephone,  Control::kUserId,
                            Control::kQwkName, Control::kConference, Control::kPublic,
-                           Control::kCancel,  Control::kOk,        Control::kSendWhere};
+                           Control::kCancel,  Control::kOk,         Control::kSendWhere};
   for (Control c : order) {
     screen->pushKey(tv::kbTab);
     expectFocus(c, "Tab to " + std::to_string(static_cast<int>(c)));
@@ -325,9 +310,8 @@ TEST_F(DeliveryDialogTest, HotLettersMoveTheFocus) {
   struct Case {
     tv::KeyCode key;
     Control to;
-  } cases[] = {{tv::kbAltH, Control::kHomeBbs},    {tv::kbAltT, Control::kTelephone},
-               {tv::kbAltU, Control::kUserId},     {tv::kbAltQ, Control::kQwkName},
-               {tv::kbAltN, Control::kConference}, {tv::kbAltP, Control::kPublic},
+  } cases[] = {{tv::kbAltH, Control::kHomeBbs},  {tv::kbAltT, Control::kTelephone},  {tv::kbAltU, Control::kUserId},
+               {tv::kbAltQ, Control::kQwkName},  {tv::kbAltN, Control::kConference}, {tv::kbAltP, Control::kPublic},
                {tv::kbAltS, Control::kSendWhere}};
   for (const Case& c : cases) {
     screen->pushKey(c.key);
@@ -447,7 +431,7 @@ TEST_F(DeliveryDialogTest, ConferenceFromOneTo9000) {
   struct Case {
     const char* typed;
     const char* header;  // the conference field of the message sent; nullptr: refused
-  } cases[] = {{"0", nullptr},     {"", nullptr},      {"9001", nullptr},
+  } cases[] = {{"0", nullptr},      {"", nullptr},    {"9001", nullptr},
                {"9000", "9000   "}, {"1", "1      "}, {"+5", "5      "}};
   const std::string listing = "Bookkeeper needed.\r\n";
   for (const Case& c : cases) {
@@ -477,7 +461,10 @@ TEST_F(DeliveryDialogTest, CancelAfterEditingLeavesTheSettingsAsTheyWere) {
       {"Esc", [&] { screen->pushKey(tv::kbEsc); }},
       {"Alt+C", [&] { screen->pushKey(tv::kbAltC); }},
       // From the check box, Tab reaches Cancel, which then takes Enter.
-      {"Cancel focused", [&] { screen->pushKeys({tv::kbTab, tv::kbEnter}); }},
+      {"Cancel focused",
+       [&] {
+         screen->pushKeys({tv::kbTab, tv::kbEnter});
+       }},
   };
   for (const Case& c : ends) {
     SCOPED_TRACE(c.name);
@@ -568,8 +555,9 @@ TEST_F(DeliveryDialogTest, AProfileThatCannotBeWrittenIsToldAndTheSendGoesOn) {
   screen->pushKey(tv::kbEnter);
   EXPECT_TRUE(mailer->ExecDeliveryDialog());
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_TRUE(reports[0].starts_with("Your delivery settings were not saved for the next run. Cannot create the folder " +
-                                     dir.path() + "/plain/tarvik: "))
+  EXPECT_TRUE(
+      reports[0].starts_with("Your delivery settings were not saved for the next run. Cannot create the folder " +
+                             dir.path() + "/plain/tarvik: "))
       << reports[0];
   EXPECT_EQ(mailer->Settings.UserId.view(), "SAMPLE USER");
 }
@@ -580,8 +568,7 @@ TEST_F(DeliveryDialogTest, NoMemoryForTheDialogCountsAsCancel) {
     std::size_t free_bytes;  // object heap left for the dialog
   } cases[] = {
       {"too little for the dialog's views", 1024},
-      {"the views fit, the low-memory reserve is left short",
-       tv::kLowMemoryReserve * tv::kParagraph + 512},
+      {"the views fit, the low-memory reserve is left short", tv::kLowMemoryReserve * tv::kParagraph + 512},
   };
   ConfirmUserId();
   for (const Case& c : cases) {

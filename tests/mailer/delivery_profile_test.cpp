@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -231,14 +231,8 @@ TEST(DeliveryProfile, BadPartsAreToldByLineAndKeepTheirInitialValues) {
        "[delivery]\nconference = three\n",
        {{2, "conference", "conference: Value not in the range 1 to 9000"}},
        {}},
-      {"QWK name the packet layer refuses",
-       "[delivery]\nqwk_name = ../X\n",
-       {{2, "qwk_name", "qwk_name: "}},
-       {}},
-      {"blank user ID",
-       "[delivery]\nuser_id = \"   \"\n",
-       {{2, "user_id", "user_id: Field can not be blank."}},
-       {}},
+      {"QWK name the packet layer refuses", "[delivery]\nqwk_name = ../X\n", {{2, "qwk_name", "qwk_name: "}}, {}},
+      {"blank user ID", "[delivery]\nuser_id = \"   \"\n", {{2, "user_id", "user_id: Field can not be blank."}}, {}},
       {"text code page 437 cannot hold",
        "[delivery]\nhome_bbs = \u4E2D\u6587\n",
        {{2, "home_bbs", "home_bbs: \"\u4E2D\" has no code page 437 form."}},
@@ -286,8 +280,7 @@ TEST(DeliveryProfile, SpellingSettingsComeBackAndBadOnesAreTold) {
   ASSERT_TRUE(SaveProfile(file, Remembered()).ok());
   EXPECT_EQ(ReadFile(file).find("[spelling]"), std::string::npos) << "defaults add no section";
   ASSERT_TRUE(SaveProfile(file, Remembered(), SpellingSettings{"de_DE", true}).ok());
-  EXPECT_NE(ReadFile(file).find("[spelling]\nspelling = de_DE\ncheck_spelling_before_send = yes\n"),
-            std::string::npos);
+  EXPECT_NE(ReadFile(file).find("[spelling]\nspelling = de_DE\ncheck_spelling_before_send = yes\n"), std::string::npos);
   TDeliverySettings settings;
   SpellingSettings spelling;
   EXPECT_TRUE(LoadProfile(file, settings, &spelling).empty());

@@ -59,8 +59,7 @@ TEST_F(ErrorBoxTest, NoMessageBufferIsShownAndTheProgramGoesOn) {
   const std::string listing(60000, 'x');
   // Room for the box, not for the message buffer.
   const std::size_t in_use = tv::MemoryBudget::instance().objectBytesInUse();
-  tv::MemoryBudget::instance().setMaxHeapSize(
-      static_cast<std::uint32_t>((in_use + 32 * 1024) / tv::kParagraph));
+  tv::MemoryBudget::instance().setMaxHeapSize(static_cast<std::uint32_t>((in_use + 32 * 1024) / tv::kParagraph));
   ExpectErrorBox({"Unable to allocate memory"});
   mailer.Send(listing.data(), static_cast<std::uint16_t>(listing.size()), nullptr, 0);
   EXPECT_EQ(screen_->pending(), 0u);

@@ -33,9 +33,7 @@ class ListingMailerTest : public ::testing::Test {
   }
   ~ListingMailerTest() override { tv::MemoryBudget::instance().reset(); }
 
-  void Send(const std::string& text) {
-    mailer_.Send(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0);
-  }
+  void Send(const std::string& text) { mailer_.Send(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0); }
   // The messages of the archived packet: header records by logical number.
   static std::vector<packet::Record> ArchivedHeaders() {
     return packet_test::Headers(UnzipMember("DALVEX.REP", "DALVEX.MSG"));
@@ -194,9 +192,7 @@ TEST_F(ListingMailerTest, FullDiskIsReportedAndRolledBack) {
   const std::string msg = UnzipMember("DALVEX.REP", "DALVEX.MSG");
   const std::string listing(5000, 'j');
   const packet::Status s = packet_test::RunInChild(
-      [&] {
-        return mailer_.Deliver(listing.data(), static_cast<std::uint16_t>(listing.size()), nullptr, 0);
-      },
+      [&] { return mailer_.Deliver(listing.data(), static_cast<std::uint16_t>(listing.size()), nullptr, 0); },
       msg.size() + 1000);
   EXPECT_EQ(s.text, "Cannot write DALVEX.MSG: File too large.");
   EXPECT_EQ(UnzipMember("DALVEX.REP", "DALVEX.MSG"), msg);
@@ -229,8 +225,8 @@ TEST(ListingMailerInit, ReportsEachMissingArchiver) {
   ::setenv("PATH", dir.path().c_str(), 1);
   std::vector<std::string> reports;
   const TListingMailer mailer([&](const packet::Status& s) { reports.push_back(s.text); });
-  EXPECT_EQ(reports, (std::vector<std::string>{"Required utility zip not found.",
-                                                "Required utility unzip not found."}));
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"Required utility zip not found.", "Required utility unzip not found."}));
   EXPECT_EQ(mailer.Settings.QwkName.view(), "DALVEX");
 }
 

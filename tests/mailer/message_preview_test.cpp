@@ -31,8 +31,8 @@ class PreviewTest : public ::testing::Test {
 
   ComposedListing Compose(const std::string& text, packet::Status* status = nullptr) {
     ComposedListing composed;
-    const packet::Status s = mailer_.ComposeListing(text.data(), static_cast<std::uint16_t>(text.size()), nullptr,
-                                                    0, composed);
+    const packet::Status s =
+        mailer_.ComposeListing(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, 0, composed);
     if (status != nullptr) *status = s;
     EXPECT_TRUE(status != nullptr || s.ok()) << s.text;
     return composed;
@@ -106,8 +106,8 @@ TEST_F(PreviewTest, TheReadersPictureWithItsTooWideLines) {
   const std::string fits(79, 'a');
   const std::string wide(80, 'b');
   mailer_.Settings.MsgFlags = 0;
-  const MessagePreview preview = PreviewOf(Compose(fits + "\r\n" + wide + "\r\n" + fits + "   \r\n\t" +
-                                                   std::string(72, 'c') + "\r\n"));
+  const MessagePreview preview =
+      PreviewOf(Compose(fits + "\r\n" + wide + "\r\n" + fits + "   \r\n\t" + std::string(72, 'c') + "\r\n"));
   EXPECT_EQ(preview.heading, (std::vector<std::string>{
                                  "To:         QUORVEN@(555) 555-0142",
                                  "From:       SAMPLE USER",

@@ -19,8 +19,8 @@ TEST(NonBlankValidator, FinalTestAsksForOneCharacterOtherThanASpace) {
     const char* text;
     bool valid;
   } cases[] = {
-      {"", false}, {" ", false}, {"                         ", false},
-      {" A", true}, {"A ", true}, {"SAMPLE USER", true}, {"\xE1", true},
+      {"", false},           {" ", false},   {"                         ", false}, {" A", true}, {"A ", true},
+      {"SAMPLE USER", true}, {"\xE1", true},
   };
   TNonBlankValidator validator;
   for (const Case& c : cases) {

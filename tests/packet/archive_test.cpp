@@ -34,8 +34,8 @@ Status SendOne(const PackerConfig& config, std::uint16_t body_length, char fill,
                PackFailure on_failure = PackFailure::kKeepMessages) {
   ReplyPacket packet(config);
   if (Status s = packet.OpenReplyPacket("DALVEX"); !s.ok()) return s;
-  MessageHeader header{.to = "QUORVEN", .from = "SAMPLE USER", .status = " ",
-                       .body_length = body_length, .conference = 3};
+  MessageHeader header{
+      .to = "QUORVEN", .from = "SAMPLE USER", .status = " ", .body_length = body_length, .conference = 3};
   if (Status s = packet.WriteMessageHeader(header); !s.ok()) return s;
   if (Status s = packet.WriteMessageBody(std::string(body_length, fill)); !s.ok()) return s;
   return packet.CloseReplyPacket(on_failure);
@@ -111,8 +111,7 @@ TEST(SearchPath, FindsExecutableRegularFilesOnly) {
   } cases[] = {
       {"first directory wins", root + "/a:" + root + "/b", root + "/a/tool"},
       {"trailing slash adds none", root + "/b/", root + "/b/tool"},
-      {"directory and plain file passed over", root + "/dir:" + root + "/plain:" + root + "/b",
-       root + "/b/tool"},
+      {"directory and plain file passed over", root + "/dir:" + root + "/plain:" + root + "/b", root + "/b/tool"},
       {"empty entries skipped", "::" + root + "/b:", root + "/b/tool"},
       {"relative entry made absolute", "b", root + "/b/tool"},
       {"not found", root + "/dir", ""},
@@ -211,8 +210,8 @@ TEST(RunProgram, StartsInASessionOfItsOwnWithNothingBlockedAndNoInput) {
   long pid = 0, parent = 0, group = 0, session = 0, terminal = -1;
   char state = 0;
   ASSERT_EQ(std::sscanf(stat.c_str(), "%ld", &pid), 1);
-  ASSERT_EQ(std::sscanf(stat.c_str() + stat.rfind(')') + 1, " %c %ld %ld %ld %ld", &state, &parent, &group,
-                        &session, &terminal),
+  ASSERT_EQ(std::sscanf(stat.c_str() + stat.rfind(')') + 1, " %c %ld %ld %ld %ld", &state, &parent, &group, &session,
+                        &terminal),
             5);
   EXPECT_EQ(parent, ::getpid());
   EXPECT_EQ(session, pid);
@@ -422,8 +421,8 @@ TEST_F(ArchiveRoundTrip, OtherFilesInTheArchiveStayAndNeedNoMessageFile) {
 }
 
 // The whole member as StartReplyMember's output gives it.
-Status ReadReplyMember(const PackerConfig& config, const std::string& archive,
-                       const std::string& member, std::string& bytes) {
+Status ReadReplyMember(const PackerConfig& config, const std::string& archive, const std::string& member,
+                       std::string& bytes) {
   bytes.clear();
   ProgramOutput unzip;
   if (Status s = StartReplyMember(config, archive, member, unzip); !s.ok()) return s;
@@ -457,8 +456,7 @@ TEST_F(ArchiveRoundTrip, ReplyMemberIsReadWithoutWritingAnything) {
     ErrorKind kind;
     std::string text;
   } cases[] = {
-      {"no archive", "NONE.REP", "NONE.MSG", ErrorKind::kIo,
-       "Cannot read NONE.REP: No such file or directory."},
+      {"no archive", "NONE.REP", "NONE.MSG", ErrorKind::kIo, "Cannot read NONE.REP: No such file or directory."},
       {"no such member", "DALVEX.REP", "OTHER.MSG", ErrorKind::kArchiverFailed,
        "Cannot read DALVEX.REP: unzip ended with exit status 11: caution: filename not matched:  "
        "OTHER.MSG."},
@@ -485,8 +483,7 @@ TEST_F(ArchiveRoundTrip, AnArchiveThatCannotBeUnpackedStopsTheSend) {
     std::string unzip_path;
     std::string text;
   } cases[] = {
-      {"unzip missing", "",
-       "Required utility unzip not found. Cannot unpack DALVEX.REP."},
+      {"unzip missing", "", "Required utility unzip not found. Cannot unpack DALVEX.REP."},
       {"unzip failing", "standin/unzip",
        "Cannot unpack DALVEX.REP: unzip ended with exit status 9: unzip: cannot read the archive."},
   };

@@ -94,9 +94,17 @@ TEST(MessageHeaderRecord, NumberFieldReads) {
     const char* field;
     std::optional<std::uint32_t> value;
   } cases[] = {
-      {"    12", 12}, {"12    ", 12}, {"  12  ", 12}, {"3     ", 3}, {"999999", 999999},
-      {"      ", std::nullopt}, {"1 2   ", std::nullopt}, {"x12   ", std::nullopt},
-      {"-1    ", std::nullopt}, {"+1    ", std::nullopt}, {"12\0   ", std::nullopt},
+      {"    12", 12},
+      {"12    ", 12},
+      {"  12  ", 12},
+      {"3     ", 3},
+      {"999999", 999999},
+      {"      ", std::nullopt},
+      {"1 2   ", std::nullopt},
+      {"x12   ", std::nullopt},
+      {"-1    ", std::nullopt},
+      {"+1    ", std::nullopt},
+      {"12\0   ", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);

@@ -9,9 +9,14 @@ namespace packet {
 namespace {
 
 MessageHeader Header(std::string_view from, std::uint16_t conference, std::size_t body_length) {
-  return MessageHeader{.to = "QUORVEN", .from = from, .subject = "S", .status = " ",
+  return MessageHeader{.to = "QUORVEN",
+                       .from = from,
+                       .subject = "S",
+                       .status = " ",
                        .body_length = static_cast<std::uint16_t>(body_length),
-                       .conference = conference, .date = "06-15-24", .time = "14:05"};
+                       .conference = conference,
+                       .date = "06-15-24",
+                       .time = "14:05"};
 }
 
 // A message file holding the messages given, each padded to whole records.
@@ -40,7 +45,12 @@ TEST(FindSameMessage, MatchesSenderConferenceAndBodyOnly) {
   } cases[] = {
       {"the same: the first of two copies", Header("BOB", 3, body.size()), body, 2u},
       {"another date and time still match",
-       [&] { MessageHeader h = Header("BOB", 3, body.size()); h.date = "01-01-25"; h.time = "09:00"; return h; }(),
+       [&] {
+         MessageHeader h = Header("BOB", 3, body.size());
+         h.date = "01-01-25";
+         h.time = "09:00";
+         return h;
+       }(),
        body, 2u},
       {"another sender", Header("BOBBY", 3, body.size()), body, std::nullopt},
       {"another conference", Header("BOB", 4, body.size()), body, std::nullopt},

@@ -43,9 +43,8 @@ std::vector<Message> Read(const std::string& file) {
   std::vector<Message> out;
   const WalkResult walk = SkipToMessage(file, "DALVEX.MSG", [&](const MessageEntry& m) {
     const std::size_t body = (std::size_t{m.record} + 1) * kRecordSize;
-    out.push_back({FieldText(m.header, HeaderField::kFrom).front(),
-                   BinaryField(m.header, HeaderField::kLogicalNumber), m.records,
-                   file.substr(body, (m.records - 1) * kRecordSize)});
+    out.push_back({FieldText(m.header, HeaderField::kFrom).front(), BinaryField(m.header, HeaderField::kLogicalNumber),
+                   m.records, file.substr(body, (m.records - 1) * kRecordSize)});
   });
   EXPECT_TRUE(walk.status.ok()) << walk.status.text;
   return out;
@@ -92,10 +91,8 @@ TEST(RemoveMessages, LeavesTheOthersWholeAndNumbersThemByPosition) {
     std::vector<std::uint32_t> numbers;
     std::string kept;  // the From letters left, in order
   } cases[] = {
-      {"the first", {1}, "BCDE"},
-      {"a middle one", {3}, "ABDE"},
-      {"the last", {5}, "ABCD"},
-      {"several in any order", {4, 1}, "BCE"},
+      {"the first", {1}, "BCDE"},   {"a middle one", {3}, "ABDE"},
+      {"the last", {5}, "ABCD"},    {"several in any order", {4, 1}, "BCE"},
       {"all", {1, 2, 3, 4, 5}, ""},
   };
   for (const Case& c : cases) {
@@ -174,15 +171,23 @@ TEST(RemoveMessages, RefusesWhatItCannotTakeOut) {
     ErrorKind kind;
     const char* text;
   } cases[] = {
-      {"beyond the last", FiveMessages(), {2, 6}, ErrorKind::kBadNumber,
+      {"beyond the last",
+       FiveMessages(),
+       {2, 6},
+       ErrorKind::kBadNumber,
        "DALVEX.REP holds 5 messages; there is no message 6."},
-      {"zero", FiveMessages(), {0}, ErrorKind::kBadNumber,
-       "DALVEX.REP holds 5 messages; there is no message 0."},
-      {"an empty file", packet_test::MessageFileImage("DALVEX", {}), {1}, ErrorKind::kBadNumber,
+      {"zero", FiveMessages(), {0}, ErrorKind::kBadNumber, "DALVEX.REP holds 5 messages; there is no message 0."},
+      {"an empty file",
+       packet_test::MessageFileImage("DALVEX", {}),
+       {1},
+       ErrorKind::kBadNumber,
        "DALVEX.REP holds 0 messages; there is no message 1."},
       {"named twice", FiveMessages(), {3, 1, 3}, ErrorKind::kBadNumber, "Message 3 is named twice."},
       {"none named", FiveMessages(), {}, ErrorKind::kBadNumber, "No message was named."},
-      {"damaged", damaged, {1}, ErrorKind::kDamaged,
+      {"damaged",
+       damaged,
+       {1},
+       ErrorKind::kDamaged,
        "DALVEX.REP is damaged: the message at record 3 has no valid block count."},
   };
   for (const Case& c : cases) {

@@ -27,10 +27,8 @@ TEST(SkipToMessage, FindsTheAppendPosition) {
       {"header block only", MessageFileImage("DALVEX", {}), {}, 1},
       {"two messages of 2 and 4 records", MessageFileImage("DALVEX", {2, 4}), {1, 3}, 7},
       {"partial trailing record", MessageFileImage("DALVEX", {2}) + std::string(50, 'x'), {1}, 3},
-      {"count right-aligned",
-       WithBlockCount(MessageFileImage("DALVEX", {12}), 1, "    12"), {1}, 13},
-      {"count left-aligned",
-       WithBlockCount(MessageFileImage("DALVEX", {12}), 1, "12    "), {1}, 13},
+      {"count right-aligned", WithBlockCount(MessageFileImage("DALVEX", {12}), 1, "    12"), {1}, 13},
+      {"count left-aligned", WithBlockCount(MessageFileImage("DALVEX", {12}), 1, "12    "), {1}, 13},
       {"shorter than a record", std::string(60, ' '), {}, 1},
   };
   for (const Case& c : cases) {

@@ -96,8 +96,8 @@ TEST_F(PacketFolderTest, RootKeepsTheOwnerAndGroupOfTheUsersPacket) {
 TEST_F(PacketFolderTest, OnlyMarkedPrivateFoldersAreRemovedAndOnlyFileByFile) {
   // The user's own: like the program's by name, but not marked, or not of
   // the name exactly.
-  for (const std::string name : {".tarvik-old-backup", ".tarvik-DALVEX-abc123", ".tarvik-DALVEX-ab.123",
-                                 ".tarvik--abc123"}) {
+  for (const std::string name :
+       {".tarvik-old-backup", ".tarvik-DALVEX-abc123", ".tarvik-DALVEX-ab.123", ".tarvik--abc123"}) {
     fs::create_directory(name);
     WriteFile(name + "/notes.txt", "mine");
   }
@@ -114,8 +114,8 @@ TEST_F(PacketFolderTest, OnlyMarkedPrivateFoldersAreRemovedAndOnlyFileByFile) {
   WriteFile(nested + "/OTHER.MSG", "half");
 
   ASSERT_TRUE(SendOne(config_).ok());
-  for (const std::string name : {".tarvik-old-backup", ".tarvik-DALVEX-abc123", ".tarvik-DALVEX-ab.123",
-                                 ".tarvik--abc123"}) {
+  for (const std::string name :
+       {".tarvik-old-backup", ".tarvik-DALVEX-abc123", ".tarvik-DALVEX-ab.123", ".tarvik--abc123"}) {
     EXPECT_EQ(ReadFile(name + "/notes.txt"), "mine") << name;
   }
   EXPECT_FALSE(fs::exists(left));

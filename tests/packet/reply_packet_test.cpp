@@ -55,13 +55,11 @@ TEST_F(ReplyPacketTest, WorkedExampleFileOf640Bytes) {
   ASSERT_TRUE(packet.WriteMessageBody(body + std::string(127, ' ')).ok());
   ASSERT_TRUE(packet.CloseReplyPacket().ok());
 
-  const std::string header = std::string(" 3      06-15-2414:05QUORVEN") + std::string(18, ' ') +
-                             "SAMPLE USER" + std::string(14, ' ') + "##Position/Contract Avail" +
-                             std::string(12, ' ') + "0       4     \xE1" +
-                             std::string("\x03\x00\x01\x00", 4) + " ";
+  const std::string header = std::string(" 3      06-15-2414:05QUORVEN") + std::string(18, ' ') + "SAMPLE USER" +
+                             std::string(14, ' ') + "##Position/Contract Avail" + std::string(12, ' ') +
+                             "0       4     \xE1" + std::string("\x03\x00\x01\x00", 4) + " ";
   ASSERT_EQ(header.size(), 128u);
-  const std::string expected =
-      "DALVEX" + std::string(122, ' ') + header + body + std::string(84, ' ');
+  const std::string expected = "DALVEX" + std::string(122, ' ') + header + body + std::string(84, ' ');
   EXPECT_EQ(Packed(), expected);
   EXPECT_FALSE(std::filesystem::exists("DALVEX.MSG"));
 }
@@ -80,8 +78,7 @@ TEST_F(ReplyPacketTest, EdgeCasesOfTheFileBeforeTheSend) {
       {"short file", std::string(127, 'z'), 10, 0, 1, 3 * 128},
       {"header block only", MessageFileImage("OTHER", {}), 10, 128, 1, 3 * 128},
       {"two messages of 2 and 4", MessageFileImage("DALVEX", {2, 4}), 10, 7 * 128, 3, 9 * 128},
-      {"partial trailing record", MessageFileImage("DALVEX", {2}) + "partial", 10, 3 * 128, 2,
-       5 * 128},
+      {"partial trailing record", MessageFileImage("DALVEX", {2}) + "partial", 10, 3 * 128, 2, 5 * 128},
       {"body of 1", std::nullopt, 1, 0, 1, 3 * 128},
       {"body of 128", std::nullopt, 128, 0, 1, 3 * 128},
       {"body of 129", std::nullopt, 129, 0, 1, 4 * 128},
@@ -147,10 +144,9 @@ TEST_F(ReplyPacketTest, DamagedFileIsRefusedAndLeftAlone) {
 }
 
 TEST_F(ReplyPacketTest, HostileNamesAreRefusedBeforeAnyFileIsTouched) {
-  const char* names[] = {"",          "   ",      "../DALVEX", "a/b",  "-o",
-                         "--version", ".hidden", ".",         "..",   "DAL\nVEX",
-                         "DAL\x1b[2J", "\tTAB",   "DAL\x7f", "DAL*",     "D?LVEX",
-                         "D[A]LVEX",  "DAL\\VEX"};
+  const char* names[] = {"",        "   ",  "../DALVEX", "a/b",      "-o",         "--version",
+                         ".hidden", ".",    "..",        "DAL\nVEX", "DAL\x1b[2J", "\tTAB",
+                         "DAL\x7f", "DAL*", "D?LVEX",    "D[A]LVEX", "DAL\\VEX"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     ReplyPacket packet(config_);
@@ -160,10 +156,8 @@ TEST_F(ReplyPacketTest, HostileNamesAreRefusedBeforeAnyFileIsTouched) {
     EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
   }
   ReplyPacket packet(config_);
-  EXPECT_EQ(packet.OpenReplyPacket("-o").text,
-            "The packet name \"-o\" cannot be used: it begins with \"-\" or \".\".");
-  EXPECT_EQ(packet.OpenReplyPacket("DAL\nVEX").text,
-            "The packet name cannot be used: it holds a control character.");
+  EXPECT_EQ(packet.OpenReplyPacket("-o").text, "The packet name \"-o\" cannot be used: it begins with \"-\" or \".\".");
+  EXPECT_EQ(packet.OpenReplyPacket("DAL\nVEX").text, "The packet name cannot be used: it holds a control character.");
   EXPECT_EQ(packet.OpenReplyPacket("D[A]LVEX").text,
             "The packet name \"D[A]LVEX\" cannot be used: it holds a wildcard character (* ? [ ] \\).");
   // Trailing spaces are not part of the name.
@@ -174,8 +168,7 @@ TEST_F(ReplyPacketTest, HostileNamesAreRefusedBeforeAnyFileIsTouched) {
 // Fails the chosen write; before that, a short write when asked.
 class FailingFile : public PosixFile {
  public:
-  FailingFile(int fail_at, int error, bool short_first)
-      : fail_at_(fail_at), error_(error), short_first_(short_first) {}
+  FailingFile(int fail_at, int error, bool short_first) : fail_at_(fail_at), error_(error), short_first_(short_first) {}
   int WriteAt(std::uint64_t offset, const char* data, std::size_t length, std::size_t& n) override {
     ++writes_;
     if (writes_ == fail_at_ && short_first_ && length > 1) {
@@ -315,8 +308,9 @@ TEST_F(ReplyPacketTest, SecondSendInTheFolderWaitsForTheFirst) {
 
   const Status busy = second.OpenReplyPacket("DALVEX");
   EXPECT_EQ(busy.kind, ErrorKind::kBusy);
-  EXPECT_EQ(busy.text, "Another send is writing DALVEX.MSG right now. Nothing was written; "
-                       "try again when it is done.");
+  EXPECT_EQ(busy.text,
+            "Another send is writing DALVEX.MSG right now. Nothing was written; "
+            "try again when it is done.");
   EXPECT_FALSE(second.IsOpen());
 
   ASSERT_TRUE(first.CloseReplyPacket().ok());
@@ -347,8 +341,7 @@ TEST_F(ReplyPacketTest, SignalDuringTheSendWaitsForTheClose) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       ReplyPacket packet(config_);
-      if (!packet.OpenReplyPacket("DALVEX").ok() ||
-          !packet.WriteMessageHeader(SampleHeader(300)).ok()) {
+      if (!packet.OpenReplyPacket("DALVEX").ok() || !packet.WriteMessageHeader(SampleHeader(300)).ok()) {
         ::_exit(2);
       }
       ::kill(::getpid(), sig);

@@ -46,9 +46,8 @@ TEST(Trimming, DropsTrailingSpacesOnly) {
     std::string text;
     std::string trimmed;
   } cases[] = {
-      {"AB   ", "AB"},     {"   AB", "   AB"}, {"     ", ""},  {"", ""},
-      {"A B \t", "A B \t"}, {"A\t  ", "A\t"},   {" ", ""},
-      {std::string(255, ' '), ""},
+      {"AB   ", "AB"},      {"   AB", "   AB"}, {"     ", ""}, {"", ""},
+      {"A B \t", "A B \t"}, {"A\t  ", "A\t"},   {" ", ""},     {std::string(255, ' '), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("\"" + c.text + "\"");
@@ -84,8 +83,12 @@ TEST(EncodeQwkText, LineEndsBecomeE3) {
     std::string text;
     std::string encoded;
   } cases[] = {
-      {"CR LF ends", "ab\r\ncd\r\n", "ab \xE3" "cd \xE3"},
-      {"bare LF", "ab\ncd\n", "ab\xE3" "cd\xE3"},
+      {"CR LF ends", "ab\r\ncd\r\n",
+       "ab \xE3"
+       "cd \xE3"},
+      {"bare LF", "ab\ncd\n",
+       "ab\xE3"
+       "cd\xE3"},
       {"no last line end", "Call today.", "Call today.\xE3"},
       {"lone CR", "a\rb", "a b\xE3"},
       {"E3 already last", "ab\xE3", "ab\xE3"},

@@ -63,8 +63,13 @@ class WithdrawTest : public ::testing::Test {
     for (int i = 1; i <= 5; ++i) {
       const std::string from = "SENDER " + std::to_string(i);
       const auto length = static_cast<std::uint16_t>(128 * i - 20);
-      const MessageHeader header{.to = "QUORVEN", .from = from, .status = " ", .body_length = length,
-                                 .conference = 3, .date = "06-15-24", .time = "14:05"};
+      const MessageHeader header{.to = "QUORVEN",
+                                 .from = from,
+                                 .status = " ",
+                                 .body_length = length,
+                                 .conference = 3,
+                                 .date = "06-15-24",
+                                 .time = "14:05"};
       ASSERT_TRUE(packet.WriteMessageHeader(header).ok());
       ASSERT_TRUE(packet.WriteMessageBody(std::string(length, static_cast<char>('0' + i))).ok());
     }
@@ -137,15 +142,31 @@ TEST_F(WithdrawTest, EveryFailureLeavesThePacketByteForByte) {
     ErrorKind kind;
     std::string text;  // the start of the failure's text
   } cases[] = {
-      {"zip failing", &failing_zip, {2}, {}, ErrorKind::kArchiverFailed,
+      {"zip failing",
+       &failing_zip,
+       {2},
+       {},
+       ErrorKind::kArchiverFailed,
        "Cannot update DALVEX.REP: zip ended with exit status 1: zip error: simulated. "
        "Nothing was withdrawn from DALVEX.REP."},
-      {"zip missing", &no_zip, {2}, {}, ErrorKind::kArchiverMissing,
+      {"zip missing",
+       &no_zip,
+       {2},
+       {},
+       ErrorKind::kArchiverMissing,
        "Required utility zip not found. Cannot update DALVEX.REP. Nothing was withdrawn from DALVEX.REP."},
-      {"beyond the last", &config_, {6}, {}, ErrorKind::kBadNumber,
+      {"beyond the last",
+       &config_,
+       {6},
+       {},
+       ErrorKind::kBadNumber,
        "DALVEX.REP holds 5 messages; there is no message 6."},
       {"given twice", &config_, {2, 4, 2}, {}, ErrorKind::kBadNumber, "Message 2 is named twice."},
-      {"damaged", &config_, {1}, "damaged", ErrorKind::kDamaged,
+      {"damaged",
+       &config_,
+       {1},
+       "damaged",
+       ErrorKind::kDamaged,
        "DALVEX.REP is damaged: the message at record 3 has no valid block count."},
       {"not a zip", &config_, {1}, "not a zip", ErrorKind::kDamaged, "DALVEX.REP is not a zip archive."},
       {"no message file in it", &config_, {1}, "other files", ErrorKind::kDamaged, "DALVEX.REP holds no DALVEX.MSG."},

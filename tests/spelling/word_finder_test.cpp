@@ -28,12 +28,17 @@ TEST(WordsToCheck, TakesWordsAndLeavesWhatNoSpellerKnows) {
       {"words with a digit", "4th B2B 1990s x64 COVID19 ok", {"ok"}},
       {"capitals of up to six letters", "HTML QWK ABCDEF ABCDEFG Nasa", {"ABCDEFG", "Nasa"}},
       {"capitals with an apostrophe", "NGO's", {}},
-      {"e-mail addresses", "Write to pat.doe@example.com or <jobs@quorven.org>, thanks",
+      {"e-mail addresses",
+       "Write to pat.doe@example.com or <jobs@quorven.org>, thanks",
        {"Write", "to", "or", "thanks"}},
-      {"web addresses", "See https://example.com/jobs?id=x and www.quorven.org/apply (www.Foo.com)",
-       {"See", "and"}},
-      {"telephone numbers", "Call (555) 555-0142 or +49 30 1234567 or 555.555.0142 today", {"Call", "or", "or", "today"}},
-      {"broken bytes part words", "ab\xFF" "cd \xC3", {"ab", "cd"}},
+      {"web addresses", "See https://example.com/jobs?id=x and www.quorven.org/apply (www.Foo.com)", {"See", "and"}},
+      {"telephone numbers",
+       "Call (555) 555-0142 or +49 30 1234567 or 555.555.0142 today",
+       {"Call", "or", "or", "today"}},
+      {"broken bytes part words",
+       "ab\xFF"
+       "cd \xC3",
+       {"ab", "cd"}},
       {"CR LF and tabs", "one\r\ntwo\tthree", {"one", "two", "three"}},
       {"a trailing apostrophe is no part", "the workers' union", {"the", "workers", "union"}},
   };
@@ -54,7 +59,9 @@ TEST(WordsToCheck, GivesEachWordsBytes) {
 TEST(WordsToCheck, CountsCharactersAndTellsUtf8) {
   EXPECT_EQ(CharacterCount("Grüße\xFF"), 6u);
   EXPECT_TRUE(IsUtf8("Grüße \xEF\xBF\xBD"));
-  EXPECT_FALSE(IsUtf8("Gr\x81\xE1" "e"));
+  EXPECT_FALSE(
+      IsUtf8("Gr\x81\xE1"
+             "e"));
 }
 
 }  // namespace

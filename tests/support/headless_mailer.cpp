@@ -12,8 +12,7 @@ namespace mailer_test {
 void HeadlessMailer::SetUp() {
   HeadlessAppTest::SetUp();
   makeApp({80, 25}, init_);
-  mailer = std::make_unique<mailer::TListingMailer>(
-      [this](const packet::Status& s) { reports.push_back(s.text); });
+  mailer = std::make_unique<mailer::TListingMailer>([this](const packet::Status& s) { reports.push_back(s.text); });
   mailer->SetClock(packet_test::FixedTime);
   mailer::SetProgramMailer(mailer.get());
 }

@@ -108,12 +108,11 @@ std::string UnzipMember(const std::string& archive, const std::string& member) {
 
 std::vector<packet::Record> Headers(const std::string& file) {
   std::vector<packet::Record> headers;
-  const packet::WalkResult walk =
-      packet::SkipToMessage(file, "the message file", [&](const packet::MessageEntry& e) {
-        packet::Record r;
-        std::copy(e.header.begin(), e.header.end(), r.begin());
-        headers.push_back(r);
-      });
+  const packet::WalkResult walk = packet::SkipToMessage(file, "the message file", [&](const packet::MessageEntry& e) {
+    packet::Record r;
+    std::copy(e.header.begin(), e.header.end(), r.begin());
+    headers.push_back(r);
+  });
   EXPECT_TRUE(walk.status.ok()) << walk.status.text;
   return headers;
 }
@@ -126,8 +125,7 @@ std::string Field(std::span<const char> record, packet::HeaderField field) {
   return std::string(packet::FieldText(record.first<packet::kRecordSize>(), field));
 }
 
-packet::Status RunInChild(const std::function<packet::Status()>& fn, unsigned long fsize_limit,
-                          bool drop_root) {
+packet::Status RunInChild(const std::function<packet::Status()>& fn, unsigned long fsize_limit, bool drop_root) {
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) return packet::IoError("make a pipe for", "the child", errno);
   const pid_t pid = ::fork();
@@ -168,8 +166,8 @@ std::string MessageFileImage(std::string_view id, std::initializer_list<unsigned
   image.replace(0, id.size(), id);
   for (unsigned count : records) {
     std::string header(packet::kRecordSize, ' ');
-    header.replace(packet::Span(packet::HeaderField::kBlockCount).offset,
-                   std::to_string(count).size(), std::to_string(count));
+    header.replace(packet::Span(packet::HeaderField::kBlockCount).offset, std::to_string(count).size(),
+                   std::to_string(count));
     image += header;
     image += std::string((count - 1) * packet::kRecordSize, 'b');
   }

@@ -70,8 +70,8 @@ std::string Field(std::span<const char> record, packet::HeaderField field);
 // Runs fn in a forked child after setting RLIMIT_FSIZE to fsize_limit bytes
 // (when not 0) and, when running as root, dropping to an unprivileged user so
 // that file modes bind. Returns the child's status (kind and text).
-packet::Status RunInChild(const std::function<packet::Status()>& fn,
-                          unsigned long fsize_limit = 0, bool drop_root = false);
+packet::Status RunInChild(const std::function<packet::Status()>& fn, unsigned long fsize_limit = 0,
+                          bool drop_root = false);
 
 // A message file image: the header block for id, then one message per entry
 // of records, each a header whose block count is records[i] followed by

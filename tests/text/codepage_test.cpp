@@ -9,13 +9,14 @@ namespace text {
 namespace {
 
 TEST(Codepage, GlyphsOfKnownBytes) {
-  struct Case { std::uint8_t byte; char32_t code_point; };
+  struct Case {
+    std::uint8_t byte;
+    char32_t code_point;
+  };
   const Case cases[] = {
-      {0x00, U' '},      {0x01, U'\u263A'}, {0x03, U'\u2665'}, {0x1F, U'\u25BC'},
-      {0x20, U' '},      {'A', U'A'},       {0x7E, U'~'},      {0x7F, U'\u2302'},
-      {0x80, U'\u00C7'}, {0xB3, U'\u2502'}, {0xC4, U'\u2500'}, {0xC9, U'\u2554'},
-      {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xE3, U'\u03C0'}, {0xFE, U'\u25A0'},
-      {0xFF, U'\u00A0'},
+      {0x00, U' '},      {0x01, U'\u263A'}, {0x03, U'\u2665'}, {0x1F, U'\u25BC'}, {0x20, U' '},      {'A', U'A'},
+      {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0xB3, U'\u2502'}, {0xC4, U'\u2500'}, {0xC9, U'\u2554'},
+      {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xE3, U'\u03C0'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.byte));
@@ -39,7 +40,12 @@ TEST(Codepage, EveryByteRoundTrips) {
 // 0x80 up whose glyph it is; the glyphs of control bytes and the no-break
 // space are stood in for like any character without a byte.
 TEST(Codepage, TextFormsAndStandIns) {
-  struct Case { const char* name; char32_t code_point; std::optional<std::uint8_t> form; std::string stand_in; };
+  struct Case {
+    const char* name;
+    char32_t code_point;
+    std::optional<std::uint8_t> form;
+    std::string stand_in;
+  };
   const Case cases[] = {
       {"letter", U'A', 'A', ""},
       {"tab", U'\t', '\t', ""},
@@ -129,7 +135,11 @@ TEST(Codepage, Utf8EncodeDecodeRoundTrip) {
 }
 
 TEST(Codepage, MalformedUtf8IsInvalidAndSkipsOnlyWhatCannotStartAgain) {
-  struct Case { const char* name; std::string bytes; std::size_t skip; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t skip;
+  };
   const Case cases[] = {
       {"lone continuation", "\x80", 1},
       {"overlong two-byte", "\xC0\xAF", 1},
@@ -137,7 +147,10 @@ TEST(Codepage, MalformedUtf8IsInvalidAndSkipsOnlyWhatCannotStartAgain) {
       {"surrogate", "\xED\xA0\x80", 1},
       {"above U+10FFFF", "\xF4\x90\x80\x80", 1},
       {"lead byte F5", "\xF5\x80", 1},
-      {"broken by ASCII", "\xE2\x94" "A", 2},
+      {"broken by ASCII",
+       "\xE2\x94"
+       "A",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,15 +169,15 @@ TEST(Codepage, CutsUtf8AtACharacterBoundary) {
   const Case cases[] = {
       {"short", 8, 5},
       {"exactly8", 8, 8},
-      {"\u0141\u00F3d\u017A", 4, 4},            // after "Łó"
-      {"\u0141\u00F3d\u017A", 3, 2},            // "ó" would be cut in two
-      {"ab\u20AC", 3, 2},                        // the euro's first byte alone is not kept
+      {"\u0141\u00F3d\u017A", 4, 4},  // after "Łó"
+      {"\u0141\u00F3d\u017A", 3, 2},  // "ó" would be cut in two
+      {"ab\u20AC", 3, 2},             // the euro's first byte alone is not kept
       {"ab\u20AC", 4, 2},
       {"ab\u20AC!", 5, 5},
-      {"a\U0001F600", 4, 1},                     // four bytes, three of them room
+      {"a\U0001F600", 4, 1},  // four bytes, three of them room
       {"a\U0001F600", 5, 5},
-      {"\x82\x82\x82\x82", 2, 2},                // no UTF-8: any byte is a boundary
-      {"\xF0\x82\x82\x82", 2, 2},                // a lead whose character is broken
+      {"\x82\x82\x82\x82", 2, 2},  // no UTF-8: any byte is a boundary
+      {"\xF0\x82\x82\x82", 2, 2},  // a lead whose character is broken
   };
   for (const Case& c : cases) {
     EXPECT_EQ(utf8CutPoint(c.text, c.max_bytes), c.cut) << c.text << " in " << c.max_bytes;

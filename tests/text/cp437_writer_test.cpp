@@ -18,11 +18,28 @@ TEST(Cp437Writer, WritesEachCharacterAsItsFormOrItsStandIn) {
   };
   const Case cases[] = {
       {"ascii with controls", std::string("Call\r\n\tnow\0!", 13), std::string("Call\r\n\tnow\0!", 13), 0, {}},
-      {"latin-1 and greek forms", "caf\u00E9 \u00DCber \u03B2 \u00B5 \u03BC", "caf\x82 \x9A" "ber \xE1 \xE6 \xE6", 0, {}},
-      {"stand-ins, each named once", "\u20AC 18/hour \u2013 \u2014 \u20AC", "EUR 18/hour - - EUR", 4,
+      {"latin-1 and greek forms",
+       "caf\u00E9 \u00DCber \u03B2 \u00B5 \u03BC",
+       "caf\x82 \x9A"
+       "ber \xE1 \xE6 \xE6",
+       0,
+       {}},
+      {"stand-ins, each named once",
+       "\u20AC 18/hour \u2013 \u2014 \u20AC",
+       "EUR 18/hour - - EUR",
+       4,
        {U'\u20AC', U'\u2013', U'\u2014'}},
-      {"curly quotes and an emoji", "\u201CSam\u201D \U0001F600", "\"Sam\" ?", 3, {U'\u201C', U'\u201D', U'\U0001F600'}},
-      {"polish letters", "\u0141\u00F3d\u017A", "L\xA2" "dz", 2, {U'\u0141', U'\u017A'}},
+      {"curly quotes and an emoji",
+       "\u201CSam\u201D \U0001F600",
+       "\"Sam\" ?",
+       3,
+       {U'\u201C', U'\u201D', U'\U0001F600'}},
+      {"polish letters",
+       "\u0141\u00F3d\u017A",
+       "L\xA2"
+       "dz",
+       2,
+       {U'\u0141', U'\u017A'}},
       // Past the eight-byte runs: the character after them is still seen.
       {"a character after long ascii", "0123456789abcdef\u2013x", "0123456789abcdef-x", 1, {U'\u2013'}},
       {"bytes that are no UTF-8 stay", "caf\x82 \xE2\x82", "caf\x82 \xE2\x82", 0, {}},

@@ -21,8 +21,8 @@ std::string Quoted(std::string_view word) {
 }  // namespace
 
 const std::string* ParsedArguments::Last(std::string_view name) const {
-  const auto found = std::find_if(options.rbegin(), options.rend(),
-                                  [name](const ParsedOption& o) { return o.name == name; });
+  const auto found =
+      std::find_if(options.rbegin(), options.rend(), [name](const ParsedOption& o) { return o.name == name; });
   return found == options.rend() ? nullptr : &found->value;
 }
 
@@ -55,8 +55,8 @@ ParsedArguments ParseArguments(std::span<char* const> words, std::span<const Opt
     }
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
-    const auto option_known = std::find_if(known.begin(), known.end(),
-                                           [name](const OptionSpec& s) { return s.name == name; });
+    const auto option_known =
+        std::find_if(known.begin(), known.end(), [name](const OptionSpec& s) { return s.name == name; });
     if (option_known == known.end()) {
       parsed.error = "unknown option " + Quoted(name);
       return parsed;

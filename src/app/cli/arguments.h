@@ -25,8 +25,8 @@ struct ParsedOption {
 struct ParsedArguments {
   std::vector<ParsedOption> options;  // in the order given
   std::vector<std::string> operands;
-  bool help = false;                  // "--help" or "-h" was given
-  std::string error;                  // the usage error naming the word; empty when none
+  bool help = false;  // "--help" or "-h" was given
+  std::string error;  // the usage error naming the word; empty when none
 
   // The value of the last option of that name, or nullptr.
   const std::string* Last(std::string_view name) const;

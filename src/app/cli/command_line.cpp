@@ -92,8 +92,8 @@ int UsageError(tv::Output& err, const std::string& what) {
 
 }  // namespace
 
-std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Output& err,
-                                  ScreenStart& screen, const mailer::TListingSender::Clock& clock) {
+std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Output& err, ScreenStart& screen,
+                                  const mailer::TListingSender::Clock& clock) {
   screen = {};
   if (args.size() <= 1) {
     screen.profile = ChosenProfile({}).file;
@@ -130,8 +130,7 @@ std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Ou
   }
   if (command == "send" || command == "list") {
     const bool send = command == "send";
-    const ParsedArguments parsed =
-        send ? ParseArguments(rest, kSendOptions) : ParseArguments(rest, kListOptions);
+    const ParsedArguments parsed = send ? ParseArguments(rest, kSendOptions) : ParseArguments(rest, kListOptions);
     if (!parsed.error.empty()) return UsageError(err, parsed.error);
     if (parsed.help) {
       out << UsageText();

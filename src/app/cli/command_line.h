@@ -32,8 +32,7 @@ struct ScreenStart {
 // args is the program's argument vector, args[0] its name. Nothing when the
 // full-screen program is to start, as screen says. clock gives the time
 // stamps of the messages a send writes.
-std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Output& err,
-                                  ScreenStart& screen,
+std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Output& err, ScreenStart& screen,
                                   const mailer::TListingSender::Clock& clock = packet::LocalNow);
 
 }  // namespace cli

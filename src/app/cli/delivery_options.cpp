@@ -41,14 +41,13 @@ std::string FieldOptionsUsage() {
   return usage;
 }
 
-std::vector<std::string> ApplyDeliveryOptions(const ParsedArguments& args,
-                                              mailer::TDeliverySettings& settings) {
+std::vector<std::string> ApplyDeliveryOptions(const ParsedArguments& args, mailer::TDeliverySettings& settings) {
   std::vector<std::string> problems;
   for (const mailer::TextField* field : kFieldOptions) {
     const std::string* given = args.Last(field->option);
     std::string text = given != nullptr ? *given : std::string();
-    const std::string problem = given != nullptr ? mailer::CheckGivenText(*field, text)
-                                                 : mailer::CheckHeldText(*field, field->get(settings));
+    const std::string problem =
+        given != nullptr ? mailer::CheckGivenText(*field, text) : mailer::CheckHeldText(*field, field->get(settings));
     if (!problem.empty()) {
       problems.push_back(std::string(field->option) + ": " + problem);
     } else if (given != nullptr) {

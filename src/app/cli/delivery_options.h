@@ -41,7 +41,6 @@ std::string FieldOptionsUsage();
 // the dialog's OK would (so a user ID left at its initial blanks is refused).
 // Returns one line per problem, naming the option:
 // "--conf: Value not in the range 1 to 9000".
-std::vector<std::string> ApplyDeliveryOptions(const ParsedArguments& args,
-                                              mailer::TDeliverySettings& settings);
+std::vector<std::string> ApplyDeliveryOptions(const ParsedArguments& args, mailer::TDeliverySettings& settings);
 
 }  // namespace cli

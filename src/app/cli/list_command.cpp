@@ -70,9 +70,9 @@ void PrintRow(std::string& o, const Row& r) {
     bool right;
   };
   const Cell cells[] = {
-      {"", r.number, 4, true},       {"  ", r.date, 8, false},     {" ", r.time, 5, false},
-      {"  ", r.from, 25, false},     {"  ", r.to, 25, false},      {"  ", r.conference, 4, true},
-      {"  ", r.kind, 7, false},      {"  ", r.bytes, 5, true},     {"  ", r.first_line, 0, false},
+      {"", r.number, 4, true},   {"  ", r.date, 8, false}, {" ", r.time, 5, false},
+      {"  ", r.from, 25, false}, {"  ", r.to, 25, false},  {"  ", r.conference, 4, true},
+      {"  ", r.kind, 7, false},  {"  ", r.bytes, 5, true}, {"  ", r.first_line, 0, false},
   };
   for (const Cell& c : cells) {
     o += c.before;
@@ -93,9 +93,8 @@ class LinesPrinter : public Printer {
     PrintRow(text_, {"#", "Date", "Time", "From", "To", "Conf", "Kind", "Bytes", "First line"});
   }
   void PrintMessage(const contents::MessageSummary& m) override {
-    PrintRow(text_, {std::to_string(m.number), m.date, m.time, m.from, m.to,
-                           std::to_string(m.conference), m.is_private ? "private" : "public",
-                           std::to_string(m.body_bytes), m.first_line});
+    PrintRow(text_, {std::to_string(m.number), m.date, m.time, m.from, m.to, std::to_string(m.conference),
+                     m.is_private ? "private" : "public", std::to_string(m.body_bytes), m.first_line});
   }
   void PrintEnd(const contents::PacketContents& contents) override {
     if (contents.status.ok()) text_ += Count(contents.count) + " in " + packet_ + '\n';
@@ -107,9 +106,7 @@ class JsonPrinter : public Printer {
   using Printer::Printer;
 
  protected:
-  void PrintBegin() override {
-    text_ += "{\n  \"packet\": " + JsonString(packet_) + ",\n  \"messages\": [";
-  }
+  void PrintBegin() override { text_ += "{\n  \"packet\": " + JsonString(packet_) + ",\n  \"messages\": ["; }
   void PrintMessage(const contents::MessageSummary& m) override {
     std::string& o = text_;
     o += any_message_ ? ",\n" : "\n";
@@ -136,7 +133,7 @@ class JsonPrinter : public Printer {
 }  // namespace
 
 contents::PacketContents PrintListing(const std::string& packet, bool json, tv::Output& out,
-                            const ContentsReader& read) {
+                                      const ContentsReader& read) {
   LinesPrinter lines(packet, out);
   JsonPrinter json_printer(packet, out);
   Printer& printer = json ? static_cast<Printer&>(json_printer) : lines;
@@ -153,10 +150,9 @@ int RunList(const ParsedArguments& args, tv::Output& out, tv::Output& err) {
   }
   packet::PackerConfig config;
   packet::InitPackerConfig(config);  // a missing unzip is told when the archive is read
-  const contents::PacketContents contents =
-      PrintListing(packet, args.Has("--json"), out, [&](const contents::SummaryVisitor& each) {
-        return contents::ReadPacketContents(packet, config, each);
-      });
+  const contents::PacketContents contents = PrintListing(
+      packet, args.Has("--json"), out,
+      [&](const contents::SummaryVisitor& each) { return contents::ReadPacketContents(packet, config, each); });
   if (contents.status.ok()) return 0;
   err << "tarvik: " << contents.status.text << '\n';
   return 1;

@@ -29,6 +29,6 @@ using ContentsReader = std::function<contents::PacketContents(const contents::Su
 // document, naming the packet packet; read's outcome. A packet that could
 // not be read at all prints nothing.
 contents::PacketContents PrintListing(const std::string& packet, bool json, tv::Output& out,
-                            const ContentsReader& read);
+                                      const ContentsReader& read);
 
 }  // namespace cli

@@ -20,8 +20,8 @@ std::string ReadListing(ListingFile& listing) {
   // file of gigabytes would otherwise be read whole first. A UTF-8 file may
   // take up to four bytes for each character it holds.
   std::uint64_t size = 0;
-  packet::Status s = packet::ReadRegularFile(file, file, packet::MaxListingFileSize(mailer::kMaxListingLength),
-                                             bytes, size);
+  packet::Status s =
+      packet::ReadRegularFile(file, file, packet::MaxListingFileSize(mailer::kMaxListingLength), bytes, size);
   if (s.kind == packet::ErrorKind::kTooLong) return file + ": " + mailer::CheckListingLength(size).text;
   if (!s.ok()) return s.text;
   packet::DecodedListing decoded = packet::DecodeListingFile(bytes);

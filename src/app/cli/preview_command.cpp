@@ -19,8 +19,8 @@ int RunPreview(const ParsedArguments& args, const std::string& profile, tv::Outp
   if (std::string problem = ReadListing(listing); !problem.empty()) problems.push_back(std::move(problem));
   mailer::ComposedListing composed;
   if (problems.empty()) {
-    const packet::Status s = mailer.ComposeListing(
-        listing.text.data(), static_cast<std::uint16_t>(listing.text.size()), nullptr, 0, composed);
+    const packet::Status s = mailer.ComposeListing(listing.text.data(), static_cast<std::uint16_t>(listing.text.size()),
+                                                   nullptr, 0, composed);
     if (!s.ok()) problems.push_back(s.text);
   }
   if (!problems.empty()) {

@@ -58,8 +58,8 @@ int Fail(tv::Output& err, const packet::Status& status) {
 
 // The batch of RunSend, with the ending signals held. packed tells whether the
 // batch reached the archive.
-int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Output& out,
-              tv::Output& err, const mailer::TListingSender::Clock& clock, bool& packed) {
+int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Output& out, tv::Output& err,
+              const mailer::TListingSender::Clock& clock, bool& packed) {
   packed = false;
   // Before anything is read: a batch that no packet could number.
   if (args.operands.size() > packet::kMaxPacketMessages) {
@@ -98,23 +98,21 @@ int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Outpu
   const std::uint32_t held_before = mailer.Packet().MsgCounter();
   std::vector<std::string> lines;
   for (const ListingFile& listing : listings) {
-    const packet::Status s = mailer.AppendListing(
-        listing.text.data(), static_cast<std::uint16_t>(listing.text.size()), nullptr, 0, repeat);
+    const packet::Status s =
+        mailer.AppendListing(listing.text.data(), static_cast<std::uint16_t>(listing.text.size()), nullptr, 0, repeat);
     if (s.kind == packet::ErrorKind::kDuplicate) {
       mailer.CancelPacket();
       const std::uint32_t held = mailer.HeldAs();
-      const std::string what = held > held_before
-                                   ? "the same listing as " + listings[held - held_before - 1].file + "."
-                                   : s.text;
-      return Refuse(err, {listing.file + ": " + what +
-                          " Nothing was sent; give --again to queue it once more."});
+      const std::string what =
+          held > held_before ? "the same listing as " + listings[held - held_before - 1].file + "." : s.text;
+      return Refuse(err, {listing.file + ": " + what + " Nothing was sent; give --again to queue it once more."});
     }
     if (!s.ok()) {
       mailer.CancelPacket();
       return Fail(err, s);
     }
-    lines.push_back("Message " + std::to_string(mailer.Packet().MsgCounter()) + ": " + listing.file +
-                    " (" + std::to_string(mailer.LastBodyLength()) + " bytes)");
+    lines.push_back("Message " + std::to_string(mailer.Packet().MsgCounter()) + ": " + listing.file + " (" +
+                    std::to_string(mailer.LastBodyLength()) + " bytes)");
   }
   // Asked to stop before the pack began: nothing is sent (RunSend says so).
   if (packet::SignalHold::Pending() != 0) {
@@ -140,8 +138,8 @@ int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Outpu
   // standard output did not take is said on standard error, and the status
   // tells a script not to send the batch again.
   if (!out.flush()) {
-    err << "tarvik: the batch was sent, but standard output did not take its report ("
-        << std::strerror(out.error()) << "); the report:\n"
+    err << "tarvik: the batch was sent, but standard output did not take its report (" << std::strerror(out.error())
+        << "); the report:\n"
         << report;
     return kPackedReportLost;
   }
@@ -150,8 +148,8 @@ int SendBatch(const ParsedArguments& args, const std::string& profile, tv::Outpu
 
 }  // namespace
 
-int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output& out,
-            tv::Output& err, const mailer::TListingSender::Clock& clock) {
+int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output& out, tv::Output& err,
+            const mailer::TListingSender::Clock& clock) {
   // A hangup, an interrupt or a termination waits until the outcome is
   // settled and told; then the send ends with a status that says whether
   // the batch was packed, so that a script knows whether to send it again.

@@ -35,7 +35,7 @@ inline constexpr int kPackedReportLost = 5;
 // every file was sent, 1 when nothing was, kPackedReportLost when every file
 // was sent but the report could not be written, kEndedAfterPacking or
 // kEndedUnpacked when a signal ended it.
-int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output& out,
-            tv::Output& err, const mailer::TListingSender::Clock& clock);
+int RunSend(const ParsedArguments& args, const std::string& profile, tv::Output& out, tv::Output& err,
+            const mailer::TListingSender::Clock& clock);
 
 }  // namespace cli

@@ -22,8 +22,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 std::string ReadText(const std::string& file, std::string& text) {
   std::string bytes;
   std::uint64_t size = 0;
-  const packet::Status s = packet::ReadRegularFile(
-      file, file, packet::MaxListingFileSize(mailer::kMaxListingLength), bytes, size);
+  const packet::Status s =
+      packet::ReadRegularFile(file, file, packet::MaxListingFileSize(mailer::kMaxListingLength), bytes, size);
   if (s.kind == packet::ErrorKind::kTooLong) return file + ": " + mailer::CheckListingLength(size).text;
   if (!s.ok()) return s.text;
   std::string_view view = bytes;
@@ -78,8 +78,11 @@ std::string UnknownWordsOfFile(spelling::Checker& checker, const std::string& fi
       line_start = at + 1;
     }
     counted_to = span.offset;
-    UnknownWord unknown{line, spelling::CharacterCount(std::string_view(text).substr(line_start, span.offset - line_start)) + 1,
-                        text.substr(span.offset, span.length), {}};
+    UnknownWord unknown{
+        line,
+        spelling::CharacterCount(std::string_view(text).substr(line_start, span.offset - line_start)) + 1,
+        text.substr(span.offset, span.length),
+        {}};
     if (suggest) {
       auto [at, fresh] = suggested.try_emplace(unknown.word);
       if (fresh) at->second = checker.Suggestions(unknown.word);
@@ -93,8 +96,8 @@ std::string UnknownWordsOfFile(spelling::Checker& checker, const std::string& fi
 std::string UnknownWordLine(const std::string& file, const UnknownWord& unknown) {
   const std::string suggestions =
       unknown.suggestions.empty() ? "no suggestions" : "suggestions: " + JoinedSuggestions(unknown.suggestions);
-  return file + ":" + std::to_string(unknown.line) + ":" + std::to_string(unknown.column) + ": " + unknown.word +
-         " (" + suggestions + ")";
+  return file + ":" + std::to_string(unknown.line) + ":" + std::to_string(unknown.column) + ": " + unknown.word + " (" +
+         suggestions + ")";
 }
 
 int RunSpell(const ParsedArguments& args, const std::string& profile, tv::Output& out, tv::Output& err) {

@@ -10,13 +10,12 @@ namespace tv {
 
 namespace {
 
-constexpr int kIconWidth = 5;    // " ( ) " before each text
-constexpr int kColumnGap = 6;    // the icon and one blank column after the text
+constexpr int kIconWidth = 5;  // " ( ) " before each text
+constexpr int kColumnGap = 6;  // the icon and one blank column after the text
 
 }  // namespace
 
-TCluster::TCluster(const TRect& bounds, std::vector<std::string> items)
-    : TView(bounds), strings_(std::move(items)) {
+TCluster::TCluster(const TRect& bounds, std::vector<std::string> items) : TView(bounds), strings_(std::move(items)) {
   options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
   state |= sfCursorVis;
   setCursor(2, 0);
@@ -114,8 +113,7 @@ void TCluster::handleEvent(TEvent& event) {
         moveSel(sel >= height ? sel - height : (sel + count() - 1) % count());
         clearEvent(event);
         return;
-      default:
-        break;
+      default: break;
     }
     if (event.keyDown.keyCode == ' ') {
       press(sel);

@@ -14,7 +14,7 @@ namespace {
 constexpr char32_t kLeftSide = U'▐';
 constexpr char32_t kArrow = U'↓';
 constexpr char32_t kRightSide = U'▌';
-constexpr int kListRows = 7;               // the window reaches this far below the line
+constexpr int kListRows = 7;  // the window reaches this far below the line
 
 }  // namespace
 
@@ -37,8 +37,7 @@ void THistory::dropDown() {
   if (!link->focus()) return;
   historyAdd(historyId, link->data);
   // The window covers the line and reaches down below it, inside the dialog.
-  TRect r(link->origin.x - 1, link->origin.y - 1, link->origin.x + link->size.x + 1,
-          link->origin.y + kListRows);
+  TRect r(link->origin.x - 1, link->origin.y - 1, link->origin.x + link->size.x + 1, link->origin.y + kListRows);
   r.intersect(owner()->getExtent());
   r.b.y -= 1;
   auto window = std::make_unique<THistoryWindow>(r, historyId);

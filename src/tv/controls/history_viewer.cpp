@@ -14,7 +14,8 @@ THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* h_scroll_bar, TS
 }
 
 std::string THistoryViewer::getText(int item, int max_len) const {
-  return historyStr(historyId, static_cast<std::size_t>(item)).substr(0, static_cast<std::size_t>(std::max(max_len, 0)));
+  return historyStr(historyId, static_cast<std::size_t>(item))
+      .substr(0, static_cast<std::size_t>(std::max(max_len, 0)));
 }
 
 void THistoryViewer::selectItem(int) { endModal(cmOK); }

@@ -12,8 +12,7 @@ namespace tv {
 
 class THistoryViewer : public TListViewer {
  public:
-  THistoryViewer(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar,
-                 std::uint8_t history_id);
+  THistoryViewer(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar, std::uint8_t history_id);
 
   std::string getText(int item, int max_len) const override;
   void selectItem(int item) override;

@@ -8,15 +8,13 @@
 
 namespace tv {
 
-THistoryWindow::THistoryWindow(const TRect& bounds, std::uint8_t history_id)
-    : TWindow(bounds, "", wnNoNumber) {
+THistoryWindow::THistoryWindow(const TRect& bounds, std::uint8_t history_id) : TWindow(bounds, "", wnNoNumber) {
   flags = wfClose;
   palette = PaletteFamily::cyanWindow;
   TRect r = getExtent();
   r.grow(-1, -1);
   viewer = insert(std::make_unique<THistoryViewer>(r, standardScrollBar(sbHorizontal | sbHandleKeyboard),
-                                                   standardScrollBar(sbVertical | sbHandleKeyboard),
-                                                   history_id));
+                                                   standardScrollBar(sbVertical | sbHandleKeyboard), history_id));
   viewer->select();
 }
 

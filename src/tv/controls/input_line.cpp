@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tv/core/characters.h"
 #include "text/codepage.h"
+#include "tv/core/characters.h"
 #include "tv/views/group.h"
 
 namespace tv {
@@ -59,8 +59,7 @@ int nextWord(const std::string& s, int pos) {
 }
 
 bool isMovement(KeyCode key) {
-  return key == kbLeft || key == kbRight || key == kbHome || key == kbEnd || key == kbCtrlLeft ||
-         key == kbCtrlRight;
+  return key == kbLeft || key == kbRight || key == kbHome || key == kbEnd || key == kbCtrlLeft || key == kbCtrlRight;
 }
 
 }  // namespace
@@ -196,24 +195,12 @@ bool TInputLine::handleKey(const KeyDownEvent& key) {
   int anchor = curPos;
   if (extend && selStart < selEnd) anchor = curPos == selStart ? selEnd : selStart;
   switch (code) {
-    case kbLeft:
-      curPos = prevStep(data, curPos);
-      break;
-    case kbRight:
-      curPos = nextStep(data, curPos);
-      break;
-    case kbHome:
-      curPos = 0;
-      break;
-    case kbEnd:
-      curPos = length(data);
-      break;
-    case kbCtrlLeft:
-      curPos = prevWord(data, curPos);
-      break;
-    case kbCtrlRight:
-      curPos = nextWord(data, curPos);
-      break;
+    case kbLeft: curPos = prevStep(data, curPos); break;
+    case kbRight: curPos = nextStep(data, curPos); break;
+    case kbHome: curPos = 0; break;
+    case kbEnd: curPos = length(data); break;
+    case kbCtrlLeft: curPos = prevWord(data, curPos); break;
+    case kbCtrlRight: curPos = nextWord(data, curPos); break;
     case kbBack:
       if (selStart < selEnd) {
         deleteSelect();
@@ -232,9 +219,7 @@ bool TInputLine::handleKey(const KeyDownEvent& key) {
       }
       checkValid(saved, true);
       break;
-    case kbIns:
-      setState(sfCursorIns, !getState(sfCursorIns));
-      break;
+    case kbIns: setState(sfCursorIns, !getState(sfCursorIns)); break;
     case kbCtrlY:
       data.clear();
       curPos = 0;

@@ -5,8 +5,7 @@
 
 namespace tv {
 
-TLabel::TLabel(const TRect& bounds, std::string_view text, TView* link)
-    : TView(bounds), text_(text), link_(link) {
+TLabel::TLabel(const TRect& bounds, std::string_view text, TView* link) : TView(bounds), text_(text), link_(link) {
   options |= ofPreProcess | ofPostProcess;
   eventMask |= evBroadcast;
 }

@@ -15,8 +15,7 @@ constexpr int kWheelStep = 3;
 
 }  // namespace
 
-TListViewer::TListViewer(const TRect& bounds, int num_cols, TScrollBar* h_scroll_bar,
-                         TScrollBar* v_scroll_bar)
+TListViewer::TListViewer(const TRect& bounds, int num_cols, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar)
     : TView(bounds), numCols(std::max(num_cols, 1)), hScrollBar(h_scroll_bar), vScrollBar(v_scroll_bar) {
   options |= ofFirstClick | ofSelectable;
   eventMask |= evBroadcast | evMouseWheel;

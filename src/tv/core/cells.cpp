@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tv/core/characters.h"
 #include "text/codepage.h"
+#include "tv/core/characters.h"
 
 namespace tv {
 

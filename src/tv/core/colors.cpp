@@ -80,20 +80,17 @@ constexpr Table monoFamily(bool dialog) {
   constexpr TAttr normal = 0x07, bright = 0x0F, inverse = 0x70, dim = 0x08;
   Table t{};
   t.fill(normal);
-  for (R r : {R::menuNormal, R::menuShortcut, R::statusNormal, R::statusShortcut, R::buttonNormal,
-              R::buttonShortcut, R::inputSelected, R::listFocused, R::textSelected,
-              R::historyArrow}) {
+  for (R r : {R::menuNormal, R::menuShortcut, R::statusNormal, R::statusShortcut, R::buttonNormal, R::buttonShortcut,
+              R::inputSelected, R::listFocused, R::textSelected, R::historyArrow}) {
     t[at(r)] = inverse;
   }
   for (R r : {R::menuShortcut, R::statusShortcut}) t[at(r)] = 0x7F;
-  for (R r : {R::menuSelected, R::menuSelectedShortcut, R::statusSelected, R::statusSelectedShortcut,
-              R::frameActive, R::frameIcon, R::labelSelected, R::labelShortcut, R::buttonDefault,
-              R::buttonSelected, R::clusterSelected, R::clusterShortcut, R::listSelected,
-              R::indicatorModified}) {
+  for (R r : {R::menuSelected, R::menuSelectedShortcut, R::statusSelected, R::statusSelectedShortcut, R::frameActive,
+              R::frameIcon, R::labelSelected, R::labelShortcut, R::buttonDefault, R::buttonSelected, R::clusterSelected,
+              R::clusterShortcut, R::listSelected, R::indicatorModified}) {
     t[at(r)] = bright;
   }
-  for (R r : {R::menuSelectedDisabled, R::statusSelectedDisabled, R::buttonDisabled, R::clusterDisabled,
-              R::shadow}) {
+  for (R r : {R::menuSelectedDisabled, R::statusSelectedDisabled, R::buttonDisabled, R::clusterDisabled, R::shadow}) {
     t[at(r)] = dim;
   }
   // Dimmed entries keep the bar's reverse look, so that the selection (not
@@ -110,8 +107,8 @@ constexpr std::array<Table, kFamilies> kColor = {
     colorFamily({0x70, 0x7F, 0x7A, 0x71, 0x71, 0x70, 0x7F, 0x7F, 0x7E}),  // grey dialog
 };
 
-constexpr std::array<Table, kFamilies> kMono = {
-    monoFamily(false), monoFamily(false), monoFamily(false), monoFamily(true)};
+constexpr std::array<Table, kFamilies> kMono = {monoFamily(false), monoFamily(false), monoFamily(false),
+                                                monoFamily(true)};
 
 }  // namespace
 

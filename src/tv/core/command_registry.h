@@ -14,9 +14,11 @@ template <std::size_t... N>
 constexpr std::array<Command, (N + ... + 0)> JoinCommands(const std::array<Command, N>&... lists) {
   std::array<Command, (N + ... + 0)> joined{};
   std::size_t at = 0;
-  ((void)[&] {
-    for (Command c : lists) joined[at++] = c;
-  }(), ...);
+  (
+      (void)[&] {
+        for (Command c : lists) joined[at++] = c;
+      }(),
+      ...);
   return joined;
 }
 

@@ -13,17 +13,31 @@ class TCommandSet {
   TCommandSet() = default;
 
   bool has(Command cmd) const { return cmd < kSize && bits_.test(cmd); }
-  void enableCmd(Command cmd) { if (cmd < kSize) bits_.set(cmd); }
-  void disableCmd(Command cmd) { if (cmd < kSize) bits_.reset(cmd); }
+  void enableCmd(Command cmd) {
+    if (cmd < kSize) bits_.set(cmd);
+  }
+  void disableCmd(Command cmd) {
+    if (cmd < kSize) bits_.reset(cmd);
+  }
   void enableCmd(const TCommandSet& s) { bits_ |= s.bits_; }
   void disableCmd(const TCommandSet& s) { bits_ &= ~s.bits_; }
   bool isEmpty() const { return bits_.none(); }
 
-  TCommandSet& operator+=(Command cmd) { enableCmd(cmd); return *this; }
-  TCommandSet& operator-=(Command cmd) { disableCmd(cmd); return *this; }
+  TCommandSet& operator+=(Command cmd) {
+    enableCmd(cmd);
+    return *this;
+  }
+  TCommandSet& operator-=(Command cmd) {
+    disableCmd(cmd);
+    return *this;
+  }
   friend bool operator==(const TCommandSet&, const TCommandSet&) = default;
 
-  static TCommandSet all() { TCommandSet s; s.bits_.set(); return s; }
+  static TCommandSet all() {
+    TCommandSet s;
+    s.bits_.set();
+    return s;
+  }
 
  private:
   static constexpr Command kSize = 256;

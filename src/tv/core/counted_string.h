@@ -32,7 +32,10 @@ struct CountedString {
     if (length != 0) std::memcpy(text, s.data(), length);  // an empty view may hold no pointer
     std::memset(text + length, 0, N - length);
   }
-  CountedString& operator=(std::string_view s) { assign(s); return *this; }
+  CountedString& operator=(std::string_view s) {
+    assign(s);
+    return *this;
+  }
   std::string_view view() const { return {text, length}; }
   std::string str() const { return std::string(view()); }
   bool empty() const { return length == 0; }

@@ -38,11 +38,11 @@ inline constexpr std::uint8_t mwUp = 0x01;
 inline constexpr std::uint8_t mwDown = 0x02;
 
 struct MouseEventType {
-  TPoint where;                        // screen coordinates until a view makes them local
-  std::uint8_t buttons = 0;            // mb* bits held
-  std::uint8_t eventFlags = 0;         // me* bits
-  std::uint8_t wheel = 0;              // mw* for evMouseWheel
-  std::uint16_t controlKeyState = 0;   // kb*Shift bits
+  TPoint where;                       // screen coordinates until a view makes them local
+  std::uint8_t buttons = 0;           // mb* bits held
+  std::uint8_t eventFlags = 0;        // me* bits
+  std::uint8_t wheel = 0;             // mw* for evMouseWheel
+  std::uint16_t controlKeyState = 0;  // kb*Shift bits
 };
 
 struct KeyDownEvent {

@@ -7,9 +7,7 @@
 namespace tv {
 namespace {
 
-std::size_t paragraphsToBytes(std::uint32_t paragraphs) {
-  return static_cast<std::size_t>(paragraphs) * kParagraph;
-}
+std::size_t paragraphsToBytes(std::uint32_t paragraphs) { return static_cast<std::size_t>(paragraphs) * kParagraph; }
 
 }  // namespace
 

@@ -16,7 +16,7 @@
 namespace tv {
 
 inline constexpr std::size_t kParagraph = 16;
-inline constexpr std::uint32_t kDefaultMaxHeapSize = 40960;     // paragraphs
+inline constexpr std::uint32_t kDefaultMaxHeapSize = 40960;      // paragraphs
 inline constexpr std::uint32_t kLowMemoryReserve = 256;          // paragraphs
 inline constexpr std::uint32_t kDefaultTextPoolSize = 0x100000;  // paragraphs (16 MiB)
 

@@ -28,8 +28,7 @@ class Output {
   Output& operator<<(std::string_view text);
   Output& operator<<(char c) { return *this << std::string_view(&c, 1); }
   template <std::integral Number>
-    requires(!std::same_as<Number, char> && !std::same_as<Number, bool>)
-  Output& operator<<(Number n) {
+  requires(!std::same_as<Number, char> && !std::same_as<Number, bool>) Output& operator<<(Number n) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));

@@ -11,8 +11,7 @@ constexpr char32_t kShadowUpper = U'▀';
 
 }  // namespace
 
-TButton::TButton(const TRect& bounds, std::string_view title_text, Command button_command,
-                 std::uint16_t button_flags)
+TButton::TButton(const TRect& bounds, std::string_view title_text, Command button_command, std::uint16_t button_flags)
     : TView(bounds),
       title(title_text),
       command(button_command),
@@ -27,10 +26,10 @@ void TButton::draw() { drawState(false); }
 
 void TButton::drawState(bool down) {
   const bool disabled = getState(sfDisabled);
-  const ColorRole face_role = disabled                 ? ColorRole::buttonDisabled
-                              : getState(sfFocused)    ? ColorRole::buttonSelected
-                              : amDefault              ? ColorRole::buttonDefault
-                                                       : ColorRole::buttonNormal;
+  const ColorRole face_role = disabled              ? ColorRole::buttonDisabled
+                              : getState(sfFocused) ? ColorRole::buttonSelected
+                              : amDefault           ? ColorRole::buttonDefault
+                                                    : ColorRole::buttonNormal;
   const TAttr face = getColor(face_role);
   const TAttr hot = disabled ? face : getColor(ColorRole::buttonShortcut);
   const TAttr shadow = getColor(ColorRole::buttonShadow);
@@ -102,8 +101,7 @@ void TButton::handleEvent(TEvent& event) {
     }
     case evKeyDown: {
       const bool post_process = owner() != nullptr && owner()->phase == Phase::postProcess;
-      if (isHotKey(event, hot, post_process) ||
-          (getState(sfFocused) && event.keyDown.keyCode == ' ')) {
+      if (isHotKey(event, hot, post_process) || (getState(sfFocused) && event.keyDown.keyCode == ' ')) {
         if (!getState(sfDisabled)) press();
         clearEvent(event);
       }
@@ -128,12 +126,10 @@ void TButton::handleEvent(TEvent& event) {
           setState(sfDisabled, !commandEnabled(command));
           drawView();
           break;
-        default:
-          break;
+        default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

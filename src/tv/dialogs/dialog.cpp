@@ -40,17 +40,13 @@ void TDialog::handleEvent(TEvent& event) {
             clearEvent(event);
           }
           break;
-        default:
-          break;
+        default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
-bool TDialog::valid(std::uint16_t command) {
-  return command == cmCancel || TWindow::valid(command);
-}
+bool TDialog::valid(std::uint16_t command) { return command == cmCancel || TWindow::valid(command); }
 
 }  // namespace tv

@@ -16,10 +16,9 @@ namespace tv {
 namespace {
 
 bool nameLess(const DirEntry& a, const DirEntry& b) {
-  return std::lexicographical_compare(
-      a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-      });
+  return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+  });
 }
 
 struct DirCloser {
@@ -41,8 +40,7 @@ DirListing readEntries(const std::string& dir, bool show_hidden) {
     if (name.front() == '.' && !show_hidden) continue;
     struct stat info {};
     if (::fstatat(::dirfd(handle.get()), name.c_str(), &info, 0) != 0) continue;
-    listing.entries.push_back({name, S_ISDIR(info.st_mode), static_cast<std::uintmax_t>(info.st_size),
-                               info.st_mtime});
+    listing.entries.push_back({name, S_ISDIR(info.st_mode), static_cast<std::uintmax_t>(info.st_size), info.st_mtime});
   }
   return listing;
 }

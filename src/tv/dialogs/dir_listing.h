@@ -11,7 +11,7 @@
 namespace tv {
 
 struct DirEntry {
-  std::string name;        // without a directory part; ".." for the parent
+  std::string name;  // without a directory part; ".." for the parent
   bool directory = false;
   std::uintmax_t size = 0;  // bytes (files)
   std::time_t modified = 0;

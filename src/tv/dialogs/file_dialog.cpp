@@ -52,8 +52,7 @@ TFileDialog::TFileDialog(std::string_view wildcard, std::string_view title, std:
     const bool is_default = !have_default && (command == cmFileOpen || command == cmOK);
     have_default = have_default || is_default;
     if (is_default) default_command_ = command;
-    insert(std::make_unique<TButton>(TRect(35, row, 46, row + 2), text, command,
-                                     is_default ? bfDefault : bfNormal));
+    insert(std::make_unique<TButton>(TRect(35, row, 46, row + 2), text, command, is_default ? bfDefault : bfNormal));
     row += 3;
   };
   if ((options_ & fdOpenButton) != 0) add_button("~O~pen", cmFileOpen);
@@ -97,8 +96,7 @@ void TFileDialog::handleEvent(TEvent& event) {
         endModal(event.message.command);
         clearEvent(event);
         break;
-      default:
-        break;
+      default: break;
     }
   } else if (event.what == evBroadcast && event.message.command == cmListItemSelected &&
              event.message.infoPtr == fileList) {

@@ -41,12 +41,11 @@ inline constexpr Command cmFileInit = 1003;  // lists the directory the input li
 // The file dialog's codes, for the program's check that no code is used twice.
 inline constexpr std::array kFileDialogCommands{cmFileOpen, cmFileReplace, cmFileClear, cmFileInit};
 
-
 class TFileDialog : public TDialog {
  public:
   // wildcard: the first filter ("*.job"); input_name: the input line's label.
-  TFileDialog(std::string_view wildcard, std::string_view title, std::string_view input_name,
-              std::uint16_t options, std::uint8_t history_id);
+  TFileDialog(std::string_view wildcard, std::string_view title, std::string_view input_name, std::uint16_t options,
+              std::uint8_t history_id);
   ~TFileDialog() override;
 
   void handleEvent(TEvent& event) override;

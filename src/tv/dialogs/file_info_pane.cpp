@@ -10,8 +10,7 @@ namespace tv {
 
 namespace {
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr int kDetailsWidth = 32;  // "  123456789  Dec 31, 2024  23:59"
 
 }  // namespace
@@ -33,8 +32,7 @@ std::string TFileInfoPane::describe(const DirEntry& entry, int width) {
   localtime_r(&t, &when);
   const std::string size = entry.directory ? "Directory" : std::to_string(entry.size);
   std::snprintf(details, sizeof details, "%11s  %s %2d, %4d  %02d:%02d", size.c_str(),
-                kMonths[std::clamp(when.tm_mon, 0, 11)], when.tm_mday, when.tm_year + 1900, when.tm_hour,
-                when.tm_min);
+                kMonths[std::clamp(when.tm_mon, 0, 11)], when.tm_mday, when.tm_year + 1900, when.tm_hour, when.tm_min);
   return line + details;
 }
 

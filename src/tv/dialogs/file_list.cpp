@@ -6,8 +6,7 @@
 
 namespace tv {
 
-TFileList::TFileList(const TRect& bounds, TScrollBar* h_scroll_bar)
-    : TListViewer(bounds, 2, h_scroll_bar, nullptr) {}
+TFileList::TFileList(const TRect& bounds, TScrollBar* h_scroll_bar) : TListViewer(bounds, 2, h_scroll_bar, nullptr) {}
 
 std::string TFileList::getText(int item, int max_len) const {
   const DirEntry& e = entries_[static_cast<std::size_t>(item)];

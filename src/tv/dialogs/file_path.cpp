@@ -10,8 +10,8 @@
 namespace tv {
 
 std::string expandPath(std::string_view name, std::string_view base_dir) {
-  std::string joined = !name.empty() && name.front() == '/' ? std::string(name)
-                                                            : std::string(base_dir) + "/" + std::string(name);
+  std::string joined =
+      !name.empty() && name.front() == '/' ? std::string(name) : std::string(base_dir) + "/" + std::string(name);
   const std::string_view last = name.substr(name.rfind('/') + 1);  // npos + 1 is 0
   const bool trailing = name.empty() || name.back() == '/' || last == "." || last == "..";
   std::vector<std::string_view> parts;
@@ -63,8 +63,7 @@ std::string currentDirectory() {
 
 bool isEnterableDirectory(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-         ::access(path.c_str(), R_OK | X_OK) == 0;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(path.c_str(), R_OK | X_OK) == 0;
 }
 
 }  // namespace tv

@@ -108,9 +108,7 @@ std::uint16_t messageBoxFitted(std::string_view text, std::uint16_t options) {
   return messageBoxRect(centred(size), text, options);
 }
 
-MessageBoxHandler setMessageBoxHandler(MessageBoxHandler next) {
-  return std::exchange(handler(), std::move(next));
-}
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler next) { return std::exchange(handler(), std::move(next)); }
 
 std::uint16_t messageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t options) {
   if (handler()) return handler()(text, options);

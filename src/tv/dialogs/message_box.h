@@ -13,16 +13,16 @@
 namespace tv {
 
 // Kind (low bits): the box's title.
-inline constexpr std::uint16_t mfWarning = 0x0000;      // "Warning"
-inline constexpr std::uint16_t mfError = 0x0001;        // "Error"
-inline constexpr std::uint16_t mfInformation = 0x0002;  // "Information"
-inline constexpr std::uint16_t mfConfirmation = 0x0003; // "Confirm"
+inline constexpr std::uint16_t mfWarning = 0x0000;       // "Warning"
+inline constexpr std::uint16_t mfError = 0x0001;         // "Error"
+inline constexpr std::uint16_t mfInformation = 0x0002;   // "Information"
+inline constexpr std::uint16_t mfConfirmation = 0x0003;  // "Confirm"
 
 // Buttons, shown in this order.
-inline constexpr std::uint16_t mfYesButton = 0x0100;    // "~Y~es"
-inline constexpr std::uint16_t mfNoButton = 0x0200;     // "~N~o"
-inline constexpr std::uint16_t mfOKButton = 0x0400;     // "O~K~"
-inline constexpr std::uint16_t mfCancelButton = 0x0800; // "Cancel"
+inline constexpr std::uint16_t mfYesButton = 0x0100;     // "~Y~es"
+inline constexpr std::uint16_t mfNoButton = 0x0200;      // "~N~o"
+inline constexpr std::uint16_t mfOKButton = 0x0400;      // "O~K~"
+inline constexpr std::uint16_t mfCancelButton = 0x0800;  // "Cancel"
 
 // The No button is the default one and has the focus, so that Enter answers
 // No (a question whose Yes does what cannot be taken back).

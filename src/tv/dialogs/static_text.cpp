@@ -43,7 +43,8 @@ Row nextRow(std::string_view text, std::size_t& pos, bool& centre, int width) {
   // A first word wider than the row is cut at the width.
   if (overflow && end == start) end = start + std::max<std::size_t>(prefixFitting(text.substr(start), width), 1);
   Row row{start, end - start, 0};
-  if (centre) row.column = static_cast<int>((w - static_cast<std::size_t>(textWidth(text.substr(start, row.length)))) / 2);
+  if (centre)
+    row.column = static_cast<int>((w - static_cast<std::size_t>(textWidth(text.substr(start, row.length)))) / 2);
   pos = end;
   while (pos < n && text[pos] == ' ') ++pos;
   if (pos < n && lineEnd(text[pos])) {
@@ -67,8 +68,7 @@ int wrappedRowCount(std::string_view text, int width) {
   return rows;
 }
 
-TStaticText::TStaticText(const TRect& bounds, std::string_view static_text)
-    : TView(bounds), text(static_text) {}
+TStaticText::TStaticText(const TRect& bounds, std::string_view static_text) : TView(bounds), text(static_text) {}
 
 std::string TStaticText::getText() const { return text; }
 

@@ -40,8 +40,7 @@ bool globMatch(std::string_view pattern, std::string_view name) {
 bool wildcardMatch(std::string_view pattern, std::string_view name) {
   if (globMatch(pattern, name)) return true;
   // "NAME.*" also stands for "NAME" without any extension.
-  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-      name.find('.') == std::string_view::npos) {
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && name.find('.') == std::string_view::npos) {
     return globMatch(pattern.substr(0, pattern.size() - 2), name);
   }
   return false;

@@ -88,8 +88,7 @@ void HeadlessDriver::pushTerminalInput(std::string_view bytes) {
   while (std::optional<TEvent> e = decoder.next(kLater)) pushEvent(*e);
 }
 
-void HeadlessDriver::pushMouse(std::uint16_t what, TPoint where, std::uint8_t buttons,
-                               std::uint8_t event_flags) {
+void HeadlessDriver::pushMouse(std::uint16_t what, TPoint where, std::uint8_t buttons, std::uint8_t event_flags) {
   TEvent e;
   e.what = what;
   e.mouse.where = where;

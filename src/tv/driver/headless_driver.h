@@ -64,8 +64,7 @@ class HeadlessDriver : public Driver {
   // The events that bytes from a terminal decode to (UTF-8 characters,
   // sequences, bracketed paste), as the terminal driver would deliver them.
   void pushTerminalInput(std::string_view bytes);
-  void pushMouse(std::uint16_t what, TPoint where, std::uint8_t buttons = mbLeftButton,
-                 std::uint8_t event_flags = 0);
+  void pushMouse(std::uint16_t what, TPoint where, std::uint8_t buttons = mbLeftButton, std::uint8_t event_flags = 0);
   void pushClick(TPoint where, std::uint8_t buttons = mbLeftButton);
   void pushDoubleClick(TPoint where);
   // Press at from, moves in straight steps to to, release there.
@@ -107,7 +106,10 @@ class HeadlessDriver : public Driver {
   // Statistics: cells written by the flushes since the last reset, and flushes.
   std::size_t cellsWritten() const { return cells_written_; }
   std::size_t flushes() const { return flushes_; }
-  void resetCounters() { cells_written_ = 0; flushes_ = 0; }
+  void resetCounters() {
+    cells_written_ = 0;
+    flushes_ = 0;
+  }
   int suspends() const { return suspends_; }
   int resumes() const { return resumes_; }
 

@@ -49,10 +49,9 @@ constexpr NamedKey functionKey(int n) {
   return {scanOf(0x85 + i), scanOf(0x87 + i), scanOf(0x89 + i), scanOf(0x8B + i)};
 }
 
-constexpr NamedKey kFunctionKeys[12] = {
-    functionKey(1), functionKey(2), functionKey(3),  functionKey(4),
-    functionKey(5), functionKey(6), functionKey(7),  functionKey(8),
-    functionKey(9), functionKey(10), functionKey(11), functionKey(12)};
+constexpr NamedKey kFunctionKeys[12] = {functionKey(1), functionKey(2),  functionKey(3),  functionKey(4),
+                                        functionKey(5), functionKey(6),  functionKey(7),  functionKey(8),
+                                        functionKey(9), functionKey(10), functionKey(11), functionKey(12)};
 
 // The keys of "CSI number ~" (xterm, rxvt, Linux console). rxvt and the
 // console send Shift+F3..F10 as numbers of their own.
@@ -63,16 +62,34 @@ struct NumberedKey {
 };
 
 constexpr NumberedKey kNumberedKeys[] = {
-    {1, &kHomeKey, 0},  {2, &kInsKey, 0},   {3, &kDelKey, 0},   {4, &kEndKey, 0},
-    {5, &kPgUpKey, 0},  {6, &kPgDnKey, 0},  {7, &kHomeKey, 0},  {8, &kEndKey, 0},
-    {11, &kFunctionKeys[0], 0},  {12, &kFunctionKeys[1], 0},  {13, &kFunctionKeys[2], 0},
-    {14, &kFunctionKeys[3], 0},  {15, &kFunctionKeys[4], 0},  {17, &kFunctionKeys[5], 0},
-    {18, &kFunctionKeys[6], 0},  {19, &kFunctionKeys[7], 0},  {20, &kFunctionKeys[8], 0},
-    {21, &kFunctionKeys[9], 0},  {23, &kFunctionKeys[10], 0}, {24, &kFunctionKeys[11], 0},
-    {25, &kFunctionKeys[2], kModShift}, {26, &kFunctionKeys[3], kModShift},
-    {28, &kFunctionKeys[4], kModShift}, {29, &kFunctionKeys[5], kModShift},
-    {31, &kFunctionKeys[6], kModShift}, {32, &kFunctionKeys[7], kModShift},
-    {33, &kFunctionKeys[8], kModShift}, {34, &kFunctionKeys[9], kModShift},
+    {1, &kHomeKey, 0},
+    {2, &kInsKey, 0},
+    {3, &kDelKey, 0},
+    {4, &kEndKey, 0},
+    {5, &kPgUpKey, 0},
+    {6, &kPgDnKey, 0},
+    {7, &kHomeKey, 0},
+    {8, &kEndKey, 0},
+    {11, &kFunctionKeys[0], 0},
+    {12, &kFunctionKeys[1], 0},
+    {13, &kFunctionKeys[2], 0},
+    {14, &kFunctionKeys[3], 0},
+    {15, &kFunctionKeys[4], 0},
+    {17, &kFunctionKeys[5], 0},
+    {18, &kFunctionKeys[6], 0},
+    {19, &kFunctionKeys[7], 0},
+    {20, &kFunctionKeys[8], 0},
+    {21, &kFunctionKeys[9], 0},
+    {23, &kFunctionKeys[10], 0},
+    {24, &kFunctionKeys[11], 0},
+    {25, &kFunctionKeys[2], kModShift},
+    {26, &kFunctionKeys[3], kModShift},
+    {28, &kFunctionKeys[4], kModShift},
+    {29, &kFunctionKeys[5], kModShift},
+    {31, &kFunctionKeys[6], kModShift},
+    {32, &kFunctionKeys[7], kModShift},
+    {33, &kFunctionKeys[8], kModShift},
+    {34, &kFunctionKeys[9], kModShift},
 };
 
 constexpr int kPasteStart = 200;
@@ -86,7 +103,7 @@ struct AltPunctuation {
   KeyCode code;
 };
 constexpr AltPunctuation kAltPunctuation[] = {
-    {'-', 0x8200}, {'=', 0x8300}, {'[', 0x1A00}, {']', 0x1B00}, {';', 0x2700}, {'\'', 0x2800},
+    {'-', 0x8200}, {'=', 0x8300},  {'[', 0x1A00}, {']', 0x1B00}, {';', 0x2700}, {'\'', 0x2800},
     {'`', 0x2900}, {'\\', 0x2B00}, {',', 0x3300}, {'.', 0x3400}, {'/', 0x3500},
 };
 
@@ -125,8 +142,7 @@ std::optional<TEvent> asciiKey(unsigned char c, bool alt) {
     default: break;
   }
   if (c < 0x20) {
-    const KeyCode code = c <= 0x1A ? getCtrlCode(static_cast<char>('A' + c - 1))
-                                   : kCtrlPunctuation[c - 0x1C];
+    const KeyCode code = c <= 0x1A ? getCtrlCode(static_cast<char>('A' + c - 1)) : kCtrlPunctuation[c - 0x1C];
     return TEvent::key(code, controlState(mods | kModCtrl));
   }
   if (!alt) return TEvent::key(c);
@@ -159,9 +175,7 @@ std::vector<int> sequenceNumbers(std::string_view params) {
 }
 
 // The modifier bits of an xterm modifier parameter (1 + bits; 0 or 1: none).
-int modifierBits(int parameter) {
-  return parameter > 1 ? (parameter - 1) & (kModShift | kModAlt | kModCtrl) : 0;
-}
+int modifierBits(int parameter) { return parameter > 1 ? (parameter - 1) & (kModShift | kModAlt | kModCtrl) : 0; }
 
 // The cursor and function keys named by a final byte (xterm CSI and SS3).
 const NamedKey* letterKey(char final) {
@@ -250,8 +264,8 @@ TInputDecoder::Millis TInputDecoder::pendingDelay() const {
   // The pending bytes start with the one incomplete item; rxvt puts an
   // extra Esc (Alt) before a sequence.
   const std::size_t at = pending_.size() > 1 && pending_[0] == kEscChar && pending_[1] == kEscChar ? 1 : 0;
-  const bool sequence = pending_.size() > at + 2 && pending_[at] == kEscChar &&
-                        (pending_[at + 1] == '[' || pending_[at + 1] == 'O');
+  const bool sequence =
+      pending_.size() > at + 2 && pending_[at] == kEscChar && (pending_[at + 1] == '[' || pending_[at + 1] == 'O');
   return sequence ? kSequenceDelay : kEscDelay;
 }
 
@@ -453,8 +467,7 @@ std::size_t TInputDecoder::parsePasted(std::string_view in) {
 void TInputDecoder::mouseReport(int code, TPoint where, bool release, Millis now) {
   TEvent e;
   e.mouse.where = where;
-  e.mouse.controlKeyState = static_cast<std::uint16_t>(((code & 4) ? kbLeftShift : 0) |
-                                                       ((code & 8) ? kbAltShift : 0) |
+  e.mouse.controlKeyState = static_cast<std::uint16_t>(((code & 4) ? kbLeftShift : 0) | ((code & 8) ? kbAltShift : 0) |
                                                        ((code & 16) ? kbCtrlShift : 0));
   if (code & 64) {
     // The wheel: 64 up, 65 down; sideways scrolling has no event.

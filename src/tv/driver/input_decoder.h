@@ -78,16 +78,16 @@ class TInputDecoder {
   // One mouse report in the xterm button encoding at a 0-based cell.
   void mouseReport(int code, TPoint where, bool release, Millis now);
 
-  std::string pending_;           // bytes not yet decoded
-  std::deque<TEvent> events_;     // decoded, not yet taken
-  Millis last_input_ = 0;         // when bytes last arrived
-  bool pasting_ = false;          // inside a bracketed paste
-  bool paste_after_cr_ = false;   // the pasted byte before was CR (CR LF is one Enter)
+  std::string pending_;          // bytes not yet decoded
+  std::deque<TEvent> events_;    // decoded, not yet taken
+  Millis last_input_ = 0;        // when bytes last arrived
+  bool pasting_ = false;         // inside a bracketed paste
+  bool paste_after_cr_ = false;  // the pasted byte before was CR (CR LF is one Enter)
 
-  std::uint8_t held_ = 0;         // mb* buttons down
-  TPoint last_where_{-1, -1};     // cell of the last mouse report
-  Millis next_auto_ = 0;          // when the next evMouseAuto is due while held_
-  bool click_armed_ = false;      // the last press may start a double click
+  std::uint8_t held_ = 0;      // mb* buttons down
+  TPoint last_where_{-1, -1};  // cell of the last mouse report
+  Millis next_auto_ = 0;       // when the next evMouseAuto is due while held_
+  bool click_armed_ = false;   // the last press may start a double click
   std::uint8_t click_button_ = 0;
   TPoint click_where_;
   Millis click_time_ = 0;

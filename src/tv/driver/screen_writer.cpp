@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "tv/core/characters.h"
 #include "text/codepage.h"
+#include "tv/core/characters.h"
 
 // The terminfo level of ncursesw: the terminal's own control strings. The
 // screen is drawn here rather than through curses' refresh, which sets the
@@ -89,7 +89,7 @@ struct TScreenWriter::Impl {
   // others only the position is sure, so rc is used only where the
   // attribute in force is the one saved.
   bool rc_restores_attr = false;
-  std::string rep;     // repeat the character before
+  std::string rep;  // repeat the character before
   bool repeat_utf8 = false;
   std::string ich1, dch1, ich, dch;
   std::string il1, dl1, il, dl;
@@ -105,7 +105,7 @@ struct TScreenWriter::Impl {
   // only where it is the way taken.
   mutable std::vector<std::uint8_t> cup_length;
 
-  TPoint size;  // the terminal's
+  TPoint size;          // the terminal's
   TScreenBuffer shown;  // what the terminal shows after the last draw
   bool shown_valid = false;
 
@@ -120,7 +120,7 @@ struct TScreenWriter::Impl {
   int saved_attr = -1;
   bool save_used = false;
   std::array<int, 256> taken_up{};  // how often the update set each attribute
-  std::string out;  // the update's text so far
+  std::string out;                  // the update's text so far
 
   // A line of the terminal before its cells are written: what it shows
   // after lines moved up or down and its text moved sideways (known: false
@@ -154,8 +154,8 @@ struct TScreenWriter::Impl {
   std::string repeatText(const TCell& cell, int times) const;
   bool writeGap(int x, int y, const TCell* row, char* pending);
   void writeRow(int y, const TCell* row, char* pending, int end, const std::array<int, 256>& round_of, int round);
-  void writeCells(const TScreenBuffer& screen, const std::vector<Line>& plan, std::vector<char> pending,
-                  int width, int height, const std::vector<TAttr>& later);
+  void writeCells(const TScreenBuffer& screen, const std::vector<Line>& plan, std::vector<char> pending, int width,
+                  int height, const std::vector<TAttr>& later);
   std::string shiftText(int shift) const;
   void planShift(const TCell* row, Line& line, int end) const;
   void planLines(const TScreenBuffer& screen, int width, int height, const std::vector<int>* source,
@@ -190,7 +190,12 @@ TScreenWriter::Impl::Impl(bool repeat_any_character) : repeat_utf8(repeat_any_ch
   sc = terminfoString("sc");
   rc = terminfoString("rc");
   if (sc.empty() || rc.empty()) sc.clear(), rc.clear();
-  rc_restores_attr = sc == "\x1b" "7" && rc == "\x1b" "8";
+  rc_restores_attr = sc ==
+                         "\x1b"
+                         "7" &&
+                     rc ==
+                         "\x1b"
+                         "8";
   ich1 = terminfoString("ich1");
   dch1 = terminfoString("dch1");
   ich = terminfoString("ich");
@@ -211,7 +216,8 @@ TScreenWriter::Impl::Impl(bool repeat_any_character) : repeat_utf8(repeat_any_ch
   if (!setaf.empty() && !setab.empty() && count >= 8) {
     colors = count >= 16 ? ColorMode::sixteen : ColorMode::eight;
     for (std::size_t pc = 0; pc < 16; ++pc) {
-      const int ansi = colors == ColorMode::sixteen ? ansiColor(static_cast<int>(pc)) : ansiColor(static_cast<int>(pc) & 7);
+      const int ansi =
+          colors == ColorMode::sixteen ? ansiColor(static_cast<int>(pc)) : ansiColor(static_cast<int>(pc) & 7);
       fg_color[pc] = withParameter(setaf, ansi);
       bg_color[pc] = withParameter(setab, ansi);
       fg_sgr[pc] = plainSgrParameter(fg_color[pc]);
@@ -303,7 +309,8 @@ TScreenWriter::Impl::Move TScreenWriter::Impl::bestMove(int x, int y, int next_a
   const int wanted = next_attr >= 0 ? next_attr : attr;
   const auto colours = [&](int from) { return wanted < 0 ? 0 : attrText(from, static_cast<TAttr>(wanted)).size(); };
   const int column = std::max(x, 0);
-  std::uint8_t& length = cup_length[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(column)];
+  std::uint8_t& length =
+      cup_length[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(column)];
   if (length == 0) length = static_cast<std::uint8_t>(std::strlen(tiparm(cup.c_str(), y, column)));
   const std::size_t kept = colours(attr);
   Move best{std::string(), length + kept, false, column, true};
@@ -453,8 +460,8 @@ bool TScreenWriter::Impl::writeGap(int x, int y, const TCell* row, char* pending
 // The cells of row y still to write whose attribute goes in this round:
 // runs of one cell go out as the cell and a repeat; short stretches between
 // them are written over rather than moved past.
-void TScreenWriter::Impl::writeRow(int y, const TCell* row, char* pending, int end, const std::array<int, 256>& round_of,
-                                   int round) {
+void TScreenWriter::Impl::writeRow(int y, const TCell* row, char* pending, int end,
+                                   const std::array<int, 256>& round_of, int round) {
   for (int x = 0; x < end;) {
     if (!pending[x] || round_of[row[x].attr] != round) {
       ++x;
@@ -619,7 +626,8 @@ std::vector<int> TScreenWriter::Impl::shiftLines(const TScreenBuffer& screen, in
   };
   const auto prefix_sums = [&](int shift) {
     std::vector<int> sums(static_cast<std::size_t>(height) + 1, 0);
-    for (int y = 0; y < height; ++y) sums[static_cast<std::size_t>(y) + 1] = sums[static_cast<std::size_t>(y)] + line_cost(y, y - shift);
+    for (int y = 0; y < height; ++y)
+      sums[static_cast<std::size_t>(y) + 1] = sums[static_cast<std::size_t>(y)] + line_cost(y, y - shift);
     return sums;
   };
   const std::vector<int> unmoved = prefix_sums(0);
@@ -682,7 +690,8 @@ std::vector<int> TScreenWriter::Impl::shiftLines(const TScreenBuffer& screen, in
 // that each holds, nothing: all unknown), the cells still to write (a byte
 // each, line after line) and their attributes.
 void TScreenWriter::Impl::planLines(const TScreenBuffer& screen, int width, int height, const std::vector<int>* source,
-                                    std::vector<Line>& plan, std::vector<char>& pending, std::vector<TAttr>& attrs) const {
+                                    std::vector<Line>& plan, std::vector<char>& pending,
+                                    std::vector<TAttr>& attrs) const {
   plan.assign(static_cast<std::size_t>(height), Line());
   pending.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   bool attrs_seen[256] = {};

@@ -15,12 +15,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <functional>
 #include <utility>
 
 #include "tv/driver/input_decoder.h"
@@ -199,12 +199,18 @@ struct SignalAction {
   int flags;
 };
 constexpr SignalAction kSignalActions[] = {
-    {SIGTERM, onEndingSignal, 0},           {SIGHUP, onEndingSignal, 0},
-    {SIGINT, onEndingSignal, 0},            {SIGQUIT, onEndingSignal, 0},
-    {SIGSEGV, onCrashSignal, 0},            {SIGBUS, onCrashSignal, 0},
-    {SIGFPE, onCrashSignal, 0},             {SIGILL, onCrashSignal, 0},
-    {SIGABRT, onCrashSignal, 0},            {SIGTSTP, onStopSignal, SA_RESTART},
-    {SIGCONT, onContinueSignal, SA_RESTART}, {SIGWINCH, onWindowChange, SA_RESTART},
+    {SIGTERM, onEndingSignal, 0},
+    {SIGHUP, onEndingSignal, 0},
+    {SIGINT, onEndingSignal, 0},
+    {SIGQUIT, onEndingSignal, 0},
+    {SIGSEGV, onCrashSignal, 0},
+    {SIGBUS, onCrashSignal, 0},
+    {SIGFPE, onCrashSignal, 0},
+    {SIGILL, onCrashSignal, 0},
+    {SIGABRT, onCrashSignal, 0},
+    {SIGTSTP, onStopSignal, SA_RESTART},
+    {SIGCONT, onContinueSignal, SA_RESTART},
+    {SIGWINCH, onWindowChange, SA_RESTART},
 };
 
 }  // namespace
@@ -227,8 +233,8 @@ struct TTerminalDriver::State {
   TPoint start_size;
   TPoint cursor;
   CursorShape shape = CursorShape::hidden;
-  bool report_resize = false;   // a size change to report as cmScreenChanged
-  std::string out;              // written with the next flush
+  bool report_resize = false;  // a size change to report as cmScreenChanged
+  std::string out;             // written with the next flush
 
   struct sigaction old_actions[std::size(kSignalActions)] = {};
   std::function<void()> ending_handler;
@@ -268,9 +274,7 @@ void TTerminalDriver::State::loadCapabilities() {
   }
 }
 
-std::string TTerminalDriver::State::enterText() const {
-  return smcup + civis + std::string(kModesOn);
-}
+std::string TTerminalDriver::State::enterText() const { return smcup + civis + std::string(kModesOn); }
 
 std::string TTerminalDriver::State::leaveText() const {
   // Without an alternate screen (the Linux console, a VT220) the picture
@@ -423,7 +427,8 @@ void TTerminalDriver::setCursor(TPoint where, CursorShape shape) {
 
 bool TTerminalDriver::State::serveWakeUp() {
   char drain[64];
-  while (read(wake_read_fd, drain, sizeof drain) > 0) {}
+  while (read(wake_read_fd, drain, sizeof drain) > 0) {
+  }
   bool redraw = false;
   if (g_continued) {
     g_continued = 0;
@@ -511,7 +516,8 @@ void TTerminalDriver::requestScreenMode(bool dense) {
     pollfd fd{s.wake_read_fd, POLLIN, 0};
     if (poll(&fd, 1, static_cast<int>(deadline - now)) <= 0) continue;
     char drain[64];
-    while (read(s.wake_read_fd, drain, sizeof drain) > 0) {}
+    while (read(s.wake_read_fd, drain, sizeof drain) > 0) {
+    }
     // Only the size is served here; a continue or an ending waits for the
     // event loop, which looks at their flags before it waits.
     if (g_resized) {

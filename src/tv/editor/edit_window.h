@@ -23,9 +23,9 @@ namespace tv {
 class TEditWindow : public TWindow {
  public:
   // Makes the window's editor on its bounds, linked to the parts given.
-  using EditorFactory = std::function<std::unique_ptr<TFileEditor>(
-      const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar, TIndicator* indicator,
-      std::string_view file_name)>;
+  using EditorFactory = std::function<std::unique_ptr<TFileEditor>(const TRect& bounds, TScrollBar* h_scroll_bar,
+                                                                   TScrollBar* v_scroll_bar, TIndicator* indicator,
+                                                                   std::string_view file_name)>;
 
   // A window with a plain TFileEditor on file_name (empty: untitled).
   TEditWindow(const TRect& bounds, std::string_view file_name, short number);

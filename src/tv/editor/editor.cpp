@@ -27,9 +27,7 @@ constexpr int kWheelLines = 3;
 std::uint16_t u16(std::size_t n) { return static_cast<std::uint16_t>(n); }
 
 // Cursor movements: held Shift (or Ctrl+K B) marks while they move.
-bool isMovement(Command c) {
-  return (c >= cmCharLeft && c <= cmTextEnd) || c == cmWindowTop || c == cmWindowBottom;
-}
+bool isMovement(Command c) { return (c >= cmCharLeft && c <= cmTextEnd) || c == cmWindowTop || c == cmWindowBottom; }
 
 // The letter of a key after a Ctrl+Q or Ctrl+K prefix: plain or with Ctrl.
 char prefixLetter(const KeyDownEvent& key) {
@@ -200,7 +198,8 @@ void TEditor::update() {
   curPos = {charPos(lineStart(CurPtr), CurPtr), lineOf(CurPtr)};
   limit = {std::max(kMaxLineLength, curPos.x + 1), lineCount()};
   trackCursor();
-  if (overwrite) blockCursor(); else normalCursor();
+  if (overwrite) blockCursor();
+  else normalCursor();
   setCursor(curPos.x - delta.x, curPos.y - delta.y);
   if (hScrollBar != nullptr) {
     hScrollBar->setParams(delta.x, 0, std::max(limit.x - size.x, delta.x), std::max(size.x / 2, 1), 1);
@@ -236,10 +235,11 @@ void TEditor::setState(std::uint16_t state_flag, bool enable) {
   // A burst whose last keys went elsewhere ends here.
   if ((state_flag & (sfActive | sfFocused)) != 0 && !enable) endBurst();
   if ((state_flag & sfActive) == 0) return;
-  for (TView* part : {static_cast<TView*>(hScrollBar), static_cast<TView*>(vScrollBar),
-                      static_cast<TView*>(indicator)}) {
+  for (TView* part :
+       {static_cast<TView*>(hScrollBar), static_cast<TView*>(vScrollBar), static_cast<TView*>(indicator)}) {
     if (part == nullptr) continue;
-    if (enable) part->show(); else part->hide();
+    if (enable) part->show();
+    else part->hide();
   }
   if (enable) {
     updateCommands();
@@ -251,7 +251,10 @@ void TEditor::setState(std::uint16_t state_flag, bool enable) {
 void TEditor::updateCommands() {
   if (!getState(sfActive)) return;
   TCommandSet on, off;
-  const auto put = [&](Command c, bool enable) { if (enable) on += c; else off += c; };
+  const auto put = [&](Command c, bool enable) {
+    if (enable) on += c;
+    else off += c;
+  };
   put(cmUndo, hasUndo());
   put(cmRedo, hasRedo());
   put(cmCut, hasSelection());
@@ -368,8 +371,9 @@ void TEditor::handleEvent(TEvent& event) {
     return;
   }
   convertKey(event);
-  const bool typing = (event.what == evKeyDown && event.keyDown.charCode() >= 32) ||
-                      (event.what == evCommand && (event.message.command == cmNewLine || event.message.command == cmTab));
+  const bool typing =
+      (event.what == evKeyDown && event.keyDown.charCode() >= 32) ||
+      (event.what == evCommand && (event.message.command == cmNewLine || event.message.command == cmTab));
   if (!typing && (event.what & (evKeyDown | evCommand | evMouseDown)) != 0) endBurst();
   switch (event.what) {
     case evMouseDown:
@@ -414,8 +418,7 @@ void TEditor::handleEvent(TEvent& event) {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -430,16 +433,23 @@ bool TEditor::doCommand(Command command) {
   const int page = std::max(size.y - 1, 1);
   // Each of these changes the text as a step of its own.
   switch (command) {
-    case cmNewLine: case cmInsertLine: case cmDelWord: case cmDelStart: case cmDelEnd: case cmDelLine:
-    case cmCut: case cmPaste: case cmClear: case cmUndo: case cmRedo:
-      startEdit(EditKind::other);
-      break;
-    case cmBackSpace: case cmDelChar:
+    case cmNewLine:
+    case cmInsertLine:
+    case cmDelWord:
+    case cmDelStart:
+    case cmDelEnd:
+    case cmDelLine:
+    case cmCut:
+    case cmPaste:
+    case cmClear:
+    case cmUndo:
+    case cmRedo: startEdit(EditKind::other); break;
+    case cmBackSpace:
+    case cmDelChar:
       // A marked block deleted is a step of its own too.
       startEdit(hasSelection() ? EditKind::other : EditKind::deleting);
       break;
-    default:
-      break;
+    default: break;
   }
   switch (command) {
     case cmCharLeft: moveCursor(prevChar(CurPtr)); break;
@@ -471,12 +481,8 @@ bool TEditor::doCommand(Command command) {
       break;
     }
     case cmTab: typeChar('\t'); break;
-    case cmBackSpace:
-      checkEdit(hasSelection() ? deleteSelect() : deleteRange(prevChar(CurPtr), CurPtr));
-      break;
-    case cmDelChar:
-      checkEdit(hasSelection() ? deleteSelect() : deleteRange(CurPtr, nextChar(CurPtr)));
-      break;
+    case cmBackSpace: checkEdit(hasSelection() ? deleteSelect() : deleteRange(prevChar(CurPtr), CurPtr)); break;
+    case cmDelChar: checkEdit(hasSelection() ? deleteSelect() : deleteRange(CurPtr, nextChar(CurPtr))); break;
     case cmDelWord: checkEdit(deleteRange(CurPtr, nextWord(CurPtr))); break;
     case cmDelStart: checkEdit(deleteRange(lineStart(CurPtr), CurPtr)); break;
     case cmDelEnd: checkEdit(deleteRange(CurPtr, lineEnd(CurPtr))); break;
@@ -583,8 +589,10 @@ void TEditor::handleMouse(TEvent& event) {
     local = makeLocal(event.mouse.where);
     if (event.what == evMouseAuto) {
       int dx = 0, dy = 0;
-      if (local.x < 0) dx = -1; else if (local.x >= size.x) dx = 1;
-      if (local.y < 0) dy = -1; else if (local.y >= size.y) dy = 1;
+      if (local.x < 0) dx = -1;
+      else if (local.x >= size.x) dx = 1;
+      if (local.y < 0) dy = -1;
+      else if (local.y >= size.y) dy = 1;
       if (dx != 0 || dy != 0) scrollTo(delta.x + dx, delta.y + dy);
     }
     local.x = std::clamp(local.x, 0, std::max(size.x - 1, 0));
@@ -673,7 +681,8 @@ void TEditor::doSearchReplace() {
       answer = EditorDialog(edReplacePrompt, &where);
     }
     if (answer == cmYes) {
-      if (checkEdit(insertText(replaceStr.view(), false))) ++replaced; else answer = cmCancel;
+      if (checkEdit(insertText(replaceStr.view(), false))) ++replaced;
+      else answer = cmCancel;
     }
   } while (answer != cmCancel && (editorFlags & efReplaceAll) != 0);
   if (all) endUndoGroup();

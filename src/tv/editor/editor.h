@@ -28,8 +28,8 @@
 
 #include "tv/core/command_set.h"
 #include "tv/core/counted_string.h"
-#include "tv/editor/search_options.h"
 #include "tv/editor/gap_buffer.h"
+#include "tv/editor/search_options.h"
 #include "tv/views/view.h"
 
 namespace tv {
@@ -39,17 +39,17 @@ class TIndicator;
 
 // Requests of the editor dialog, with the info each passes (not owned, valid
 // for the call):
-inline constexpr int edOutOfMemory = 0;    // nullptr
-inline constexpr int edReadError = 1;      // std::string*: the file name
-inline constexpr int edWriteError = 2;     // std::string*
-inline constexpr int edCreateError = 3;    // std::string*
-inline constexpr int edSaveModify = 4;     // std::string*; answer cmYes, cmNo or cmCancel
-inline constexpr int edSaveUntitled = 5;   // nullptr; answer cmYes, cmNo or cmCancel
-inline constexpr int edSaveAs = 6;         // TFileName*: filled with the name; cmCancel or not
-inline constexpr int edFind = 7;           // TFindDialogRec*
-inline constexpr int edSearchFailed = 8;   // nullptr
-inline constexpr int edReplace = 9;        // TReplaceDialogRec*
-inline constexpr int edReplacePrompt = 10; // const TPoint*: the found text's screen position
+inline constexpr int edOutOfMemory = 0;     // nullptr
+inline constexpr int edReadError = 1;       // std::string*: the file name
+inline constexpr int edWriteError = 2;      // std::string*
+inline constexpr int edCreateError = 3;     // std::string*
+inline constexpr int edSaveModify = 4;      // std::string*; answer cmYes, cmNo or cmCancel
+inline constexpr int edSaveUntitled = 5;    // nullptr; answer cmYes, cmNo or cmCancel
+inline constexpr int edSaveAs = 6;          // TFileName*: filled with the name; cmCancel or not
+inline constexpr int edFind = 7;            // TFindDialogRec*
+inline constexpr int edSearchFailed = 8;    // nullptr
+inline constexpr int edReplace = 9;         // TReplaceDialogRec*
+inline constexpr int edReplacePrompt = 10;  // const TPoint*: the found text's screen position
 // A file that may not be written (read-only): std::string*; answer cmYes
 // to save it under another name, cmNo
 inline constexpr int edWriteRefused = 20;
@@ -66,7 +66,7 @@ struct TTextTooLong {
   std::string name;
   std::size_t bytes;  // of the text in the editor
 };
-inline constexpr int edReplaceDone = 11;   // const int*: how many a prompted replace or a replace all replaced
+inline constexpr int edReplaceDone = 11;  // const int*: how many a prompted replace or a replace all replaced
 
 // The hook: answers a request (cmCancel when it shows nothing).
 using TEditorDialog = std::function<std::uint16_t(int dialog, void* info)>;
@@ -106,11 +106,10 @@ inline constexpr Command cmTab = 527;
 inline constexpr Command cmUpdateTitle = 540;
 // The editor's codes, for the program's check that no code is used twice.
 inline constexpr std::array kEditorCommands{
-    cmCharLeft,  cmCharRight,    cmWordLeft,    cmWordRight,  cmLineStart,  cmLineEnd,
-    cmLineUp,    cmLineDown,     cmPageUp,      cmPageDown,   cmTextStart,  cmTextEnd,
-    cmNewLine,   cmBackSpace,    cmDelChar,     cmDelWord,    cmDelStart,   cmDelEnd,
-    cmDelLine,   cmInsMode,      cmStartSelect, cmHideSelect, cmIndentMode, cmEndSelect,
-    cmWindowTop, cmWindowBottom, cmInsertLine,  cmTab,        cmUpdateTitle};
+    cmCharLeft,  cmCharRight,    cmWordLeft,   cmWordRight, cmLineStart,   cmLineEnd,    cmLineUp,     cmLineDown,
+    cmPageUp,    cmPageDown,     cmTextStart,  cmTextEnd,   cmNewLine,     cmBackSpace,  cmDelChar,    cmDelWord,
+    cmDelStart,  cmDelEnd,       cmDelLine,    cmInsMode,   cmStartSelect, cmHideSelect, cmIndentMode, cmEndSelect,
+    cmWindowTop, cmWindowBottom, cmInsertLine, cmTab,       cmUpdateTitle};
 
 class TEditor : public TView, public TGapBuffer {
  public:
@@ -119,9 +118,8 @@ class TEditor : public TView, public TGapBuffer {
   // front-to-back order and the editor is inserted last). When the text pool
   // cannot give first_size bytes the editor reports edOutOfMemory and is
   // invalid (valid(cmValid) false).
-  TEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar,
-          TIndicator* indicator, std::size_t first_size = kBufFirstSize,
-          std::size_t grow_step = kBufGrowStep);
+  TEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar, TIndicator* indicator,
+          std::size_t first_size = kBufFirstSize, std::size_t grow_step = kBufGrowStep);
   ~TEditor() override;
 
   // The application's one clipboard editor, or none. Not owned.
@@ -178,9 +176,9 @@ class TEditor : public TView, public TGapBuffer {
   bool autoIndent = true;
   // Cursor movements mark text (Ctrl+K B until Ctrl+K K).
   bool selecting = false;
-  TPoint delta;    // column and line shown at the view's top left
-  TPoint limit;    // columns and lines the scroll bars span
-  TPoint curPos;   // the cursor's column and line in the text
+  TPoint delta;   // column and line shown at the view's top left
+  TPoint limit;   // columns and lines the scroll bars span
+  TPoint curPos;  // the cursor's column and line in the text
 
   TScrollBar* hScrollBar;
   TScrollBar* vScrollBar;
@@ -212,17 +210,17 @@ class TEditor : public TView, public TGapBuffer {
   std::uint16_t positionAt(TPoint local) const;
   void trackCursor();
 
-  int key_state_ = 0;       // 0, or 'Q' / 'K' while a Ctrl+Q / Ctrl+K prefix waits
+  int key_state_ = 0;  // 0, or 'Q' / 'K' while a Ctrl+Q / Ctrl+K prefix waits
   EditKind last_edit_ = EditKind::other;
-  bool track_ = true;       // the next update scrolls the cursor into view
-  bool extend_ = false;     // the command being run came with Shift held
-  bool from_key_ = false;   // the command being run came from a key
-  bool pasting_ = false;    // between cmPasteBegin and cmPasteEnd
-  bool paste_refused_ = false;  // an edit of the paste was refused: the rest is dropped
+  bool track_ = true;            // the next update scrolls the cursor into view
+  bool extend_ = false;          // the command being run came with Shift held
+  bool from_key_ = false;        // the command being run came from a key
+  bool pasting_ = false;         // between cmPasteBegin and cmPasteEnd
+  bool paste_refused_ = false;   // an edit of the paste was refused: the rest is dropped
   bool paste_kept_undo_ = true;  // canUndo before the paste (the paste records its step anyway)
-  bool in_burst_ = false;         // typing while more input waits
-  bool burst_grouped_ = false;    // the burst held a line end: its changes are one step
-  std::size_t burst_mark_ = 0;    // the undo history's mark where the burst began
+  bool in_burst_ = false;        // typing while more input waits
+  bool burst_grouped_ = false;   // the burst held a line end: its changes are one step
+  std::size_t burst_mark_ = 0;   // the undo history's mark where the burst began
 };
 
 }  // namespace tv

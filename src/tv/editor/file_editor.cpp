@@ -39,9 +39,9 @@ std::string backupFileName(std::string_view path) {
   return std::string(path.substr(0, path.size() - extensionPart(path).size())) + ".BAK";
 }
 
-TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar,
-                         TIndicator* indicator, std::string_view file_name, const TFileCodec& codec,
-                         std::size_t first_size, std::size_t grow_step)
+TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_scroll_bar, TIndicator* indicator,
+                         std::string_view file_name, const TFileCodec& codec, std::size_t first_size,
+                         std::size_t grow_step)
     : TEditor(bounds, h_scroll_bar, v_scroll_bar, indicator, first_size, grow_step),
       codec_(&codec),
       format_(codec.newFileFormat()) {

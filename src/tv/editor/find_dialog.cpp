@@ -52,8 +52,8 @@ std::unique_ptr<TDialog> createReplaceDialog() {
   TInputLine* find = insertTextField(*d, 3, 31, kMaxFindStrLen, "~T~ext to find", kFindHistory);
   insertTextField(*d, 6, 31, kMaxReplaceStrLen, "~N~ew text", kReplaceHistory);
   d->insert(std::make_unique<TCheckBoxes>(
-      TRect(3, 8, 37, 12), std::vector<std::string>{"~C~ase sensitive", "~W~hole words only",
-                                                    "~P~rompt on replace", "~R~eplace all"}));
+      TRect(3, 8, 37, 12),
+      std::vector<std::string>{"~C~ase sensitive", "~W~hole words only", "~P~rompt on replace", "~R~eplace all"}));
   insertOkCancel(*d, 17, 13);
   find->select();
   return d;

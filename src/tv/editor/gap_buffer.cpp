@@ -61,8 +61,7 @@ namespace {
 
 // The first LF at or after p in buffer, or buf_len; the two runs of text on
 // either side of the gap are searched with memchr.
-std::uint16_t findLF(const char* buffer, std::uint16_t cur, std::uint16_t gap, std::uint16_t buf_len,
-                     std::uint16_t p) {
+std::uint16_t findLF(const char* buffer, std::uint16_t cur, std::uint16_t gap, std::uint16_t buf_len, std::uint16_t p) {
   if (p < cur) {
     if (const void* hit = std::memchr(buffer + p, '\n', cur - p)) {
       return u16(static_cast<const char*>(hit) - buffer);
@@ -403,7 +402,8 @@ std::optional<std::uint16_t> TGapBuffer::findForward(std::string_view what, std:
   const char* last = Buffer + BufSize;
   const bool match_case = (options & efCaseSensitive) != 0;
   const bool whole_words = (options & efWholeWordsOnly) != 0;
-  if (!match_case && std::any_of(what.begin(), what.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+  if (!match_case &&
+      std::any_of(what.begin(), what.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
     return findFolded(what, whole_words, end);
   }
   // Horspool's search over bytes folded to upper case unless the case counts.
@@ -443,8 +443,7 @@ char32_t searchKey(const TextChar& c, char byte) {
 
 }  // namespace
 
-std::optional<std::uint16_t> TGapBuffer::findFolded(std::string_view what, bool whole_words,
-                                                    std::uint16_t* end) const {
+std::optional<std::uint16_t> TGapBuffer::findFolded(std::string_view what, bool whole_words, std::uint16_t* end) const {
   std::u32string needle;
   for (std::size_t i = 0; i < what.size();) {
     const TextChar c = readChar(what.substr(i));
@@ -481,8 +480,7 @@ bool TGapBuffer::applyStep(const TUndoHistory::Step& step, bool backwards) {
   std::size_t len = BufLen;
   std::size_t longest = len;
   for (const TUndoHistory::Edit& e : step) {
-    len = len + (backwards ? e.removed.size() : e.inserted.size()) -
-          (backwards ? e.inserted.size() : e.removed.size());
+    len = len + (backwards ? e.removed.size() : e.inserted.size()) - (backwards ? e.inserted.size() : e.removed.size());
     longest = std::max(longest, len);
   }
   if (!isValid() || longest > kMaxBufSize || !reserve(longest)) return false;

@@ -37,10 +37,10 @@
 
 namespace tv {
 
-inline constexpr std::size_t kMaxBufSize = 65520;    // bytes, text and gap together
-inline constexpr std::size_t kBufFirstSize = 4096;   // bytes
-inline constexpr std::size_t kBufGrowStep = 4096;    // bytes
-inline constexpr int kTabSize = 8;                   // columns between tab stops
+inline constexpr std::size_t kMaxBufSize = 65520;   // bytes, text and gap together
+inline constexpr std::size_t kBufFirstSize = 4096;  // bytes
+inline constexpr std::size_t kBufGrowStep = 4096;   // bytes
+inline constexpr int kTabSize = 8;                  // columns between tab stops
 
 class TGapBuffer {
  public:
@@ -156,8 +156,8 @@ class TGapBuffer {
   void forgetRedo() { history_.dropRedo(); }
 
  private:
-  bool reserve(std::size_t needed);  // BufSize >= needed, growing by steps
-  void moveGap(std::uint16_t p);     // CurPtr = p, the gap moving with it
+  bool reserve(std::size_t needed);                    // BufSize >= needed, growing by steps
+  void moveGap(std::uint16_t p);                       // CurPtr = p, the gap moving with it
   std::uint16_t prevCodePoint(std::uint16_t p) const;  // the start of the code point (or byte) before p > 0
   // The case-blind search of a needle with letters beyond ASCII.
   std::optional<std::uint16_t> findFolded(std::string_view what, bool whole_words, std::uint16_t* end) const;

@@ -8,13 +8,11 @@ namespace {
 constexpr char32_t kFrameDouble = U'═';  // the active frame's line
 constexpr char32_t kFrameSingle = U'─';  // while the window is dragged
 constexpr char32_t kModifiedMark = '*';
-constexpr int kColonColumn = 8;              // the colon stays put as numbers grow
+constexpr int kColonColumn = 8;  // the colon stays put as numbers grow
 
 }  // namespace
 
-TIndicator::TIndicator(const TRect& bounds) : TView(bounds) {
-  growMode = gfGrowLoY | gfGrowHiY;
-}
+TIndicator::TIndicator(const TRect& bounds) : TView(bounds) { growMode = gfGrowLoY | gfGrowHiY; }
 
 void TIndicator::draw() {
   const TAttr normal = getColor(ColorRole::indicatorNormal);

@@ -5,12 +5,12 @@
 
 #include "fs/fs_result.h"
 #include "tv/dialogs/dialog.h"
-#include "tv/dialogs/file_path.h"
 #include "tv/dialogs/file_dialog.h"
-#include "tv/editor/find_dialog.h"
+#include "tv/dialogs/file_path.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/editor/editor.h"
 #include "tv/editor/file_editor.h"
+#include "tv/editor/find_dialog.h"
 #include "tv/views/desktop.h"
 #include "tv/views/view_host.h"
 
@@ -61,22 +61,20 @@ TRect replacePromptBounds(TPoint desk_size, int found_row) {
 
 std::uint16_t StdEditorDialog(int dialog, void* info) {
   switch (dialog) {
-    case edOutOfMemory:
-      return messageBox("Not enough memory for this operation.", mfError | mfOKButton);
+    case edOutOfMemory: return messageBox("Not enough memory for this operation.", mfError | mfOKButton);
     case edReadError: return errorBox("Error reading file %s.", info);
     case edWriteError: return errorBox("Error writing file %s.", info);
     case edCreateError: return errorBox("Error creating file %s.", info);
     case edWriteRefused:
-      return messageBoxFitted(fileFailureText("Error writing file %s.", nameOf(info)) +
-                                  "\nSave it under another name?",
+      return messageBoxFitted(fileFailureText("Error writing file %s.", nameOf(info)) + "\nSave it under another name?",
                               mfError | mfYesButton | mfNoButton);
     case edNoBackup:
       return messageBoxFitted(fileFailureText("%s was saved, but no backup of it could be made.", nameOf(info)),
                               mfInformation | mfOKButton);
     case edChangedElsewhere:
-      return messageBoxFitted(
-          formatMessage("%s was changed by another program since it was opened. Write over it?", namePart(nameOf(info))),
-          mfConfirmation | mfYesButton | mfNoButton | mfDefaultNo);
+      return messageBoxFitted(formatMessage("%s was changed by another program since it was opened. Write over it?",
+                                            namePart(nameOf(info))),
+                              mfConfirmation | mfYesButton | mfNoButton | mfDefaultNo);
     case edTextTooLong: {
       const auto* too_long = static_cast<const TTextTooLong*>(info);
       return messageBoxFitted(formatMessage("%s takes ", namePart(too_long->name)) + std::to_string(too_long->bytes) +
@@ -87,8 +85,7 @@ std::uint16_t StdEditorDialog(int dialog, void* info) {
     case edSaveModify:
       return messageBox(formatMessage("%s has been modified. Save?", *static_cast<std::string*>(info)),
                         mfInformation | mfYesNoCancel);
-    case edSaveUntitled:
-      return messageBox("Save untitled file?", mfInformation | mfYesNoCancel);
+    case edSaveUntitled: return messageBox("Save untitled file?", mfInformation | mfYesNoCancel);
     case edSaveAs: {
       auto* name = static_cast<TFileName*>(info);
       if (name->empty()) *name = "*.*";  // the dialog lists the directory through it
@@ -96,8 +93,7 @@ std::uint16_t StdEditorDialog(int dialog, void* info) {
           std::make_unique<TFileDialog>("*.*", "Save file as", "~N~ame", fdOKButton, kSaveAsHistory), name);
     }
     case edFind: return runDialog<TFindDialogRec>(createFindDialog(), info);
-    case edSearchFailed:
-      return messageBox("Search string not found.", mfError | mfOKButton);
+    case edSearchFailed: return messageBox("Search string not found.", mfError | mfOKButton);
     case edReplace: return runDialog<TReplaceDialogRec>(createReplaceDialog(), info);
     case edReplacePrompt: {
       TDeskTop* desk = TViewHost::instance != nullptr ? TViewHost::instance->deskTopView() : nullptr;
@@ -111,8 +107,7 @@ std::uint16_t StdEditorDialog(int dialog, void* info) {
       return messageBox(std::to_string(count) + (count == 1 ? " occurrence replaced." : " occurrences replaced."),
                         mfInformation | mfOKButton);
     }
-    default:
-      return cmCancel;
+    default: return cmCancel;
   }
 }
 

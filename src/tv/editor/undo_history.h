@@ -77,12 +77,12 @@ class TUndoHistory {
   static std::size_t sizeOf(const Edit& edit) { return edit.removed.size() + edit.inserted.size(); }
   void trim();
 
-  std::deque<Step> undo_;   // oldest first
-  std::vector<Step> redo_;  // the step undone last at the back
-  std::size_t bytes_ = 0;   // texts of undo_ and redo_
-  bool open_ = false;       // the last step of undo_ still takes changes
-  int group_ = 0;           // depth of beginGroup
-  std::size_t dropped_ = 0; // steps trim() took from the front, ever
+  std::deque<Step> undo_;    // oldest first
+  std::vector<Step> redo_;   // the step undone last at the back
+  std::size_t bytes_ = 0;    // texts of undo_ and redo_
+  bool open_ = false;        // the last step of undo_ still takes changes
+  int group_ = 0;            // depth of beginGroup
+  std::size_t dropped_ = 0;  // steps trim() took from the front, ever
 };
 
 }  // namespace tv

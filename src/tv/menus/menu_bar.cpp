@@ -64,8 +64,6 @@ TRect TMenuBar::getItemRect(int index) const {
   return TRect(x, 0, x + titleWidth(menu_.items[static_cast<std::size_t>(index)]), 1);
 }
 
-TPoint TMenuBar::subMenuOrigin(int index) const {
-  return origin + TPoint{getItemRect(index).a.x, 1};
-}
+TPoint TMenuBar::subMenuOrigin(int index) const { return origin + TPoint{getItemRect(index).a.x, 1}; }
 
 }  // namespace tv

@@ -5,8 +5,8 @@
 
 namespace tv {
 
-TMenuItem::TMenuItem(std::string item_name, Command item_command, KeyCode key_code,
-                     std::uint16_t help_ctx, std::string key_text)
+TMenuItem::TMenuItem(std::string item_name, Command item_command, KeyCode key_code, std::uint16_t help_ctx,
+                     std::string key_text)
     : name(std::move(item_name)),
       keyText(std::move(key_text)),
       keyCode(key_code),
@@ -14,9 +14,7 @@ TMenuItem::TMenuItem(std::string item_name, Command item_command, KeyCode key_co
       helpCtx(help_ctx) {}
 
 TMenuItem::TMenuItem(std::string item_name, TMenu sub_menu, std::uint16_t help_ctx)
-    : name(std::move(item_name)),
-      helpCtx(help_ctx),
-      subMenu(std::make_unique<TMenu>(std::move(sub_menu))) {}
+    : name(std::move(item_name)), helpCtx(help_ctx), subMenu(std::make_unique<TMenu>(std::move(sub_menu))) {}
 
 TMenuItem TMenuItem::separator() { return TMenuItem(); }
 

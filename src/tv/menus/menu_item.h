@@ -23,8 +23,8 @@ class TMenuItem {
   // A command item. name marks its hot letter between tildes ("~N~ew");
   // key_text is what the menu shows for the key ("F3"), and may be empty
   // even when there is a key.
-  TMenuItem(std::string name, Command command, KeyCode key_code = kbNoKey,
-            std::uint16_t help_ctx = hcNoContext, std::string key_text = {});
+  TMenuItem(std::string name, Command command, KeyCode key_code = kbNoKey, std::uint16_t help_ctx = hcNoContext,
+            std::string key_text = {});
   // A sub-menu item: choosing it opens sub_menu.
   TMenuItem(std::string name, TMenu sub_menu, std::uint16_t help_ctx = hcNoContext);
   // A separator: a horizontal line that cannot be chosen.

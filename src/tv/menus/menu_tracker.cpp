@@ -33,9 +33,7 @@ int defaultItem(const TMenu& menu) {
   return nextSelectable(menu, -1, +1);
 }
 
-const TMenuItem& itemOf(const TMenuView& v, int index) {
-  return v.menu->items[static_cast<std::size_t>(index)];
-}
+const TMenuItem& itemOf(const TMenuView& v, int index) { return v.menu->items[static_cast<std::size_t>(index)]; }
 
 // While the menus have the keyboard, the view beside them that had the focus
 // (the desktop) gives it up, as it does to a modal view, so that no text
@@ -100,15 +98,11 @@ Command MenuTracker::run(const TEvent* start) {
 
 void MenuTracker::handle(const TEvent& event) {
   switch (event.what) {
-    case evKeyDown:
-      handleKey(event);
-      break;
+    case evKeyDown: handleKey(event); break;
     case evMouseDown:
     case evMouseUp:
     case evMouseMove:
-    case evMouseAuto:
-      handleMouse(event);
-      break;
+    case evMouseAuto: handleMouse(event); break;
     case evCommand:
       // cmMenu (F10 again) closes the menus; any other command is for the
       // program, which gets it once the menus are closed.
@@ -120,8 +114,7 @@ void MenuTracker::handle(const TEvent& event) {
         for (TMenuView* level : levels_) level->drawView();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -147,27 +140,14 @@ void MenuTracker::handleKey(const TEvent& event) {
 
 bool MenuTracker::handleBarKey(KeyCode key) {
   switch (key) {
-    case kbLeft:
-      step(0, -1);
-      return true;
-    case kbRight:
-      step(0, +1);
-      return true;
-    case kbHome:
-      select(0, nextSelectable(*root_.menu, -1, +1));
-      return true;
-    case kbEnd:
-      select(0, nextSelectable(*root_.menu, -1, -1));
-      return true;
+    case kbLeft: step(0, -1); return true;
+    case kbRight: step(0, +1); return true;
+    case kbHome: select(0, nextSelectable(*root_.menu, -1, +1)); return true;
+    case kbEnd: select(0, nextSelectable(*root_.menu, -1, -1)); return true;
     case kbDown:
-    case kbEnter:
-      choose();
-      return true;
-    case kbEsc:
-      leave(0);
-      return true;
-    default:
-      return false;
+    case kbEnter: choose(); return true;
+    case kbEsc: leave(0); return true;
+    default: return false;
   }
 }
 
@@ -176,21 +156,11 @@ bool MenuTracker::handleBoxKey(KeyCode key) {
   // A box straight below the bar hands Left and Right to the bar.
   const bool below_bar = level == 1 && rootIsBar();
   switch (key) {
-    case kbUp:
-      step(level, -1);
-      return true;
-    case kbDown:
-      step(level, +1);
-      return true;
-    case kbHome:
-      select(level, nextSelectable(*top().menu, -1, +1));
-      return true;
-    case kbEnd:
-      select(level, nextSelectable(*top().menu, -1, -1));
-      return true;
-    case kbEnter:
-      choose();
-      return true;
+    case kbUp: step(level, -1); return true;
+    case kbDown: step(level, +1); return true;
+    case kbHome: select(level, nextSelectable(*top().menu, -1, +1)); return true;
+    case kbEnd: select(level, nextSelectable(*top().menu, -1, -1)); return true;
+    case kbEnter: choose(); return true;
     case kbEsc:
       // Back to the bar only when the bar was opened for selection (F10);
       // otherwise the keyboard goes back to the window at once.
@@ -209,8 +179,7 @@ bool MenuTracker::handleBoxKey(KeyCode key) {
       if (top().current >= 0 && itemOf(top(), top().current).isSubMenu()) choose();
       else if (rootIsBar()) moveAlongBar(+1);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -241,8 +210,7 @@ void MenuTracker::handleMouse(const TEvent& event) {
     case evMouseDown:
       // A press outside the menus, or on the bar beside its titles, leaves
       // them; so does a press on the title whose box is open.
-      if (!over || (level == 0 && rootIsBar() &&
-                    (index < 0 || (index == root_.current && levels_.size() > 1)))) {
+      if (!over || (level == 0 && rootIsBar() && (index < 0 || (index == root_.current && levels_.size() > 1)))) {
         leave(0);
         return;
       }
@@ -260,8 +228,7 @@ void MenuTracker::handleMouse(const TEvent& event) {
         if (!item.isSubMenu() && item.enabled()) leave(item.command);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

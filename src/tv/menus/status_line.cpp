@@ -24,8 +24,7 @@ const std::vector<TStatusItem> kNoItems;
 
 }  // namespace
 
-TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs)
-    : TView(bounds), defs_(std::move(defs)) {
+TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs) : TView(bounds), defs_(std::move(defs)) {
   options |= ofPreProcess;
   eventMask |= evBroadcast;
   growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
@@ -90,8 +89,7 @@ void TStatusLine::handleEvent(TEvent& event) {
     case evBroadcast:
       if (event.message.command == cmCommandSetChanged) drawView();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

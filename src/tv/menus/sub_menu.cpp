@@ -2,8 +2,7 @@
 
 namespace tv {
 
-TSubMenu::TSubMenu(std::string name, std::uint16_t help_ctx)
-    : TMenuItem(std::move(name), TMenu(), help_ctx) {}
+TSubMenu::TSubMenu(std::string name, std::uint16_t help_ctx) : TMenuItem(std::move(name), TMenu(), help_ctx) {}
 
 TSubMenu::TSubMenu(std::string name, TMenuItems items, std::uint16_t help_ctx)
     : TMenuItem(std::move(name), TMenu(std::move(items)), help_ctx) {}

@@ -4,8 +4,7 @@
 
 namespace tv {
 
-TApplication::TApplication(std::unique_ptr<Driver> driver, const TProgInit& init)
-    : TProgram(std::move(driver), init) {}
+TApplication::TApplication(std::unique_ptr<Driver> driver, const TProgInit& init) : TProgram(std::move(driver), init) {}
 
 TApplication::~TApplication() = default;
 

@@ -138,7 +138,8 @@ void TProgram::handleEvent(TEvent& event) {
   if (event.what == evKeyDown) {
     const char c = getAltChar(event.keyDown.keyCode);
     if (c >= '1' && c <= '9' && deskTop != nullptr &&
-        message(deskTop, evBroadcast, cmSelectWindowNum, reinterpret_cast<void*>(static_cast<std::intptr_t>(c - '0'))) != nullptr) {
+        message(deskTop, evBroadcast, cmSelectWindowNum,
+                reinterpret_cast<void*>(static_cast<std::intptr_t>(c - '0'))) != nullptr) {
       clearEvent(event);
     }
   }
@@ -244,13 +245,10 @@ TView* TProgram::statusLineView() { return statusLine; }
 
 ColorScheme TProgram::colorScheme() const {
   const std::uint16_t kind = screenMode & 0x00FF;
-  return driver_->hasColors() && kind != smMono && kind != smBW80 ? ColorScheme::color
-                                                                  : ColorScheme::monochrome;
+  return driver_->hasColors() && kind != smMono && kind != smBW80 ? ColorScheme::color : ColorScheme::monochrome;
 }
 
-TAttr TProgram::getColor(ColorRole role) const {
-  return schemeColor(colorScheme(), PaletteFamily::application, role);
-}
+TAttr TProgram::getColor(ColorRole role) const { return schemeColor(colorScheme(), PaletteFamily::application, role); }
 
 void TProgram::refresh() {
   if (needs_repaint_) {

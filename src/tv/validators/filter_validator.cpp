@@ -1,6 +1,5 @@
 #include "tv/validators/filter_validator.h"
 
-
 namespace tv {
 
 TFilterValidator::TFilterValidator(std::string_view valid_chars) {

@@ -84,10 +84,8 @@ bool PicturePattern::parseOneItem(std::size_t& pos, Fragment& out) {
   const char c = picture_[pos++];
   switch (c) {
     case '}':
-    case ']':
-      return false;  // closes a group that was never opened
-    case '{':
-      return parseAlternatives(pos, '}', out);
+    case ']': return false;  // closes a group that was never opened
+    case '{': return parseAlternatives(pos, '}', out);
     case '[': {
       Fragment inner{};
       if (!parseAlternatives(pos, ']', inner)) return false;
@@ -102,8 +100,7 @@ bool PicturePattern::parseOneItem(std::size_t& pos, Fragment& out) {
         count = std::min(std::max(count, 0) * 10 + (picture_[pos] - '0'), kMaxRepeatCount);
         ++pos;
       }
-      if (pos >= picture_.size() || picture_[pos] == ',' || picture_[pos] == '}' ||
-          picture_[pos] == ']') {
+      if (pos >= picture_.size() || picture_[pos] == ',' || picture_[pos] == '}' || picture_[pos] == ']') {
         return false;  // nothing to repeat
       }
       if (count < 0) {
@@ -129,8 +126,7 @@ bool PicturePattern::parseOneItem(std::size_t& pos, Fragment& out) {
       }
       return true;
     }
-    default:
-      break;
+    default: break;
   }
   Step step;
   switch (c) {
@@ -143,9 +139,7 @@ bool PicturePattern::parseOneItem(std::size_t& pos, Fragment& out) {
       if (pos >= picture_.size()) return false;
       step = {Kind::literal, picture_[pos++]};
       break;
-    default:
-      step = {Kind::literal, c};
-      break;
+    default: step = {Kind::literal, c}; break;
   }
   out.start = addNode();
   const int next = addNode();
@@ -185,9 +179,7 @@ bool PicturePattern::accepts(const Step& step, char c, char& out) const {
     case Kind::letterUpper: out = upper(c); return isLetter(c);
     case Kind::anyUpper: out = upper(c); return true;
     case Kind::any: out = c; return true;
-    case Kind::literal:
-      out = step.ch;
-      return upper(c) == upper(step.ch) || c == ' ';
+    case Kind::literal: out = step.ch; return upper(c) == upper(step.ch) || c == ' ';
   }
   return false;
 }

@@ -2,18 +2,15 @@
 
 #include <string>
 
-
 namespace tv {
 
-TPXPictureValidator::TPXPictureValidator(std::string_view picture, bool auto_fill)
-    : pattern_(picture) {
+TPXPictureValidator::TPXPictureValidator(std::string_view picture, bool auto_fill) : pattern_(picture) {
   if (auto_fill) options |= voFill;
   if (!pattern_.syntaxOk()) status = vsSyntax;
 }
 
 TValidatorMessage TPXPictureValidator::ErrorMessage() {
-  const char* what =
-      status == vsSyntax ? "Error in picture format:\n" : "Input does not conform to picture:\n";
+  const char* what = status == vsSyntax ? "Error in picture format:\n" : "Input does not conform to picture:\n";
   return {what + pattern_.picture()};
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-
 namespace tv {
 
 namespace {
@@ -17,9 +16,7 @@ constexpr std::int64_t kSaturated = std::int64_t{1} << 40;
 }  // namespace
 
 TRangeValidator::TRangeValidator(std::int32_t min_value, std::int32_t max_value)
-    : TFilterValidator(min_value < 0 ? kDigitsAndSigns : kDigitsAndPlus),
-      min(min_value),
-      max(max_value) {}
+    : TFilterValidator(min_value < 0 ? kDigitsAndSigns : kDigitsAndPlus), min(min_value), max(max_value) {}
 
 TValidatorMessage TRangeValidator::ErrorMessage() {
   return {"Value not in the range " + std::to_string(min) + " to " + std::to_string(max)};
@@ -59,8 +56,7 @@ std::size_t TRangeValidator::Transfer(std::string& text, void* data, TVTransfer 
   if ((options & voTransfer) == 0) return 0;
   std::int32_t value = 0;
   switch (flag) {
-    case TVTransfer::vtDataSize:
-      break;
+    case TVTransfer::vtDataSize: break;
     case TVTransfer::vtGetData: {
       // Only a text that passed the final test is written; another writes 0.
       if (IsValid(text)) value = static_cast<std::int32_t>(*parseNumber(text));

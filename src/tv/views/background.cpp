@@ -2,8 +2,7 @@
 
 namespace tv {
 
-TBackground::TBackground(const TRect& bounds, char32_t pattern_char)
-    : TView(bounds), pattern(pattern_char) {
+TBackground::TBackground(const TRect& bounds, char32_t pattern_char) : TView(bounds), pattern(pattern_char) {
   growMode = gfGrowHiX | gfGrowHiY;
 }
 

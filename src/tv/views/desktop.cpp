@@ -87,8 +87,7 @@ void TDeskTop::handleEvent(TEvent& event) {
       if (canLeaveCurrent() && current != nullptr) current->putInFrontOf(background);
       clearEvent(event);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "tv/core/characters.h"
 #include "text/codepage.h"
+#include "tv/core/characters.h"
 #include "tv/views/window.h"
 
 namespace tv {
@@ -154,15 +154,13 @@ void TFrame::handleEvent(TEvent& event) {
     } else if ((window->flags & wfMove) != 0 && window->owner() != nullptr) {
       TPoint min_size, max_size;
       window->sizeLimits(min_size, max_size);
-      window->dragView(event, window->dragMode | dmDragMove, window->owner()->getExtent(), min_size,
-                       max_size);
+      window->dragView(event, window->dragMode | dmDragMove, window->owner()->getExtent(), min_size, max_size);
     }
   } else if (active && p.x >= w - 2 && p.y == size.y - 1 && (window->flags & wfGrow) != 0 &&
              window->owner() != nullptr) {
     TPoint min_size, max_size;
     window->sizeLimits(min_size, max_size);
-    window->dragView(event, window->dragMode | dmDragGrow, window->owner()->getExtent(), min_size,
-                     max_size);
+    window->dragView(event, window->dragMode | dmDragGrow, window->owner()->getExtent(), min_size, max_size);
   }
   clearEvent(event);
 }

@@ -319,8 +319,7 @@ std::uint16_t TGroup::execView(TView* p) {
       auto& stack = modalStackRef();
       if (!stack.empty() && stack.back() == p) stack.pop_back();
       p->setState(sfModal, false);
-      group->setCurrent(contains(group->tab_, save_current) ? save_current : nullptr,
-                        SelectMode::leaveSelect);
+      group->setCurrent(contains(group->tab_, save_current) ? save_current : nullptr, SelectMode::leaveSelect);
       if (borrowed) group->remove(p);
       if (group->current == nullptr) group->resetCurrent();
       setCommands(commands);

@@ -34,7 +34,9 @@ class TGroup : public TView {
   TView* insert(std::unique_ptr<TView> v);
   TView* insertBefore(std::unique_ptr<TView> v, TView* target);
   template <typename T>
-  T* insert(std::unique_ptr<T> v) { return static_cast<T*>(insert(std::unique_ptr<TView>(std::move(v)))); }
+  T* insert(std::unique_ptr<T> v) {
+    return static_cast<T*>(insert(std::unique_ptr<TView>(std::move(v))));
+  }
   // Takes v out again and gives it back.
   std::unique_ptr<TView> remove(TView* v);
   // Takes v out and destroys it.
@@ -110,8 +112,8 @@ class TGroup : public TView {
   static std::vector<TView*>& modalStackRef();
 
   std::vector<std::unique_ptr<TView>> owned_;  // the subviews this group owns
-  std::vector<TView*> tab_;                     // insertion order
-  std::vector<TView*> order_;                   // Z-order, front first
+  std::vector<TView*> tab_;                    // insertion order
+  std::vector<TView*> order_;                  // Z-order, front first
 };
 
 }  // namespace tv

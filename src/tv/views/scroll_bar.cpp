@@ -14,18 +14,30 @@ constexpr int kWheelSteps = 3;
 
 // What a key does: a part's step (the part codes' bits: 1 forwards, 2 a
 // page), or a jump to an end.
-enum class Move { back = sbLeftArrow, forth = sbRightArrow, pageBack = sbPageLeft, pageForth = sbPageRight,
-                  start = 100, end = 101 };
+enum class Move {
+  back = sbLeftArrow,
+  forth = sbRightArrow,
+  pageBack = sbPageLeft,
+  pageForth = sbPageRight,
+  start = 100,
+  end = 101
+};
 struct KeyMove {
   KeyCode key;
   Move move;
 };
-constexpr std::array<KeyMove, 6> kVerticalKeys = {{{kbUp, Move::back}, {kbDown, Move::forth},
-                                                   {kbPgUp, Move::pageBack}, {kbPgDn, Move::pageForth},
-                                                   {kbCtrlPgUp, Move::start}, {kbCtrlPgDn, Move::end}}};
-constexpr std::array<KeyMove, 6> kHorizontalKeys = {{{kbLeft, Move::back}, {kbRight, Move::forth},
-                                                     {kbCtrlLeft, Move::pageBack}, {kbCtrlRight, Move::pageForth},
-                                                     {kbHome, Move::start}, {kbEnd, Move::end}}};
+constexpr std::array<KeyMove, 6> kVerticalKeys = {{{kbUp, Move::back},
+                                                   {kbDown, Move::forth},
+                                                   {kbPgUp, Move::pageBack},
+                                                   {kbPgDn, Move::pageForth},
+                                                   {kbCtrlPgUp, Move::start},
+                                                   {kbCtrlPgDn, Move::end}}};
+constexpr std::array<KeyMove, 6> kHorizontalKeys = {{{kbLeft, Move::back},
+                                                     {kbRight, Move::forth},
+                                                     {kbCtrlLeft, Move::pageBack},
+                                                     {kbCtrlRight, Move::pageForth},
+                                                     {kbHome, Move::start},
+                                                     {kbEnd, Move::end}}};
 
 }  // namespace
 
@@ -136,8 +148,8 @@ void TScrollBar::handleEvent(TEvent& event) {
     case evKeyDown: {
       if (!getState(sfVisible)) break;
       const auto& keys = vertical() ? kVerticalKeys : kHorizontalKeys;
-      const auto* it = std::find_if(keys.begin(), keys.end(),
-                                    [&](const KeyMove& m) { return m.key == event.keyDown.keyCode; });
+      const auto* it =
+          std::find_if(keys.begin(), keys.end(), [&](const KeyMove& m) { return m.key == event.keyDown.keyCode; });
       if (it == keys.end()) break;
       switch (it->move) {
         case Move::start: setValue(minVal); break;
@@ -147,8 +159,7 @@ void TScrollBar::handleEvent(TEvent& event) {
       clearEvent(event);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

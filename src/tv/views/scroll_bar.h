@@ -58,8 +58,8 @@ class TScrollBar : public TView {
   int arStep = 1;
 
  private:
-  int length() const;     // cells along the bar
-  int thumbPos() const;   // cell of the thumb, 1 .. length()-2
+  int length() const;    // cells along the bar
+  int thumbPos() const;  // cell of the thumb, 1 .. length()-2
 };
 
 }  // namespace tv

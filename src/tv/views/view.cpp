@@ -115,9 +115,7 @@ TPoint TView::makeLocal(TPoint global) const {
 
 bool TView::mouseInView(TPoint global) const { return getExtent().contains(makeLocal(global)); }
 
-bool TView::containsMouse(const TEvent& event) const {
-  return getState(sfVisible) && mouseInView(event.mouse.where);
-}
+bool TView::containsMouse(const TEvent& event) const { return getState(sfVisible) && mouseInView(event.mouse.where); }
 
 // Drawing
 
@@ -198,8 +196,8 @@ void TView::blockCursor() { setState(sfCursorIns, true); }
 void TView::resetCursor() {
   TViewHost* host = TViewHost::instance;
   if (host == nullptr) return;
-  bool shown = (state & (sfVisible | sfCursorVis | sfFocused)) == (sfVisible | sfCursorVis | sfFocused) &&
-               exposed() && getExtent().contains(cursor);
+  bool shown = (state & (sfVisible | sfCursorVis | sfFocused)) == (sfVisible | sfCursorVis | sfFocused) && exposed() &&
+               getExtent().contains(cursor);
   const TPoint where = makeGlobal(cursor);
   if (shown && !globalClip().contains(where)) shown = false;
   // Hidden behind a view in front of this one or of any owner.
@@ -236,8 +234,8 @@ void TView::setState(std::uint16_t state_flag, bool enable) {
       if ((options & ofSelectable) != 0) {
         if (!enable && owner_->current == this) {
           owner_->resetCurrent();
-        } else if (enable && (owner_->current == nullptr ||
-                              ((options & ofTopSelect) != 0 && owner_->first() == this))) {
+        } else if (enable &&
+                   (owner_->current == nullptr || ((options & ofTopSelect) != 0 && owner_->first() == this))) {
           owner_->setCurrent(this, SelectMode::normalSelect);
         }
       }
@@ -246,9 +244,7 @@ void TView::setState(std::uint16_t state_flag, bool enable) {
       drawView();
       message(owner_, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
       break;
-    default:
-      drawView();
-      break;
+    default: drawView(); break;
   }
 }
 
@@ -289,8 +285,7 @@ void TView::putInFrontOf(TView* target) {
 // Events
 
 void TView::handleEvent(TEvent& event) {
-  if (event.what == evMouseDown && (state & (sfSelected | sfDisabled)) == 0 &&
-      (options & ofSelectable) != 0) {
+  if (event.what == evMouseDown && (state & (sfSelected | sfDisabled)) == 0 && (options & ofSelectable) != 0) {
     if (!focus() || (options & ofFirstClick) == 0) clearEvent(event);
   }
 }
@@ -307,9 +302,7 @@ void TView::putEvent(const TEvent& event) {
   if (owner_ != nullptr) owner_->putEvent(event);
 }
 
-bool TView::eventAvail() {
-  return TViewHost::instance != nullptr && TViewHost::instance->pollEvent();
-}
+bool TView::eventAvail() { return TViewHost::instance != nullptr && TViewHost::instance->pollEvent(); }
 
 bool TView::mouseEvent(TEvent& event, std::uint16_t mask) {
   do {
@@ -379,8 +372,7 @@ std::uint16_t TView::getHelpCtx() { return helpCtx; }
 
 // Dragging
 
-void TView::moveGrow(TPoint p, TPoint s, const TRect& limits, TPoint min_size, TPoint max_size,
-                     std::uint8_t mode) {
+void TView::moveGrow(TPoint p, TPoint s, const TRect& limits, TPoint min_size, TPoint max_size, std::uint8_t mode) {
   s.x = clampTo(s.x, min_size.x, max_size.x);
   s.y = clampTo(s.y, min_size.y, max_size.y);
   p.x = std::min(std::max(p.x, limits.a.x - s.x + 1), limits.b.x - 1);
@@ -430,12 +422,24 @@ void TView::dragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint min_
         case kbRight: step(1, 0); break;
         case kbUp: step(0, -1); break;
         case kbDown: step(0, 1); break;
-        case kbCtrlLeft: if (may_move) p.x -= 8; break;
-        case kbCtrlRight: if (may_move) p.x += 8; break;
-        case kbHome: if (may_move) p.x = limits.a.x; break;
-        case kbEnd: if (may_move) p.x = limits.b.x - s.x; break;
-        case kbPgUp: if (may_move) p.y = limits.a.y; break;
-        case kbPgDn: if (may_move) p.y = limits.b.y - s.y; break;
+        case kbCtrlLeft:
+          if (may_move) p.x -= 8;
+          break;
+        case kbCtrlRight:
+          if (may_move) p.x += 8;
+          break;
+        case kbHome:
+          if (may_move) p.x = limits.a.x;
+          break;
+        case kbEnd:
+          if (may_move) p.x = limits.b.x - s.x;
+          break;
+        case kbPgUp:
+          if (may_move) p.y = limits.a.y;
+          break;
+        case kbPgDn:
+          if (may_move) p.y = limits.b.y - s.y;
+          break;
         default: break;
       }
       moveGrow(p, s, limits, min_size, max_size, mode);

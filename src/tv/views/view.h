@@ -127,7 +127,7 @@ class TView : public TObject {
 
   // Events.
   virtual void handleEvent(TEvent& event);
-  virtual void getEvent(TEvent& event);  // the program's next event
+  virtual void getEvent(TEvent& event);        // the program's next event
   virtual void putEvent(const TEvent& event);  // queued as the next event
   void clearEvent(TEvent& event) { event.clear(this); }
   bool eventAvail();
@@ -197,8 +197,7 @@ class TView : public TObject {
   // The screen rectangle this view may write to (its area clipped by every
   // owner and the screen).
   TRect globalClip() const;
-  void moveGrow(TPoint p, TPoint s, const TRect& limits, TPoint min_size, TPoint max_size,
-                std::uint8_t mode);
+  void moveGrow(TPoint p, TPoint s, const TRect& limits, TPoint min_size, TPoint max_size, std::uint8_t mode);
   TGroup* owner_ = nullptr;
 };
 

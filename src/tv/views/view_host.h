@@ -49,12 +49,10 @@ class TViewHost {
   // with std::invalid_argument before anything is shown. The dialog is
   // destroyed in every case. A dialog refused for low memory (or an invalid
   // one) gives outOfMemory() and cmCancel.
-  std::uint16_t executeDialog(std::unique_ptr<TView> dialog) {
-    return executeDialogOn(std::move(dialog), nullptr, 0);
-  }
+  std::uint16_t executeDialog(std::unique_ptr<TView> dialog) { return executeDialogOn(std::move(dialog), nullptr, 0); }
   template <class Record>
-    requires std::is_trivially_copyable_v<Record>
-  std::uint16_t executeDialog(std::unique_ptr<TView> dialog, Record* record) {
+  requires std::is_trivially_copyable_v<Record> std::uint16_t executeDialog(std::unique_ptr<TView> dialog,
+                                                                            Record* record) {
     return executeDialogOn(std::move(dialog), record, sizeof(Record));
   }
 

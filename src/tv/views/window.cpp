@@ -57,8 +57,8 @@ void TWindow::handleEvent(TEvent& event) {
         if ((flags & (wfMove | wfGrow)) != 0 && owner() != nullptr) {
           TPoint min_size, max_size;
           sizeLimits(min_size, max_size);
-          dragView(event, static_cast<std::uint8_t>(dragMode | (flags & (wfMove | wfGrow))),
-                   owner()->getExtent(), min_size, max_size);
+          dragView(event, static_cast<std::uint8_t>(dragMode | (flags & (wfMove | wfGrow))), owner()->getExtent(),
+                   min_size, max_size);
           clearEvent(event);
         }
         break;
@@ -79,8 +79,7 @@ void TWindow::handleEvent(TEvent& event) {
           clearEvent(event);
         }
         break;
-      default:
-        break;
+      default: break;
     }
   } else if (event.what == evKeyDown) {
     if (event.keyDown.keyCode == kbTab || event.keyDown.keyCode == kbShiftTab) {
@@ -119,8 +118,7 @@ void TWindow::sizeLimits(TPoint& min, TPoint& max) {
 }
 
 TAttr TWindow::getColor(ColorRole role) const {
-  const ColorScheme scheme =
-      TViewHost::instance != nullptr ? TViewHost::instance->colorScheme() : ColorScheme::color;
+  const ColorScheme scheme = TViewHost::instance != nullptr ? TViewHost::instance->colorScheme() : ColorScheme::color;
   return schemeColor(scheme, palette, role);
 }
 

@@ -54,24 +54,110 @@ TEST_F(InputLineTest, EditingKeys) {
   HeadlessDriver& s = *screen;
   const std::vector<Case> cases = {
       {"typing replaces the text selected on focus", "old", [&] { s.typeText("new"); }, "new"},
-      {"End then append", "abc", [&] { keys({kbEnd}); s.typeText("de"); }, "abcde"},
-      {"Home inserts in front", "abc", [&] { keys({kbHome}); s.typeText("x"); }, "xabc"},
-      {"Left steps back", "abc", [&] { keys({kbEnd, kbLeft}); s.typeText("x"); }, "abxc"},
-      {"Right steps on", "abc", [&] { keys({kbHome, kbRight}); s.typeText("x"); }, "axbc"},
-      {"Backspace at the end", "abc", [&] { keys({kbEnd, kbBack}); }, "ab"},
+      {"End then append", "abc",
+       [&] {
+         keys({kbEnd});
+         s.typeText("de");
+       },
+       "abcde"},
+      {"Home inserts in front", "abc",
+       [&] {
+         keys({kbHome});
+         s.typeText("x");
+       },
+       "xabc"},
+      {"Left steps back", "abc",
+       [&] {
+         keys({kbEnd, kbLeft});
+         s.typeText("x");
+       },
+       "abxc"},
+      {"Right steps on", "abc",
+       [&] {
+         keys({kbHome, kbRight});
+         s.typeText("x");
+       },
+       "axbc"},
+      {"Backspace at the end", "abc",
+       [&] {
+         keys({kbEnd, kbBack});
+       },
+       "ab"},
       {"Backspace on the selection", "abc", [&] { keys({kbBack}); }, ""},
-      {"Del at the start", "abc", [&] { keys({kbHome, kbDel}); }, "bc"},
-      {"Ctrl+Y clears", "abc", [&] { keys({kbEnd, kbCtrlY}); s.typeText("z"); }, "z"},
-      {"Ctrl+Left by word", "one two", [&] { keys({kbEnd, kbCtrlLeft}); s.typeText("x"); }, "one xtwo"},
-      {"Ctrl+Right by word", "one two", [&] { keys({kbHome, kbCtrlRight}); s.typeText("x"); }, "one xtwo"},
-      {"Ins overwrites", "abc", [&] { keys({kbHome, kbIns}); s.typeText("xy"); }, "xyc"},
-      {"Ins twice inserts again", "abc", [&] { keys({kbHome, kbIns, kbIns}); s.typeText("x"); }, "xabc"},
-      {"Shift+Left selects, typing replaces", "abcd", [&] { keys({kbEnd}); shift(kbLeft); shift(kbLeft); s.typeText("z"); }, "abz"},
-      {"Shift+Home selects to the start", "abcd", [&] { keys({kbEnd, kbLeft}); shift(kbHome); keys({kbDel}); }, "d"},
-      {"Shift+Right then Shift+Left shrinks", "abcd", [&] { keys({kbHome}); shift(kbRight); shift(kbRight); shift(kbLeft); keys({kbDel}); }, "bcd"},
-      {"a movement drops the selection", "abcd", [&] { keys({kbHome}); shift(kbRight); keys({kbRight}); s.typeText("x"); }, "abxcd"},
+      {"Del at the start", "abc",
+       [&] {
+         keys({kbHome, kbDel});
+       },
+       "bc"},
+      {"Ctrl+Y clears", "abc",
+       [&] {
+         keys({kbEnd, kbCtrlY});
+         s.typeText("z");
+       },
+       "z"},
+      {"Ctrl+Left by word", "one two",
+       [&] {
+         keys({kbEnd, kbCtrlLeft});
+         s.typeText("x");
+       },
+       "one xtwo"},
+      {"Ctrl+Right by word", "one two",
+       [&] {
+         keys({kbHome, kbCtrlRight});
+         s.typeText("x");
+       },
+       "one xtwo"},
+      {"Ins overwrites", "abc",
+       [&] {
+         keys({kbHome, kbIns});
+         s.typeText("xy");
+       },
+       "xyc"},
+      {"Ins twice inserts again", "abc",
+       [&] {
+         keys({kbHome, kbIns, kbIns});
+         s.typeText("x");
+       },
+       "xabc"},
+      {"Shift+Left selects, typing replaces", "abcd",
+       [&] {
+         keys({kbEnd});
+         shift(kbLeft);
+         shift(kbLeft);
+         s.typeText("z");
+       },
+       "abz"},
+      {"Shift+Home selects to the start", "abcd",
+       [&] {
+         keys({kbEnd, kbLeft});
+         shift(kbHome);
+         keys({kbDel});
+       },
+       "d"},
+      {"Shift+Right then Shift+Left shrinks", "abcd",
+       [&] {
+         keys({kbHome});
+         shift(kbRight);
+         shift(kbRight);
+         shift(kbLeft);
+         keys({kbDel});
+       },
+       "bcd"},
+      {"a movement drops the selection", "abcd",
+       [&] {
+         keys({kbHome});
+         shift(kbRight);
+         keys({kbRight});
+         s.typeText("x");
+       },
+       "abxcd"},
       {"typing stops at the maximum", "", [&] { s.typeText("0123456789AB"); }, "0123456789"},
-      {"overwriting a full line", "0123456789", [&] { keys({kbHome, kbIns}); s.typeText("x"); }, "x123456789"},
+      {"overwriting a full line", "0123456789",
+       [&] {
+         keys({kbHome, kbIns});
+         s.typeText("x");
+       },
+       "x123456789"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,7 +171,9 @@ TEST_F(InputLineTest, ScrollsSidewaysWithArrowMarks) {
   then([&] {
     const TPoint p = at(line);
     // Selected on focus, the cursor at the end: the tail shows, "◄" in front.
-    EXPECT_EQ(screen->rowText(p.y).substr(static_cast<std::size_t>(p.x), 8), "\x11" "efghij ");
+    EXPECT_EQ(screen->rowText(p.y).substr(static_cast<std::size_t>(p.x), 8),
+              "\x11"
+              "efghij ");
     EXPECT_EQ(screen->cursorPosition(), (TPoint{p.x + 7, p.y}));
   });
   keys({kbHome});
@@ -105,11 +193,32 @@ TEST_F(InputLineTest, MousePlacesTheCursorAndDragsASelection) {
     const char* result;
   };
   const std::vector<Case> cases = {
-      {"a click places the cursor", [&] { click(line, {3, 0}); }, "X", "abXcdef"},
-      {"a click past the end goes to the end", [&] { click(line, {10, 0}); }, "X", "abcdefX"},
-      {"a drag selects", [&] { screen->pushDrag(at(line, {2, 0}), at(line, {5, 0})); }, "Z", "aZef"},
-      {"a backward drag selects", [&] { screen->pushDrag(at(line, {5, 0}), at(line, {2, 0})); }, "Z", "aZef"},
-      {"a double click selects all", [&] { click(line, {3, 0}); screen->pushDoubleClick(at(line, {3, 0})); }, "q", "q"},
+      {"a click places the cursor",
+       [&] {
+         click(line, {3, 0});
+       },
+       "X", "abXcdef"},
+      {"a click past the end goes to the end",
+       [&] {
+         click(line, {10, 0});
+       },
+       "X", "abcdefX"},
+      {"a drag selects",
+       [&] {
+         screen->pushDrag(at(line, {2, 0}), at(line, {5, 0}));
+       },
+       "Z", "aZef"},
+      {"a backward drag selects",
+       [&] {
+         screen->pushDrag(at(line, {5, 0}), at(line, {2, 0}));
+       },
+       "Z", "aZef"},
+      {"a double click selects all",
+       [&] {
+         click(line, {3, 0});
+         screen->pushDoubleClick(at(line, {3, 0}));
+       },
+       "q", "q"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,9 +242,25 @@ TEST_F(InputLineTest, ValidatorFiltersTypingAndFillsLiterals) {
   HeadlessDriver& s = *screen;
   const std::vector<Case> cases = {
       {"digits only, literals filled", [&] { s.typeText("55x51234"); }, "(555) 123-4"},
-      {"Backspace does not fill again", [&] { s.typeText("555"); keys({kbBack, kbBack}); }, "(555"},
-      {"typing after a deletion fills before the digit", [&] { s.typeText("555"); keys({kbBack, kbBack}); s.typeText("1"); }, "(555) 1"},
-      {"a refused deletion in the middle leaves the text", [&] { s.typeText("5551"); keys({kbHome, kbDel}); }, "(555) 1"},
+      {"Backspace does not fill again",
+       [&] {
+         s.typeText("555");
+         keys({kbBack, kbBack});
+       },
+       "(555"},
+      {"typing after a deletion fills before the digit",
+       [&] {
+         s.typeText("555");
+         keys({kbBack, kbBack});
+         s.typeText("1");
+       },
+       "(555) 1"},
+      {"a refused deletion in the middle leaves the text",
+       [&] {
+         s.typeText("5551");
+         keys({kbHome, kbDel});
+       },
+       "(555) 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,8 +310,7 @@ TEST_F(InputLineTest, OnAppendChecksOnlyWhatIsAddedAtTheEnd) {
 TEST_F(InputLineTest, MalformedPictureRefusesTheDialog) {
   Line rec("1");
   expectBox("Error", {"Error in picture format:", "{##"});
-  EXPECT_EQ(app->executeDialog(makeDialog(12, std::make_unique<TPXPictureValidator>("{##", false)), &rec),
-            cmCancel);
+  EXPECT_EQ(app->executeDialog(makeDialog(12, std::make_unique<TPXPictureValidator>("{##", false)), &rec), cmCancel);
   EXPECT_EQ(rec.str(), "1");
 }
 

@@ -69,9 +69,8 @@ TEST_F(ListBoxTest, KeysMoveTheFocusAndScroll) {
     int top;
   };
   const Step steps[] = {
-      {kbDown, 1, 0},     {kbDown, 2, 0},      {kbPgDn, 7, 3},   {kbEnd, 7, 3},  {kbHome, 3, 3},
-      {kbCtrlPgDn, 11, 7}, {kbDown, 11, 7},    {kbUp, 10, 7},    {kbPgUp, 5, 5}, {kbCtrlPgUp, 0, 0},
-      {kbUp, 0, 0},
+      {kbDown, 1, 0},  {kbDown, 2, 0}, {kbPgDn, 7, 3}, {kbEnd, 7, 3},      {kbHome, 3, 3}, {kbCtrlPgDn, 11, 7},
+      {kbDown, 11, 7}, {kbUp, 10, 7},  {kbPgUp, 5, 5}, {kbCtrlPgUp, 0, 0}, {kbUp, 0, 0},
   };
   for (const Step& s : steps) {
     screen->pushKey(s.key);
@@ -99,13 +98,45 @@ TEST_F(ListBoxTest, MouseWheelAndScrollBar) {
     int chosen;
   };
   const std::vector<Case> cases = {
-      {"a click focuses the row", [&] { click(list, {3, 2}); }, 2, 0},
-      {"a drag follows the mouse", [&] { screen->pushDrag(at(list, {3, 0}), at(list, {3, 4})); }, 4, 0},
-      {"a double click chooses", [&] { click(list, {3, 3}); screen->pushDoubleClick(at(list, {3, 3})); }, 3, 1},
-      {"Space chooses", [&] { screen->pushKeys({kbDown}); screen->typeText(" "); }, 1, 1},
-      {"the wheel moves by three", [&] { screen->pushWheel(at(list, {3, 1}), mwDown); screen->pushWheel(at(list, {3, 1}), mwDown); }, 6, 0},
-      {"the wheel stops at the top", [&] { screen->pushWheel(at(list, {3, 1}), mwUp); }, 0, 0},
-      {"the scroll bar's arrow", [&] { click(bar, {0, 4}); click(bar, {0, 4}); }, 2, 0},
+      {"a click focuses the row",
+       [&] {
+         click(list, {3, 2});
+       },
+       2, 0},
+      {"a drag follows the mouse",
+       [&] {
+         screen->pushDrag(at(list, {3, 0}), at(list, {3, 4}));
+       },
+       4, 0},
+      {"a double click chooses",
+       [&] {
+         click(list, {3, 3});
+         screen->pushDoubleClick(at(list, {3, 3}));
+       },
+       3, 1},
+      {"Space chooses",
+       [&] {
+         screen->pushKeys({kbDown});
+         screen->typeText(" ");
+       },
+       1, 1},
+      {"the wheel moves by three",
+       [&] {
+         screen->pushWheel(at(list, {3, 1}), mwDown);
+         screen->pushWheel(at(list, {3, 1}), mwDown);
+       },
+       6, 0},
+      {"the wheel stops at the top",
+       [&] {
+         screen->pushWheel(at(list, {3, 1}), mwUp);
+       },
+       0, 0},
+      {"the scroll bar's arrow",
+       [&] {
+         click(bar, {0, 4});
+         click(bar, {0, 4});
+       },
+       2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,7 +205,7 @@ TEST_F(HistoryTest, RecordsOnLeavingAndDropsDown) {
   });
   screen->pushKeys({kbDown, kbDown, kbEnter});
   then([&] { EXPECT_EQ(line->data, "alpha"); });
-  click(button, {1, 0});  // the button drops it down too
+  click(button, {1, 0});              // the button drops it down too
   screen->pushKeys({kbDown, kbEsc});  // Esc keeps the text
   then([&] { EXPECT_EQ(line->data, "alpha"); });
   screen->pushKey(kbEnter);

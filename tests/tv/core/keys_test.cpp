@@ -6,7 +6,10 @@ namespace tv {
 namespace {
 
 TEST(Keys, AltCodesRoundTripForLettersAndDigits) {
-  struct Case { char c; KeyCode code; };
+  struct Case {
+    char c;
+    KeyCode code;
+  };
   const Case cases[] = {{'x', kbAltX}, {'X', kbAltX}, {'t', kbAltT}, {'l', kbAltL},
                         {'h', kbAltH}, {'f', kbAltF}, {'1', kbAlt1}, {'0', kbAlt0}};
   for (const Case& c : cases) {

@@ -76,7 +76,8 @@ TEST(Output, LineByLineWritesEachLineAtOnceAndTiedOutputFirst) {
   err.Tie(&out);
   out << "report\n";
   EXPECT_EQ(pending(), "") << "a full-buffered output waits";
-  err << "tarvik: " << "half";
+  err << "tarvik: "
+      << "half";
   EXPECT_EQ(pending(), "report\n") << "the tied output goes first";
   err << " and the rest\n";
   EXPECT_EQ(pending(), "tarvik: half and the rest\n");

@@ -121,17 +121,25 @@ TEST_F(ButtonTest, ClickPressesOnlyWhenReleasedOverTheFace) {
     std::uint16_t expected;
   };
   const std::vector<Case> cases = {
-      {"click", [](HeadlessDriver& s) { s.pushClick({52, 13}); }, cmCancel},
-      {"moved off and back", [](HeadlessDriver& s) {
+      {"click",
+       [](HeadlessDriver& s) {
+         s.pushClick({52, 13});
+       },
+       cmCancel},
+      {"moved off and back",
+       [](HeadlessDriver& s) {
          s.pushMouse(evMouseDown, {52, 13});
          s.pushMouse(evMouseMove, {52, 10});
          s.pushMouse(evMouseMove, {53, 13});
          s.pushMouse(evMouseUp, {53, 13});
-       }, cmCancel},
-      {"released on the shadow", [](HeadlessDriver& s) {
+       },
+       cmCancel},
+      {"released on the shadow",
+       [](HeadlessDriver& s) {
          s.pushDrag({52, 13}, {52, 14});
          s.pushKey('k');
-       }, cmOK},
+       },
+       cmOK},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

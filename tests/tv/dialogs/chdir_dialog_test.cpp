@@ -55,7 +55,8 @@ TEST_F(ChDirDialogTest, ShowsTheWayDownAndTheSubdirectories) {
   screen->pushKey(kbAltC);  // Chdir shows it, the process stays where it was
   then([&] {
     EXPECT_EQ(treeBelow(top), (std::vector<std::string>{"  └─┬" + top, "    └─┬sub",
-                                                        "      └──" "deeper"}));
+                                                        "      └──"
+                                                        "deeper"}));
     EXPECT_EQ(dialog->dirInput->data, root + "sub");
     EXPECT_EQ(cwd(), root);
   });
@@ -81,10 +82,29 @@ TEST_F(ChDirDialogTest, OkChangesTheCurrentDirectory) {
   std::filesystem::create_directories(root + deep);
   // Each script ends with Enter on OK.
   const std::vector<Case> cases = {
-      {"a typed path past 255 characters", [&] { screen->typeText(root + deep); screen->pushKey(kbEnter); }, deep},
-      {"a typed relative name", [&] { screen->typeText("sub/deeper"); screen->pushKey(kbEnter); }, "sub/deeper/"},
-      {"a typed absolute name", [&] { screen->typeText(root + "sub"); screen->pushKey(kbEnter); }, "sub/"},
-      {"the list's focused entry", [&] { screen->pushKeys({kbAltT, kbDown, kbEnter}); }, "sub/"},
+      {"a typed path past 255 characters",
+       [&] {
+         screen->typeText(root + deep);
+         screen->pushKey(kbEnter);
+       },
+       deep},
+      {"a typed relative name",
+       [&] {
+         screen->typeText("sub/deeper");
+         screen->pushKey(kbEnter);
+       },
+       "sub/deeper/"},
+      {"a typed absolute name",
+       [&] {
+         screen->typeText(root + "sub");
+         screen->pushKey(kbEnter);
+       },
+       "sub/"},
+      {"the list's focused entry",
+       [&] {
+         screen->pushKeys({kbAltT, kbDown, kbEnter});
+       },
+       "sub/"},
       {"a double click in the list, then OK",
        [&] {
          then([&] {

@@ -43,16 +43,16 @@ class DialogTest : public test::HeadlessAppTest {
   std::unique_ptr<TDialog> make() {
     auto d = std::make_unique<TDialog>(TRect(0, 0, 70, 17), "Where to send");
     d->options |= ofCentered;
-    where = d->insert(std::make_unique<TRadioButtons>(
-        TRect(2, 2, 68, 3), std::vector<std::string>{"~D~irect", "~H~ome BBS"}));
+    where = d->insert(
+        std::make_unique<TRadioButtons>(TRect(2, 2, 68, 3), std::vector<std::string>{"~D~irect", "~H~ome BBS"}));
     d->insert(std::make_unique<TLabel>(TRect(2, 1, 8, 2), "~S~end:", where));
     name = field(*d, "~N~ame:", 20, 4, nullptr);
     phone = field(*d, "~T~elephone:", 14, 6, std::make_unique<TPXPictureValidator>("(###) ###-####", true));
     code = field(*d, "~U~ser code:", 2, 8, std::make_unique<TRangeValidator>(1, 99));
     code->options |= ofValidate;
     room = field(*d, "~R~oom:", 5, 10, std::make_unique<TRangeValidator>(1, 9000));
-    flags = d->insert(std::make_unique<TCheckBoxes>(TRect(2, 12, 22, 13),
-                                                    std::vector<std::string>{"~P~ublic Message"}));
+    flags =
+        d->insert(std::make_unique<TCheckBoxes>(TRect(2, 12, 22, 13), std::vector<std::string>{"~P~ublic Message"}));
     cancel = d->insert(std::make_unique<TButton>(TRect(32, 14, 42, 16), "~C~ancel", cmCancel, bfNormal));
     ok = d->insert(std::make_unique<TButton>(TRect(17, 14, 27, 16), "~O~K", cmOK, bfDefault));
     where->select();
@@ -60,8 +60,8 @@ class DialogTest : public test::HeadlessAppTest {
     return d;
   }
   TInputLine* field(TDialog& d, const char* label, int len, int row, std::unique_ptr<TValidator> v) {
-    auto* line = d.insert(std::make_unique<TInputLine>(TRect(17, row, 19 + len, row + 1), static_cast<std::size_t>(len),
-                                                       std::move(v)));
+    auto* line = d.insert(
+        std::make_unique<TInputLine>(TRect(17, row, 19 + len, row + 1), static_cast<std::size_t>(len), std::move(v)));
     labels.push_back(d.insert(std::make_unique<TLabel>(TRect(2, row, 2 + cstrLen(label), row + 1), label, line)));
     return line;
   }
@@ -295,9 +295,15 @@ TEST_F(DialogTest, CancelEscAndCloseIconSkipEveryTest) {
   };
   const std::vector<Case> cases = {
       {"Esc", [&] { screen->pushKey(kbEsc); }},
-      {"Cancel button", [&] { click(cancel, {3, 0}); }},
+      {"Cancel button",
+       [&] {
+         click(cancel, {3, 0});
+       }},
       {"Alt+C", [&] { screen->pushKey(kbAltC); }},
-      {"close icon", [&] { click(dialog, {3, 0}); }},
+      {"close icon",
+       [&] {
+         click(dialog, {3, 0});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -322,14 +328,34 @@ TEST_F(DialogTest, ClustersByKeysAndMouse) {
   };
   const std::vector<Case> cases = {
       {"Down chooses the next", [&] { screen->pushKey(kbDown); }, 1, 1},
-      {"Down wraps round", [&] { screen->pushKeys({kbDown, kbDown}); }, 0, 1},
+      {"Down wraps round",
+       [&] {
+         screen->pushKeys({kbDown, kbDown});
+       },
+       0, 1},
       {"Right moves to the next column", [&] { screen->pushKey(kbRight); }, 1, 1},
       {"a hot letter while focused", [&] { screen->typeText("h"); }, 1, 1},
-      {"Alt+hot letter from elsewhere", [&] { screen->pushKeys({kbAltN, kbAltH}); }, 1, 1},
+      {"Alt+hot letter from elsewhere",
+       [&] {
+         screen->pushKeys({kbAltN, kbAltH});
+       },
+       1, 1},
       {"Space toggles a check box", [&] { screen->pushKeys({kbAltP}); }, 0, 0},
-      {"Alt+P twice", [&] { screen->pushKeys({kbAltP, kbAltP}); }, 0, 1},
-      {"a click on an item", [&] { click(where, {15, 0}); }, 1, 1},
-      {"a click on a check box", [&] { click(flags, {1, 0}); }, 0, 0},
+      {"Alt+P twice",
+       [&] {
+         screen->pushKeys({kbAltP, kbAltP});
+       },
+       0, 1},
+      {"a click on an item",
+       [&] {
+         click(where, {15, 0});
+       },
+       1, 1},
+      {"a click on a check box",
+       [&] {
+         click(flags, {1, 0});
+       },
+       0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -344,8 +370,8 @@ TEST_F(DialogTest, ClustersByKeysAndMouse) {
 
 TEST_F(DialogTest, ClusterDrawsItemsInColumnsThatFit) {
   auto d = std::make_unique<TDialog>(TRect(0, 0, 50, 8), "Boxes");
-  auto* boxes = d->insert(std::make_unique<TCheckBoxes>(
-      TRect(2, 2, 40, 4), std::vector<std::string>{"~O~ne", "~T~wo items", "T~h~ree"}));
+  auto* boxes = d->insert(
+      std::make_unique<TCheckBoxes>(TRect(2, 2, 40, 4), std::vector<std::string>{"~O~ne", "~T~wo items", "T~h~ree"}));
   boxes->select();
   std::uint16_t value = 0b101;
   then([&] {

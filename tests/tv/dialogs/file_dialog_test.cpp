@@ -89,11 +89,35 @@ TEST_F(FileDialogTest, ChoosesAFile) {
     const char* chosen;  // below the tree's root
   };
   const std::vector<Case> cases = {
-      {"a typed name", [&] { screen->typeText("B.JOB"); screen->pushKey(kbEnter); }, "B.JOB"},
-      {"a relative path", [&] { screen->typeText("sub/../sub/c.job"); screen->pushKey(kbEnter); }, "sub/c.job"},
-      {"an absolute path", [&] { screen->typeText(root + "sub/c.job"); screen->pushKey(kbEnter); }, "sub/c.job"},
-      {"a new name (to save as)", [&] { screen->typeText("new.job"); screen->pushKey(kbEnter); }, "new.job"},
-      {"the focused entry by Enter", [&] { screen->pushKeys({kbTab, kbDown, kbEnter}); }, "B.JOB"},
+      {"a typed name",
+       [&] {
+         screen->typeText("B.JOB");
+         screen->pushKey(kbEnter);
+       },
+       "B.JOB"},
+      {"a relative path",
+       [&] {
+         screen->typeText("sub/../sub/c.job");
+         screen->pushKey(kbEnter);
+       },
+       "sub/c.job"},
+      {"an absolute path",
+       [&] {
+         screen->typeText(root + "sub/c.job");
+         screen->pushKey(kbEnter);
+       },
+       "sub/c.job"},
+      {"a new name (to save as)",
+       [&] {
+         screen->typeText("new.job");
+         screen->pushKey(kbEnter);
+       },
+       "new.job"},
+      {"the focused entry by Enter",
+       [&] {
+         screen->pushKeys({kbTab, kbDown, kbEnter});
+       },
+       "B.JOB"},
       {"a directory, then a file in it",
        [&] {
          screen->pushKeys({kbTab, kbDown, kbDown, kbDown, kbEnter});  // "sub/": shown, dialog stays
@@ -174,13 +198,17 @@ TEST_F(FileDialogTest, CancelWritesNothingBack) {
   };
   const std::vector<Case> cases = {
       {"Esc", [&](TFileDialog&) { screen->pushKey(kbEsc); }},
-      {"Cancel button", [&](TFileDialog& d) {
+      {"Cancel button",
+       [&](TFileDialog& d) {
          for (TView* v : d.insertionOrder()) {
            auto* b = dynamic_cast<TButton*>(v);
            if (b != nullptr && b->command == cmCancel) click(b, {3, 0});
          }
        }},
-      {"close icon", [&](TFileDialog& d) { click(&d, {3, 0}); }},
+      {"close icon",
+       [&](TFileDialog& d) {
+         click(&d, {3, 0});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

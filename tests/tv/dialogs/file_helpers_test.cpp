@@ -23,12 +23,23 @@ TEST(Wildcard, MatchesNamesWithoutRegardToCase) {
     bool match;
   };
   const Case cases[] = {
-      {"*.job", "ad.job", true},      {"*.job", "AD.JOB", true},     {"*.JOB", "ad.Job", true},
-      {"*.job", "ad.jobs", false},    {"*.job", "job", false},       {"*.job", ".job", true},
-      {"*.*", "README", true},        {"*.*", "a.b.c", true},        {"a?c", "abc", true},
-      {"a?c", "ac", false},           {"*", "", true},               {"x*y*z", "xAAyBBz", true},
-      {"x*y*z", "xAAyBB", false},     {"notes.*", "NOTES", true},    {"notes.*", "notes.txt", true},
-      {"**a", "bba", true},           {"", "a", false},
+      {"*.job", "ad.job", true},
+      {"*.job", "AD.JOB", true},
+      {"*.JOB", "ad.Job", true},
+      {"*.job", "ad.jobs", false},
+      {"*.job", "job", false},
+      {"*.job", ".job", true},
+      {"*.*", "README", true},
+      {"*.*", "a.b.c", true},
+      {"a?c", "abc", true},
+      {"a?c", "ac", false},
+      {"*", "", true},
+      {"x*y*z", "xAAyBBz", true},
+      {"x*y*z", "xAAyBB", false},
+      {"notes.*", "NOTES", true},
+      {"notes.*", "notes.txt", true},
+      {"**a", "bba", true},
+      {"", "a", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " / " + c.name);

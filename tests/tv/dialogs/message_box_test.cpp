@@ -38,7 +38,8 @@ TEST_F(MessageBoxTest, KindGivesTheTitleAndOptionsTheButtonsInOrder) {
     screen->pushCheck([&] {
       EXPECT_EQ(test::modalTitles().back(), c.title);
       EXPECT_EQ(screen->rowText(kTop).substr(kLeft, 40).find(std::string(" ") + c.title + " ") != std::string::npos,
-                true) << shown();
+                true)
+          << shown();
       EXPECT_EQ(screen->charAt(kLeft, kTop), 0xC9);
       EXPECT_EQ(screen->charAt(kLeft + 39, kTop + 8), 0xBC) << "40 by 9";
       const std::string row = screen->rowText(kTop + 6);
@@ -70,16 +71,42 @@ TEST_F(MessageBoxTest, AnsweredByKeysAndClicks) {
       {"plain hot letter", ync, [](HeadlessDriver& s) { s.pushKey('n'); }, cmNo},
       {"upper-case hot letter", ync, [](HeadlessDriver& s) { s.pushKey('Y'); }, cmYes},
       {"Alt+hot letter", ync, [](HeadlessDriver& s) { s.pushKey(getAltCode('N')); }, cmNo},
-      {"Tab moves the default with the focus", ync, [](HeadlessDriver& s) { s.pushKeys({kbTab, kbEnter}); }, cmNo},
-      {"Shift+Tab wraps to the last", ync, [](HeadlessDriver& s) { s.pushKeys({kbShiftTab, kbEnter}); }, cmCancel},
-      {"Space presses the focused button", ync, [](HeadlessDriver& s) { s.pushKeys({kbTab, kbTab, ' '}); }, cmCancel},
-      {"a letter of no button does nothing", ync, [](HeadlessDriver& s) { s.pushKeys({'x', 'c', kbEnter}); }, cmYes},
-      {"click on No", ync, [](HeadlessDriver& s) { s.pushClick({40, 14}); }, cmNo},
-      {"press on Yes, release outside", ync, [](HeadlessDriver& s) {
+      {"Tab moves the default with the focus", ync,
+       [](HeadlessDriver& s) {
+         s.pushKeys({kbTab, kbEnter});
+       },
+       cmNo},
+      {"Shift+Tab wraps to the last", ync,
+       [](HeadlessDriver& s) {
+         s.pushKeys({kbShiftTab, kbEnter});
+       },
+       cmCancel},
+      {"Space presses the focused button", ync,
+       [](HeadlessDriver& s) {
+         s.pushKeys({kbTab, kbTab, ' '});
+       },
+       cmCancel},
+      {"a letter of no button does nothing", ync,
+       [](HeadlessDriver& s) {
+         s.pushKeys({'x', 'c', kbEnter});
+       },
+       cmYes},
+      {"click on No", ync,
+       [](HeadlessDriver& s) {
+         s.pushClick({40, 14});
+       },
+       cmNo},
+      {"press on Yes, release outside", ync,
+       [](HeadlessDriver& s) {
          s.pushDrag({28, 14}, {28, 12});
          s.pushKey(kbEsc);
-       }, cmCancel},
-      {"click on the close icon", ync, [](HeadlessDriver& s) { s.pushClick({kLeft + 3, kTop}); }, cmCancel},
+       },
+       cmCancel},
+      {"click on the close icon", ync,
+       [](HeadlessDriver& s) {
+         s.pushClick({kLeft + 3, kTop});
+       },
+       cmCancel},
       {"O~K~ by its letter", mfError | mfOKButton, [](HeadlessDriver& s) { s.pushKey('k'); }, cmOK},
       {"OK by Enter", mfError | mfOKButton, [](HeadlessDriver& s) { s.pushKey(kbEnter); }, cmOK},
   };
@@ -122,8 +149,7 @@ TEST_F(MessageBoxTest, LongTextWrapsInsideTheBox) {
     EXPECT_EQ(screen->rowText(kTop + 2).substr(kLeft + 39, 2), std::string("\xBA\xB0"));
   });
   screen->pushKey(kbEnter);
-  messageBox(formatMessage("Error reading file %s.", "/a/rather/long/path/to/some/listing.job"),
-             mfError | mfOKButton);
+  messageBox(formatMessage("Error reading file %s.", "/a/rather/long/path/to/some/listing.job"), mfError | mfOKButton);
 }
 
 // "word word ..." of count words.

@@ -146,10 +146,19 @@ TEST_F(InputDecoderTest, TerminalSequencesGiveTheirKeyCodes) {
       // Alt with letters, digits and the rest: Esc first.
       {"Alt+X", "\x1bx", kbAltX, kAlt},
       {"Alt+Shift+X", "\x1bX", kbAltX, kAlt | kShift},
-      {"Alt+F", "\x1b" "f", kbAltF, kAlt},
+      {"Alt+F",
+       "\x1b"
+       "f",
+       kbAltF, kAlt},
       {"Alt+T", "\x1bt", kbAltT, kAlt},
-      {"Alt+1", "\x1b" "1", kbAlt1, kAlt},
-      {"Alt+0", "\x1b" "0", kbAlt0, kAlt},
+      {"Alt+1",
+       "\x1b"
+       "1",
+       kbAlt1, kAlt},
+      {"Alt+0",
+       "\x1b"
+       "0",
+       kbAlt0, kAlt},
       {"Alt+Space", "\x1b ", kbAltSpace, kAlt},
       {"Alt+Backspace DEL", "\x1b\x7f", kbAltBack, kAlt},
       {"Alt+Backspace BS", "\x1b\x08", kbAltBack, kAlt},
@@ -199,7 +208,11 @@ TEST_F(InputDecoderTest, TerminalSequencesGiveTheirKeyCodes) {
 // Reports and sequences that are no key leave nothing, and what follows them
 // is decoded as usual.
 TEST_F(InputDecoderTest, UnknownSequencesAreDropped) {
-  struct Case { const char* name; std::string bytes; std::vector<KeyCode> before_q; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<KeyCode> before_q;
+  };
   const Case cases[] = {
       {"device attributes report", "\x1b[?1;2c", {}},
       {"window size report", "\x1b[8;50;132t", {}},
@@ -234,7 +247,10 @@ TEST_F(InputDecoderTest, SequencesSplitAcrossReadsAndRunsOfKeys) {
   EXPECT_EQ(keyCodes(feedAndTake("\x1b[A\x1b[Bx\x1bOP\x1bx\xc3\x9fz", 40)),
             (std::vector<KeyCode>{kbUp, kbDown, 'x', kbF1, kbAltX, kbCharacter, 'z'}));
   // A meta byte that looks like a UTF-8 lead is Alt when no continuation follows.
-  EXPECT_EQ(keyCodes(feedAndTake("\xe1" "b", 50)), (std::vector<KeyCode>{kbAltA, 'b'}));
+  EXPECT_EQ(keyCodes(feedAndTake("\xe1"
+                                 "b",
+                                 50)),
+            (std::vector<KeyCode>{kbAltA, 'b'}));
 }
 
 // A slow link may cut a sequence with a pause longer than the Esc delay;
@@ -303,7 +319,10 @@ TEST_F(InputDecoderTest, LoneEscReactsAfterTheShortDelay) {
 // Pasted text is typed text between the paste's two commands.
 TEST_F(InputDecoderTest, BracketedPasteIsTypedText) {
   decoder_.feed("\x1b[200~Hi\r\n\xc3\x9f\t", 0);
-  decoder_.feed("\xe2\x82\xac\x1b" "x\n", 1);
+  decoder_.feed(
+      "\xe2\x82\xac\x1b"
+      "x\n",
+      1);
   // The end marker split over reads, with a pause longer than the Esc delay.
   decoder_.feed("-\x1b[20", 2);
   const std::vector<TEvent> pasted = take(500);
@@ -324,7 +343,11 @@ TEST_F(InputDecoderTest, BracketedPasteIsTypedText) {
 // A typed or pasted character comes as the character it is, whatever code
 // page 437 has for it: nothing is stood in for.
 TEST_F(InputDecoderTest, TypedAndPastedCharactersComeAsTheyAre) {
-  struct Case { const char* name; std::string bytes; std::u32string typed; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u32string typed;
+  };
   const Case cases[] = {
       {"euro", "\u20AC", U"\u20AC"},
       {"quotes and dashes", "\u201C\u201D\u2013\u2014", U"\u201C\u201D\u2013\u2014"},
@@ -377,8 +400,14 @@ TEST_F(InputDecoderTest, MousePressDragAndRelease) {
 }
 
 TEST_F(InputDecoderTest, MouseButtonsModifiersAndWheel) {
-  struct Case { const char* name; std::string bytes; std::uint16_t what; std::uint8_t buttons;
-                std::uint8_t wheel; std::uint16_t state; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint16_t what;
+    std::uint8_t buttons;
+    std::uint8_t wheel;
+    std::uint16_t state;
+  };
   const Case cases[] = {
       {"right press", sgr(2, 1, 1), evMouseDown, mbRightButton, 0, 0},
       {"middle press", sgr(1, 1, 1), evMouseDown, mbMiddleButton, 0, 0},
@@ -388,8 +417,8 @@ TEST_F(InputDecoderTest, MouseButtonsModifiersAndWheel) {
       {"wheel up", sgr(64, 1, 1), evMouseWheel, 0, mwUp, 0},
       {"wheel down", sgr(65, 1, 1), evMouseWheel, 0, mwDown, 0},
       {"Ctrl+wheel down", sgr(81, 1, 1), evMouseWheel, 0, mwDown, kCtrl},
-      {"old encoding press", std::string("\x1b[M") + char(32) + char(33 + 9) + char(33 + 4),
-       evMouseDown, mbLeftButton, 0, 0},
+      {"old encoding press", std::string("\x1b[M") + char(32) + char(33 + 9) + char(33 + 4), evMouseDown, mbLeftButton,
+       0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -413,7 +442,12 @@ TEST_F(InputDecoderTest, MouseButtonsModifiersAndWheel) {
 }
 
 TEST_F(InputDecoderTest, DoubleClickIsASecondPressInTheSameCellSoonAfter) {
-  struct Case { const char* name; std::string second; Millis at; bool is_double; };
+  struct Case {
+    const char* name;
+    std::string second;
+    Millis at;
+    bool is_double;
+  };
   const Case cases[] = {
       {"same cell in time", sgr(0, 5, 5), 200, true},
       {"same cell, a slower hand", sgr(0, 5, 5), 450, true},
@@ -426,7 +460,8 @@ TEST_F(InputDecoderTest, DoubleClickIsASecondPressInTheSameCellSoonAfter) {
     SCOPED_TRACE(c.name);
     TInputDecoder decoder;
     decoder.feed(sgr(0, 5, 5) + sgr(0, 5, 5, 'm'), 0);
-    while (decoder.next(0)) {}
+    while (decoder.next(0)) {
+    }
     decoder.feed(c.second, c.at);
     const auto e = decoder.next(c.at);
     ASSERT_TRUE(e.has_value());

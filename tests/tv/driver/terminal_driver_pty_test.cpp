@@ -128,8 +128,8 @@ TEST_F(TerminalDriverOnPty, MonochromeKeepsDimmedAndBrightTextApart) {
     bool bold, reverse;
   };
   const Case cases[] = {
-      {'v', 0x0F, true, false},  {'w', 0x08, false, false}, {'x', 0x07, false, false},
-      {'y', 0x70, false, true},  {'z', 0x78, false, true},  {'u', 0x7F, true, true},
+      {'v', 0x0F, true, false}, {'w', 0x08, false, false}, {'x', 0x07, false, false},
+      {'y', 0x70, false, true}, {'z', 0x78, false, true},  {'u', 0x7F, true, true},
   };
   TScreenBuffer screen({80, 25});
   int x = 0;
@@ -291,8 +291,8 @@ TEST_F(TerminalDriverOnPty, AnUnusableTerminalTypeIsRefusedByName) {
     const char* term;  // nullptr: not set
     const char* told;
   };
-  const Case cases[] = {{nullptr, "TERM is not set"}, {"no-such-terminal", "\"no-such-terminal\""},
-                        {"dumb", "\"dumb\""}};
+  const Case cases[] = {
+      {nullptr, "TERM is not set"}, {"no-such-terminal", "\"no-such-terminal\""}, {"dumb", "\"dumb\""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.told);
     if (c.term == nullptr) {

@@ -46,8 +46,7 @@ RunResult run(const std::vector<std::string>& argv, std::chrono::milliseconds li
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> env_text;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "LANG=", 5) != 0 && std::strncmp(*e, "LC_ALL=", 7) != 0 &&
-        std::strncmp(*e, "TMUX=", 5) != 0) {
+    if (std::strncmp(*e, "LANG=", 5) != 0 && std::strncmp(*e, "LC_ALL=", 7) != 0 && std::strncmp(*e, "TMUX=", 5) != 0) {
       env_text.emplace_back(*e);
     }
   }
@@ -121,8 +120,8 @@ class TerminalDriverInTmux : public ::testing::Test {
   void startEcho() {
     static int servers = 0;
     socket_ = "tarvik-driver-" + std::to_string(getpid()) + "-" + std::to_string(++servers);
-    const std::string command = "env TERM=xterm-256color '" + std::string(TARVIK_KEY_ECHO) +
-                                "'; echo \"exit=$?\"; sleep 60";
+    const std::string command =
+        "env TERM=xterm-256color '" + std::string(TARVIK_KEY_ECHO) + "'; echo \"exit=$?\"; sleep 60";
     started_ = true;
     ASSERT_TRUE(tmux({"new-session", "-d", "-x", "80", "-y", "25", command}));
     constexpr std::string_view kHeader = "key_echo 80x25 pid ";
@@ -206,16 +205,19 @@ TEST_F(TerminalDriverInTmux, KeysAndMouseArriveWithTheirCodes) {
       {"Backspace", {"send-keys", "BSpace"}, {"key 0E08 state 0000"}},
       {"Esc alone", {"send-keys", "Escape"}, {"key 011B state 0000"}},
       {"Ctrl+Y", {"send-keys", "C-y"}, {"key 1519 state 0004"}},
-      {"typed text with a sharp s", {"send-keys", "-l", "a\xc3\x9f"},
+      {"typed text with a sharp s",
+       {"send-keys", "-l", "a\xc3\x9f"},
        {"key 0061 state 0000 char a", "key FF00 state 0000 char \xc3\x9f"}},
-      {"box drawing character typed", {"send-keys", "-l", "\xe2\x95\x94"},
-       {"key FF00 state 0000 char \xe2\x95\x94"}},
-      {"click", sendHex("\x1b[<0;10;5M\x1b[<0;10;5m"),
+      {"box drawing character typed", {"send-keys", "-l", "\xe2\x95\x94"}, {"key FF00 state 0000 char \xe2\x95\x94"}},
+      {"click",
+       sendHex("\x1b[<0;10;5M\x1b[<0;10;5m"),
        {"mouse down 9,4 buttons 1 flags 0 state 0000", "mouse up 9,4 buttons 0 flags 0 state 0000"}},
-      {"two quick clicks: the second is double", sendHex("\x1b[<2;30;7M\x1b[<2;30;7m\x1b[<2;30;7M\x1b[<2;30;7m"),
+      {"two quick clicks: the second is double",
+       sendHex("\x1b[<2;30;7M\x1b[<2;30;7m\x1b[<2;30;7M\x1b[<2;30;7m"),
        {"mouse down 29,6 buttons 2 flags 0 state 0000", "mouse up 29,6 buttons 0 flags 0 state 0000",
         "mouse down 29,6 buttons 2 flags 2 state 0000", "mouse up 29,6 buttons 0 flags 0 state 0000"}},
-      {"drag", sendHex("\x1b[<0;20;3M\x1b[<32;22;4M\x1b[<0;22;4m"),
+      {"drag",
+       sendHex("\x1b[<0;20;3M\x1b[<32;22;4M\x1b[<0;22;4m"),
        {"mouse down 19,2 buttons 1 flags 0 state 0000", "mouse move 21,3 buttons 1 flags 1 state 0000",
         "mouse up 21,3 buttons 0 flags 0 state 0000"}},
       {"wheel down with Ctrl", sendHex("\x1b[<81;3;3M"), {"mouse wheel-down 2,2 buttons 0 flags 0 state 0004"}},
@@ -252,9 +254,8 @@ TEST_F(TerminalDriverInTmux, SuspendGivesTheTerminalAwayAndResumeRedrawsIt) {
     return std::find(pane.begin(), pane.end(), "in-child") != pane.end();
   })) << screenText();
   EXPECT_EQ(modes(), "000\n");
-  ASSERT_TRUE(waitFor([](const std::vector<std::string>& pane) {
-    return pane.size() == 3 && pane[2] == "2: resumed";
-  })) << screenText();
+  ASSERT_TRUE(waitFor([](const std::vector<std::string>& pane) { return pane.size() == 3 && pane[2] == "2: resumed"; }))
+      << screenText();
   EXPECT_EQ(modes(), "111\n");
   EXPECT_TRUE(pane()[0].starts_with("key_echo 80x25 "));
   EXPECT_EQ(pane()[1], "1: key 4300 state 0000");
@@ -268,14 +269,16 @@ TEST_F(TerminalDriverInTmux, SuspendGivesTheTerminalAwayAndResumeRedrawsIt) {
 TEST_F(TerminalDriverInTmux, TerminalIsRestoredOnNormalExit) {
   EXPECT_EQ(modes(), "111\n");
   ASSERT_TRUE(tmux({"send-keys", "C-c"}));
-  ASSERT_TRUE(waitFor([](const std::vector<std::string>& pane) {
-    return !pane.empty() && pane[0] == "exit=0";
-  })) << screenText();
+  ASSERT_TRUE(waitFor([](const std::vector<std::string>& pane) { return !pane.empty() && pane[0] == "exit=0"; }))
+      << screenText();
   EXPECT_EQ(modes(), "000\n");
 }
 
 TEST_F(TerminalDriverInTmux, TerminalIsRestoredOnEndingAndCrashSignals) {
-  struct Case { int sig; const char* exit_line; };
+  struct Case {
+    int sig;
+    const char* exit_line;
+  };
   // The first case runs in the session SetUp started; the others restart it.
   const Case cases[] = {{SIGSEGV, "exit=139"}, {SIGTERM, "exit=143"}, {SIGHUP, "exit=129"}};
   for (const Case& c : cases) {

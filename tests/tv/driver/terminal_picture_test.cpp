@@ -126,7 +126,7 @@ class Emulator {
   std::size_t Escape(const std::string& b, std::size_t i) {
     if (i >= b.size()) return i;
     if (b[i] == '(' || b[i] == ')') return i + 2;  // character set choice
-    if (b[i] == '7') {  // the cursor saved with its colours
+    if (b[i] == '7') {                             // the cursor saved with its colours
       saved_ = {x_, y_, fg_, bg_};
       return i + 1;
     }
@@ -179,9 +179,7 @@ class Emulator {
       case 's':  // the cursor's position saved, alone
         saved_position_ = {x_, y_};
         break;
-      case 'u':
-        x_ = saved_position_.x, y_ = saved_position_.y, wrap_ = false;
-        break;
+      case 'u': x_ = saved_position_.x, y_ = saved_position_.y, wrap_ = false; break;
       case 'r':  // the scrolling region; the cursor goes home
         top_ = std::min(n, height_) - 1;
         bottom_ = (params.size() > 1 && params[1] > 0 ? std::min(params[1], height_) : height_) - 1;
@@ -328,8 +326,9 @@ TEST_F(TerminalPicture, ShowsEveryFlushedScreenCellForCell) {
   };
   const Case cases[] = {
       {"xterm-256color", ""},
-      {"xterm-position-save", "xterm-position-save|xterm saving the cursor's position alone,\n"
-                              "\tsc=\\E[s, rc=\\E[u, use=xterm-256color,\n"},
+      {"xterm-position-save",
+       "xterm-position-save|xterm saving the cursor's position alone,\n"
+       "\tsc=\\E[s, rc=\\E[u, use=xterm-256color,\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
@@ -406,7 +405,8 @@ void TerminalPicture::ShowsEveryFlushedScreen() {
         std::vector<TCell> line(screen.row(y), screen.row(y) + kWidth);
         for (int x = from; x < kWidth; ++x) {
           const int source = x - shift;
-          screen.at(x, y) = source >= from && source < kWidth ? line[static_cast<std::size_t>(source)] : TCell{'x', 0x1E};
+          screen.at(x, y) =
+              source >= from && source < kWidth ? line[static_cast<std::size_t>(source)] : TCell{'x', 0x1E};
         }
         // Often the line's last cell stays, as a window's right edge does.
         if (pick(2) == 0) screen.at(kWidth - 1, y) = line.back();
@@ -446,8 +446,7 @@ void TerminalPicture::ShowsEveryFlushedScreen() {
         screen.put(x, pick(kHeight), line.data(), end, x + pick(3), kWidth - pick(2) * pick(6));
         break;
       }
-      default:
-        break;  // nothing changed at all
+      default: break;  // nothing changed at all
     }
     MendWideCharacters(screen);
     driver.setCursor(cursor, cursor_shown ? CursorShape::underline : CursorShape::hidden);
@@ -490,12 +489,21 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
   const Case cases[] = {
       {"a key typed at the cursor with a figure in another colour elsewhere: the figure first, then rc "
        "goes back to the cursor and to the text's colour",
-       [](TScreenBuffer& s) { s.at(20, 23) = {'6', 0x1F}; }, {10, 5},
-       [](TScreenBuffer& s) { s.at(10, 5) = {'x', 0x1E}, s.at(20, 23) = {'7', 0x1F}; }, {11, 5},
-       "\x1b" "7\x1b[24;21H\x1b[97m7\x1b" "8x"},
+       [](TScreenBuffer& s) {
+         s.at(20, 23) = {'6', 0x1F};
+       },
+       {10, 5},
+       [](TScreenBuffer& s) {
+         s.at(10, 5) = {'x', 0x1E}, s.at(20, 23) = {'7', 0x1F};
+       },
+       {11, 5},
+       "\x1b"
+       "7\x1b[24;21H\x1b[97m7\x1b"
+       "8x"},
       {"a box with a shadow beside it: the shadow's colour in a round of its own, a line down and "
        "back along the row between its cells",
-       [](TScreenBuffer&) {}, {-1, 0},
+       [](TScreenBuffer&) {},
+       {-1, 0},
        [](TScreenBuffer& s) {
          for (int y = 3; y < 6; ++y) {
            for (int x = 20; x < 30; ++x) s.at(x, y) = {'a', 0x70};
@@ -505,8 +513,12 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
        {-1, 0},
        "\x1b[4;21H\x1b[30;47ma\x1b[9b\n\x1b[10Da\x1b[9b\n\x1b[10Da\x1b[9b\x1b[2A\x1b[90;40m..\n\b\b..\n\b\b.."},
       {"both colours change: one sequence",
-       [](TScreenBuffer&) {}, {-1, 0},
-       [](TScreenBuffer& s) { s.at(0, 0) = {'r', 0x4F}; }, {-1, 0},
+       [](TScreenBuffer&) {},
+       {-1, 0},
+       [](TScreenBuffer& s) {
+         s.at(0, 0) = {'r', 0x4F};
+       },
+       {-1, 0},
        "\x1b[1;1H\x1b[97;41mr"},
       {"the text below a line scrolls up to the screen's end: a line deleted where rc puts the cursor, "
        "the blank line that came in at the bottom written, rc back to the cursor",
@@ -514,7 +526,9 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
        {5, 4},
        ScrollBandUpFromRow4,
        {5, 4},
-       "\x1b" "7\x1b[M\x1b[25;1H \x1b[79b\x1b" "8"},
+       "\x1b"
+       "7\x1b[M\x1b[25;1H \x1b[79b\x1b"
+       "8"},
       {"the same above a status line: a line deleted at the band's top and one inserted at its bottom, "
        "which puts the status line back",
        [](TScreenBuffer& s) {
@@ -524,7 +538,9 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
        {5, 4},
        ScrollBandUpFromRow4,
        {5, 4},
-       "\x1b" "7\x1b[M\x1b[20;1H\x1b[L\x1b[20;1H \x1b[79b\x1b" "8"},
+       "\x1b"
+       "7\x1b[M\x1b[20;1H\x1b[L\x1b[20;1H \x1b[79b\x1b"
+       "8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -536,7 +552,8 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
       screen.fill(TCell{' ', 0x1E});
       c.before(screen);
       const auto place = [&](TPoint cursor) {
-        driver.setCursor(cursor.x < 0 ? TPoint{0, 0} : cursor, cursor.x < 0 ? CursorShape::hidden : CursorShape::underline);
+        driver.setCursor(cursor.x < 0 ? TPoint{0, 0} : cursor,
+                         cursor.x < 0 ? CursorShape::hidden : CursorShape::underline);
       };
       place(c.cursor_before);
       driver.flush(screen);

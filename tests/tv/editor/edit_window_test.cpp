@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "editor_test_support.h"
 #include "tv/core/memory_budget.h"
 #include "tv/driver/headless_driver.h"
 #include "tv/editor/indicator.h"
-#include "tv/views/desktop.h"
 #include "tv/program/program.h"
+#include "tv/views/desktop.h"
 #include "tv/views/scroll_bar.h"
-#include "editor_test_support.h"
 
 namespace tv {
 namespace {
@@ -64,8 +64,8 @@ TEST_F(EditWindowTest, PartsLieOnTheFrameAndShowOnlyWhileActive) {
                       static_cast<TView*>(hidden->editor->indicator)}) {
     EXPECT_FALSE(part->getState(sfVisible));
   }
-  for (TView* part : {static_cast<TView*>(e->hScrollBar), static_cast<TView*>(e->vScrollBar),
-                      static_cast<TView*>(e->indicator)}) {
+  for (TView* part :
+       {static_cast<TView*>(e->hScrollBar), static_cast<TView*>(e->vScrollBar), static_cast<TView*>(e->indicator)}) {
     EXPECT_TRUE(part->getState(sfVisible));
   }
   TEditWindow* second = open();
@@ -257,16 +257,34 @@ TEST_F(EditWindowTest, AfterAnyResizeTheCursorShowsWithoutASidewaysOffsetWhereIt
   for (int i = 0; i < 6; ++i) line += "abcdefghi" + std::to_string(i);
   struct Case {
     const char* name;
-    TRect start;                         // the window's bounds at first
-    std::function<void()> make_narrow;   // empty: it starts narrow
+    TRect start;                        // the window's bounds at first
+    std::function<void()> make_narrow;  // empty: it starts narrow
     std::function<void()> make_wide;
   };
   const std::vector<Case> cases = {
       {"the terminal shrinks and grows", TRect(),
-       [&] { screen->pushResize({40, 25}); run(); },
-       [&] { screen->pushResize({80, 25}); run(); }},
-      {"tile", TRect(0, 0, 30, 10), {}, [&] { app->tile(); run(); }},
-      {"zoom", TRect(0, 0, 30, 10), {}, [&] { TProgram::deskTop->current->putEvent(TEvent::command(cmZoom)); run(); }},
+       [&] {
+         screen->pushResize({40, 25});
+         run();
+       },
+       [&] {
+         screen->pushResize({80, 25});
+         run();
+       }},
+      {"tile",
+       TRect(0, 0, 30, 10),
+       {},
+       [&] {
+         app->tile();
+         run();
+       }},
+      {"zoom",
+       TRect(0, 0, 30, 10),
+       {},
+       [&] {
+         TProgram::deskTop->current->putEvent(TEvent::command(cmZoom));
+         run();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -341,7 +359,11 @@ TEST_F(EditWindowTest, TheTextShowsAsCharacterCellsWithTheBlockInItsColour) {
 TEST_F(EditWindowTest, TheIndicatorShowsOverwrite) {
   TEditWindow* w = open("", TRect(0, 0, 40, 8));
   TIndicator* indicator = w->editor->indicator;
-  struct Case { TPoint location; bool overwrite; const char* shown; };
+  struct Case {
+    TPoint location;
+    bool overwrite;
+    const char* shown;
+  };
   const Case cases[] = {
       {{1, 1}, false, "\xCD\xCD\xCD\xCD\xCD\xCD 1:1 \xCD\xCD\xCD"},
       {{1, 1}, true, "\xCD\xCD\xCD\xCD\xCD\xCD 1:1 Ovr"},

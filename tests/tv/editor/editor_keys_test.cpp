@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "editor_test_support.h"
 #include "tv/core/memory_budget.h"
 #include "tv/editor/editor.h"
 #include "tv/editor/indicator.h"
-#include "editor_test_support.h"
 
 namespace tv {
 namespace {
@@ -91,12 +91,22 @@ TEST_F(EditorKeys, EachKeyMovesEditsAndMarksAsExpected) {
       {"Backspace takes a whole character", {{kbBack}}, "a\u00E4|", "a|"},
       {"Backspace takes a letter with its accent", {{kbBack}}, "xe\u0301|", "x|"},
       {"Delete takes a whole emoji", {{kbDel}}, "|\U0001F600b", "|b"},
-      {"Delete takes one byte that is no UTF-8", {{kbDel}}, "|\xE4" "b", "|b"},
+      {"Delete takes one byte that is no UTF-8",
+       {{kbDel}},
+       "|\xE4"
+       "b",
+       "|b"},
       {"Right steps over a wide character", {{kbRight}}, "|\u65E5\u672C", "\u65E5|\u672C"},
       {"Shift+Left marks a whole character", {shifted(kbLeft)}, "\u00E9t\u00E9|", "\u00E9t|{\u00E9}"},
-      {"Ctrl+Right: letters beyond ASCII are a word", {{kbCtrlRight}}, "|\u0141\u00F3d\u017A! x", "\u0141\u00F3d\u017A! |x"},
+      {"Ctrl+Right: letters beyond ASCII are a word",
+       {{kbCtrlRight}},
+       "|\u0141\u00F3d\u017A! x",
+       "\u0141\u00F3d\u017A! |x"},
       {"Ctrl+Left: a Greek word", {{kbCtrlLeft}}, "\u03B1 \u03B2\u03B3\u03B4|", "\u03B1 |\u03B2\u03B3\u03B4"},
-      {"Down keeps the screen column over wide characters", {{kbDown}}, "\u65E5\u672Cx|\r\nabcdef", "\u65E5\u672Cx\r\nabcde|f"},
+      {"Down keeps the screen column over wide characters",
+       {{kbDown}},
+       "\u65E5\u672Cx|\r\nabcdef",
+       "\u65E5\u672Cx\r\nabcde|f"},
       {"Ins then typing overwrites a whole character", {{kbIns}, ch('x')}, "|\u00E4b", "x|b"},
       {"Enter", {{kbEnter}}, "ab|c", "ab\r\n|c"},
       {"Enter indents like the line above", {{kbEnter}}, " \tab|c", " \tab\r\n \t|c"},
@@ -121,7 +131,10 @@ TEST_F(EditorKeys, EachKeyMovesEditsAndMarksAsExpected) {
       {"Ctrl+A, Ctrl+F", {{kbCtrlA}, {kbCtrlA}, {kbCtrlF}}, "one two th|ree", "one two |three"},
       {"Ctrl+G", {{kbCtrlG}}, "a|bc", "a|c"},
       {"Ctrl+H", {{kbCtrlH}}, "ab|c", "a|c"},
-      {"Ctrl+R, Ctrl+C", {{kbCtrlC}, {kbCtrlC}, {kbCtrlR}}, "|1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7", "1\r\n2\r\n3\r\n|4\r\n5\r\n6\r\n7"},
+      {"Ctrl+R, Ctrl+C",
+       {{kbCtrlC}, {kbCtrlC}, {kbCtrlR}},
+       "|1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7",
+       "1\r\n2\r\n3\r\n|4\r\n5\r\n6\r\n7"},
       {"Ctrl+Q S", {{kbCtrlQ}, ch('s')}, "ab\r\ncd|e", "ab\r\n|cde"},
       {"Ctrl+Q D", {{kbCtrlQ}, {kbCtrlD}}, "a|bc\r\nd", "abc|\r\nd"},
       {"Ctrl+Q R", {{kbCtrlQ}, ch('R')}, "ab\r\nc|d", "|ab\r\ncd"},
@@ -172,13 +185,21 @@ TEST_F(EditorKeys, EachUndoTakesBackOneStepAndRedoMakesThemAgain) {
     std::vector<const char*> undone;  // after each undo, until none is left
   };
   const std::vector<Case> cases = {
-      {"typing: each word with what follows it, each line end", type("one two\nthree"), "|",
-       "one two\r\nthree|", {"one two\r\n|", "one two|", "one |", "|"}},
-      {"a run of deleting, then typing", plus({{kbBack}, {kbBack}, {kbBack}}, type("XY")), "abcdef|", "abcXY|",
+      {"typing: each word with what follows it, each line end",
+       type("one two\nthree"),
+       "|",
+       "one two\r\nthree|",
+       {"one two\r\n|", "one two|", "one |", "|"}},
+      {"a run of deleting, then typing",
+       plus({{kbBack}, {kbBack}, {kbBack}}, type("XY")),
+       "abcdef|",
+       "abcXY|",
        {"abc|", "abcdef|"}},
-      {"Del and Backspace at one place are one run", {{kbDel}, {kbBack}, {kbDel}}, "ab|cde", "a|e",
-       {"abcd|e"}},
-      {"a line deleted with Ctrl+Y", plus({{kbCtrlY}}, type("x")), "a\r\nb|c\r\nd", "a\r\nx|d",
+      {"Del and Backspace at one place are one run", {{kbDel}, {kbBack}, {kbDel}}, "ab|cde", "a|e", {"abcd|e"}},
+      {"a line deleted with Ctrl+Y",
+       plus({{kbCtrlY}}, type("x")),
+       "a\r\nb|c\r\nd",
+       "a\r\nx|d",
        {"a\r\n|d", "a\r\nbc\r\n|d"}},
       {"a marked block deleted", {{kbDel}, {kbBack}}, "ab{cd}|ef", "a|ef", {"ab|ef", "abcd|ef"}},
       {"typing over a marked block", type("xy"), "a{bc}|d", "axy|d", {"abc|d"}},

@@ -31,9 +31,7 @@ std::string readFile(const fs::path& p) {
   return s.str();
 }
 
-void writeFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // Answers the editor's requests from a script and records them.
 struct DialogScript {
@@ -113,7 +111,11 @@ TEST_F(FileEditorTest, BackupNamesReplaceTheLastExtension) {
 }
 
 TEST_F(FileEditorTest, TheSizeLimitIs65520Bytes) {
-  struct Case { std::size_t size; std::uint32_t pool_paragraphs; bool loads; };
+  struct Case {
+    std::size_t size;
+    std::uint32_t pool_paragraphs;
+    bool loads;
+  };
   const Case cases[] = {
       {65520, kDefaultTextPoolSize, true},
       {65521, kDefaultTextPoolSize, false},

@@ -6,16 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tv/core/characters.h"
 #include "tv/core/memory_budget.h"
-#include "tv/editor/search_options.h"
 #include "tv/editor/gap_buffer.h"
+#include "tv/editor/search_options.h"
 
 namespace tv {
 namespace {
@@ -45,7 +45,8 @@ struct Model {
   void moveTo(std::size_t p, bool extend) {
     if (!extend) return select(p, p, false);
     const std::size_t anchor = (sel_start != sel_end && cur == sel_start) ? sel_end : sel_start;
-    if (p < anchor) select(p, anchor, true); else select(anchor, p, false);
+    if (p < anchor) select(p, anchor, true);
+    else select(anchor, p, false);
   }
   void replace(std::size_t from, std::size_t to, const std::string& s, bool select_text) {
     if (from == to && s.empty()) return select(from, from, false);
@@ -169,7 +170,9 @@ class GapBufferModel : public ::testing::Test {
 enum Step { kInsert, kDelete, kMove, kMark, kNavigate, kUndo, kRedo, kFind, kStepCount };
 
 TEST_F(GapBufferModel, RandomRunsMatchAPlainString) {
-  struct Sizes { std::size_t first, step; };
+  struct Sizes {
+    std::size_t first, step;
+  };
   // Tiny buffers make the gap move and grow every few edits.
   for (const Sizes sizes : {Sizes{1, 1}, Sizes{8, 5}, Sizes{64, 64}, Sizes{kBufFirstSize, kBufGrowStep}}) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
@@ -179,8 +182,9 @@ TEST_F(GapBufferModel, RandomRunsMatchAPlainString) {
       // Letters, spaces, tabs and line ends, UTF-8 characters (2, 3 and 4
       // bytes, a wide one, a combining accent) and bytes of them alone, which
       // are no UTF-8.
-      static const char* const kPieces[] = {"a", "b", " ", "c", "\t", "E", "_", "\r\n", "\r", "\n",
-                                            "\u00E9", "\u65E5", "\U0001F600", "\u0301", "\xE6", "\x97", "\xC3"};
+      static const char* const kPieces[] = {"a",          "b",      " ",    "c",    "\t",     "E",
+                                            "_",          "\r\n",   "\r",   "\n",   "\u00E9", "\u65E5",
+                                            "\U0001F600", "\u0301", "\xE6", "\x97", "\xC3"};
       TGapBuffer b(sizes.first, sizes.step);
       Model m;
       ASSERT_TRUE(b.isValid());
@@ -232,17 +236,38 @@ TEST_F(GapBufferModel, RandomRunsMatchAPlainString) {
             const int count = static_cast<int>(pick(6)) - 3;
             const std::size_t q = pick(len);
             switch (pick(7)) {
-              case 0: got = b.nextChar(p); expected = m.nextChar(p); break;
-              case 1: got = b.prevChar(p); expected = m.prevChar(p); break;
-              case 2: got = b.lineStart(p); expected = m.lineStart(p); break;
-              case 3: got = b.lineEnd(p); expected = m.lineEnd(p); break;
-              case 4: got = b.lineMove(p, count); expected = m.lineMove(p, count); break;
-              case 5: got = b.lineAt(b.lineOf(p)); expected = m.lineStart(p); break;
+              case 0:
+                got = b.nextChar(p);
+                expected = m.nextChar(p);
+                break;
+              case 1:
+                got = b.prevChar(p);
+                expected = m.prevChar(p);
+                break;
+              case 2:
+                got = b.lineStart(p);
+                expected = m.lineStart(p);
+                break;
+              case 3:
+                got = b.lineEnd(p);
+                expected = m.lineEnd(p);
+                break;
+              case 4:
+                got = b.lineMove(p, count);
+                expected = m.lineMove(p, count);
+                break;
+              case 5:
+                got = b.lineAt(b.lineOf(p));
+                expected = m.lineStart(p);
+                break;
               case 6:
                 got = b.lineAt(b.lineOf(static_cast<std::uint16_t>(q)));
                 expected = m.lineStart(q);
                 break;
-              default: got = b.charPos(b.lineStart(p), p); expected = static_cast<std::size_t>(m.column(p)); break;
+              default:
+                got = b.charPos(b.lineStart(p), p);
+                expected = static_cast<std::size_t>(m.column(p));
+                break;
             }
             ASSERT_EQ(got, expected) << testing::PrintToString(m.text) << " at " << p;
             if (got <= len) {
@@ -278,8 +303,7 @@ TEST_F(GapBufferModel, RandomRunsMatchAPlainString) {
             }
             break;
           }
-          case kStepCount:
-            break;
+          case kStepCount: break;
         }
         expectSame(b, m);
         if (HasFatalFailure()) return;
@@ -304,7 +328,9 @@ TEST_F(GapBufferModel, UndoingEveryStepGivesTheStartAndRedoingThemTheEnd) {
       const auto at = static_cast<std::uint16_t>(pick(len));
       switch (pick(3)) {
         case 0: ASSERT_TRUE(b.insertText(std::string(pick(5), "xy \n"[pick(3)]), pick(2) == 0)); break;
-        case 1: ASSERT_TRUE(b.deleteRange(at, static_cast<std::uint16_t>(std::min<std::size_t>(len, at + pick(6))))); break;
+        case 1:
+          ASSERT_TRUE(b.deleteRange(at, static_cast<std::uint16_t>(std::min<std::size_t>(len, at + pick(6)))));
+          break;
         case 2: b.setCurPtr(at, pick(1) == 0); break;
         default: ASSERT_TRUE(b.insertText("", false)); break;  // deletes what is marked
       }

@@ -75,16 +75,16 @@ TEST_F(GapBufferTest, LineEndsAreOneStepAndLinesKeepTheirColumn) {
   TGapBuffer b;
   ASSERT_TRUE(b.setText("ab\tc\r\nx\r\n\r\nlonger line"));
   EXPECT_EQ(b.lineCount(), 4);
-  EXPECT_EQ(b.lineEnd(0), 4);      // at the CR
-  EXPECT_EQ(b.nextChar(4), 6);     // CR LF is one step
+  EXPECT_EQ(b.lineEnd(0), 4);   // at the CR
+  EXPECT_EQ(b.nextChar(4), 6);  // CR LF is one step
   EXPECT_EQ(b.prevChar(6), 4);
   EXPECT_EQ(b.nextLine(0), 6);
   EXPECT_EQ(b.lineAt(3), 11);
-  EXPECT_EQ(b.charPos(0, 3), 8);   // the tab reaches column 8
-  EXPECT_EQ(b.charPtr(0, 5), 2);   // a column inside the tab stays before it
-  EXPECT_EQ(b.lineMove(3, 3), 11 + 8);  // column 8 on the fourth line
+  EXPECT_EQ(b.charPos(0, 3), 8);         // the tab reaches column 8
+  EXPECT_EQ(b.charPtr(0, 5), 2);         // a column inside the tab stays before it
+  EXPECT_EQ(b.lineMove(3, 3), 11 + 8);   // column 8 on the fourth line
   EXPECT_EQ(b.lineMove(11 + 8, -2), 7);  // the short line ends before column 8
-  EXPECT_EQ(b.lineMove(0, 10), 11);     // past the last line stays on it
+  EXPECT_EQ(b.lineMove(0, 10), 11);      // past the last line stays on it
 }
 
 // Each kind of character is one step of the cursor and as many columns as
@@ -133,7 +133,9 @@ TEST_F(GapBufferTest, StepsAreWholeCharactersAndColumnsTheirWidths) {
 TEST_F(GapBufferTest, WordMovesSkipToTheNextWordStart) {
   TGapBuffer b;
   ASSERT_TRUE(b.setText("one, two_2\r\n  \u00E4sch"));
-  struct Case { std::uint16_t from, next, prev; };
+  struct Case {
+    std::uint16_t from, next, prev;
+  };
   const Case cases[] = {{0, 5, 0}, {2, 5, 0}, {5, 14, 0}, {7, 14, 5}, {14, 19, 5}, {16, 19, 14}, {19, 19, 14}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
@@ -144,17 +146,23 @@ TEST_F(GapBufferTest, WordMovesSkipToTheNextWordStart) {
 
 TEST_F(GapBufferTest, FindWithoutRegardToCaseFoldsLettersBeyondAscii) {
   TGapBuffer b;
-  ASSERT_TRUE(b.setText("Le caf\u00E9 \u0141\u00D3D\u0179 STRA\u00DFE \u03A3\u039F\u03A6\u0399\u0391 caf\u00E9s CAF\u00C9"));
-  struct Case { const char* what; std::uint16_t options; int at; int length; };
+  ASSERT_TRUE(
+      b.setText("Le caf\u00E9 \u0141\u00D3D\u0179 STRA\u00DFE \u03A3\u039F\u03A6\u0399\u0391 caf\u00E9s CAF\u00C9"));
+  struct Case {
+    const char* what;
+    std::uint16_t options;
+    int at;
+    int length;
+  };
   const Case cases[] = {
-      {"CAF\u00C9", 0, 3, 5},                        // upper case finds lower case
-      {"CAF\u00C9", efCaseSensitive, 43, 5},         // and itself only when case counts
-      {"\u0142\u00F3d\u017A", 0, 9, 7},             // Polish
-      {"stra\u00DFe", 0, 17, 7},                     // German
-      {"\u03C3\u03BF\u03C6\u03B9\u03B1", 0, 25, 10}, // Greek
+      {"CAF\u00C9", 0, 3, 5},                         // upper case finds lower case
+      {"CAF\u00C9", efCaseSensitive, 43, 5},          // and itself only when case counts
+      {"\u0142\u00F3d\u017A", 0, 9, 7},               // Polish
+      {"stra\u00DFe", 0, 17, 7},                      // German
+      {"\u03C3\u03BF\u03C6\u03B9\u03B1", 0, 25, 10},  // Greek
       {"caf\u00C9", efWholeWordsOnly, 3, 5},          // a whole word: not the one in "cafés"
       {"caf\u00E9", efWholeWordsOnly | efCaseSensitive, 3, 5},
-      {"af\u00E9", efWholeWordsOnly, -1, 0},          // "é" is a letter of the word
+      {"af\u00E9", efWholeWordsOnly, -1, 0},  // "é" is a letter of the word
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.what << " " << c.options);
@@ -171,7 +179,12 @@ TEST_F(GapBufferTest, FindWithoutRegardToCaseFoldsLettersBeyondAscii) {
 TEST_F(GapBufferTest, FindHonoursCaseAndWholeWords) {
   TGapBuffer b;
   ASSERT_TRUE(b.setText("Cart cart carton CART"));
-  struct Case { const char* what; std::uint16_t options; std::uint16_t from; int at; };
+  struct Case {
+    const char* what;
+    std::uint16_t options;
+    std::uint16_t from;
+    int at;
+  };
   const Case cases[] = {
       {"cart", 0, 0, 0},
       {"cart", efCaseSensitive, 0, 5},

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "editor_test_support.h"
 #include "tv/core/memory_budget.h"
 #include "tv/editor/editor.h"
-#include "editor_test_support.h"
 
 namespace tv {
 namespace {
@@ -114,10 +114,13 @@ TEST_F(SearchReplace, ReplaceFollowsThePromptAnswers) {
     std::vector<int> said;  // the count told at the end, when one is
   };
   const Case cases[] = {
-      {"all, Yes No Yes", efPromptOnReplace | efReplaceAll, {cmYes, cmNo, cmYes}, "bb x a x bb|",
-       {"a@0", "a@5", "a@9"}, {2}},
-      {"all, Cancel stops", efPromptOnReplace | efReplaceAll, {cmYes, cmCancel}, "bb x {a}| x a",
-       {"a@0", "a@5"}, {1}},
+      {"all, Yes No Yes",
+       efPromptOnReplace | efReplaceAll,
+       {cmYes, cmNo, cmYes},
+       "bb x a x bb|",
+       {"a@0", "a@5", "a@9"},
+       {2}},
+      {"all, Cancel stops", efPromptOnReplace | efReplaceAll, {cmYes, cmCancel}, "bb x {a}| x a", {"a@0", "a@5"}, {1}},
       {"all without asking", efReplaceAll, {}, "bb x bb x bb|", {}, {3}},
       {"one, Yes", efPromptOnReplace, {cmYes}, "bb| x a x a", {"a@0"}, {1}},
       {"one, No", efPromptOnReplace, {cmNo}, "{a}| x a x a", {"a@0"}, {0}},

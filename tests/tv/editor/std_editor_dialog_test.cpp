@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "editor_test_support.h"
 #include "support/scripted_screen.h"
 #include "tv/core/memory_budget.h"
 #include "tv/dialogs/file_path.h"
 #include "tv/driver/headless_driver.h"
 #include "tv/editor/editor.h"
 #include "tv/editor/file_editor.h"
-#include "tv/views/desktop.h"
 #include "tv/program/program.h"
-#include "editor_test_support.h"
+#include "tv/views/desktop.h"
 
 namespace tv {
 namespace {
@@ -88,9 +88,12 @@ TEST_F(StdEditorDialogTest, AFileWhoseTextIsTooLongIsToldWithItsFigure) {
 }
 
 TEST_F(StdEditorDialogTest, TheEndOfAReplaceSaysHowManyWereReplaced) {
-  struct Case { int count; const char* shown; };
-  for (const Case& c : {Case{4, "4 occurrences replaced."}, Case{1, "1 occurrence replaced."},
-                        Case{0, "0 occurrences replaced."}}) {
+  struct Case {
+    int count;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{4, "4 occurrences replaced."}, Case{1, "1 occurrence replaced."}, Case{0, "0 occurrences replaced."}}) {
     SCOPED_TRACE(c.shown);
     int count = c.count;
     EXPECT_EQ(show(edReplaceDone, &count, kbEnter), cmOK);
@@ -125,10 +128,13 @@ TEST_F(StdEditorDialogTest, DialogsForSaveAsFindAndReplace) {
 
 TEST_F(StdEditorDialogTest, TheReplaceQuestionKeepsClearOfTheFoundLine) {
   const TPoint desk{80, 23};
-  struct Case { int row; TRect bounds; };
+  struct Case {
+    int row;
+    TRect bounds;
+  };
   const Case cases[] = {
-      {0, TRect(20, 1, 60, 8)},  {1, TRect(20, 15, 60, 22)}, {7, TRect(20, 15, 60, 22)},
-      {8, TRect(20, 1, 60, 8)},  {22, TRect(20, 1, 60, 8)},
+      {0, TRect(20, 1, 60, 8)}, {1, TRect(20, 15, 60, 22)}, {7, TRect(20, 15, 60, 22)},
+      {8, TRect(20, 1, 60, 8)}, {22, TRect(20, 1, 60, 8)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);

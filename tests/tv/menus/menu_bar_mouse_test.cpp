@@ -60,7 +60,10 @@ TEST_F(MenusTest, MouseWaysOfLeavingWithoutAChoice) {
          t.screen->pushClick(t.at("Edit"));
          t.screen->pushClick(t.at("Edit"));
        }},
-      {"click the bar beside the titles", [](MenusTest& t) { t.screen->pushClick({60, 0}); }},
+      {"click the bar beside the titles",
+       [](MenusTest& t) {
+         t.screen->pushClick({60, 0});
+       }},
       {"release on the separator keeps the box; Esc twice leaves",
        [](MenusTest& t) {
          t.screen->pushClick(t.at("File"));

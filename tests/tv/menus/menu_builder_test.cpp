@@ -47,8 +47,8 @@ TEST(MenuBuilder, HotLetters) {
     const char* text;
     char letter;
   } cases[] = {
-      {"~F~ile", 'F'}, {"Op~t~ions", 'T'}, {"Write ~Q~wk", 'Q'}, {"~F2~ Save", 'F'},
-      {"No mark", 0},  {"Trailing~", 0},   {"", 0},
+      {"~F~ile", 'F'}, {"Op~t~ions", 'T'}, {"Write ~Q~wk", 'Q'}, {"~F2~ Save", 'F'}, {"No mark", 0}, {"Trailing~", 0},
+      {"", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

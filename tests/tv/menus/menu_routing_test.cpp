@@ -15,9 +15,7 @@ namespace {
 // The focused view of a window: eats every key it gets.
 class KeyEater : public TView {
  public:
-  explicit KeyEater(std::vector<KeyCode>& eaten) : TView(TRect(1, 1, 10, 2)), eaten_(eaten) {
-    options |= ofSelectable;
-  }
+  explicit KeyEater(std::vector<KeyCode>& eaten) : TView(TRect(1, 1, 10, 2)), eaten_(eaten) { options |= ofSelectable; }
   void handleEvent(TEvent& event) override {
     TView::handleEvent(event);
     if (event.what == evKeyDown) {
@@ -99,8 +97,7 @@ TEST_F(MenusTest, NeitherBarActsInsideADialog) {
   screen->pushKeys({kbCtrlIns, kbF2, kbF10, kbAltF});
   screen->pushCheck([&] { EXPECT_FALSE(boxOpen()); });
   screen->pushKey(kbEsc);
-  const std::uint16_t result =
-      app->executeDialog(std::make_unique<TDialog>(TRect(10, 5, 50, 15), "Dialog"));
+  const std::uint16_t result = app->executeDialog(std::make_unique<TDialog>(TRect(10, 5, 50, 15), "Dialog"));
   EXPECT_EQ(result, cmCancel);
   EXPECT_TRUE(app->commands.empty());
   // Afterwards they work again.
@@ -117,10 +114,8 @@ TEST_F(MenusTest, DisabledItemsAreDimmedAndInert) {
     KeyCode key;
     bool highlighted_on_open;
   } cases[] = {
-      {"New", kbAltF, cmNew, 'n', kbNoKey, true},
-      {"Open...", kbAltF, cmOpen, 'o', kbF3, false},
-      {"Undo", kbAltE, cmUndo, 'u', kbAltBack, true},
-      {"Copy", kbAltE, cmCopy, 'c', kbCtrlIns, false},
+      {"New", kbAltF, cmNew, 'n', kbNoKey, true},     {"Open...", kbAltF, cmOpen, 'o', kbF3, false},
+      {"Undo", kbAltE, cmUndo, 'u', kbAltBack, true}, {"Copy", kbAltE, cmCopy, 'c', kbCtrlIns, false},
       {"About", kbAltH, cmAbout, 'a', kbNoKey, true},
   };
   for (const auto& c : cases) {

@@ -36,9 +36,8 @@ inline constexpr Command cmFour = 109;
 // Help: About, Help (F1, no key text), Save other (F2)
 inline TMenu testMenu() {
   return {
-      TSubMenu("~F~ile") + TMenuItem("~N~ew", cmNew) +
-          TMenuItem("~O~pen...", cmOpen, kbF3, hcNoContext, "F3") + newLine() +
-          TMenuItem("E~x~it", cmLeave, kbAltX, hcNoContext, "Alt+X"),
+      TSubMenu("~F~ile") + TMenuItem("~N~ew", cmNew) + TMenuItem("~O~pen...", cmOpen, kbF3, hcNoContext, "F3") +
+          newLine() + TMenuItem("E~x~it", cmLeave, kbAltX, hcNoContext, "Alt+X"),
       TSubMenu("~E~dit") + TMenuItem("~U~ndo", cmUndo, kbAltBack) + newLine() +
           TMenuItem("Cu~t~", cmCut, kbShiftDel, hcNoContext, "Shift+Del") +
           TMenuItem("~C~opy", cmCopy, kbCtrlIns, hcNoContext, "Ctrl+Ins"),
@@ -51,7 +50,8 @@ inline TMenu testMenu() {
 
 // F2 Save, F3 Open, F9 Go, F10 Menu, a hidden Ctrl+F5 entry, F4 Four.
 inline std::vector<TStatusDef> testStatusDefs() {
-  return {{0, 0xFFFF,
+  return {{0,
+           0xFFFF,
            {{"~F2~ Save", kbF2, cmSave},
             {"~F3~ Open", kbF3, cmOpen},
             {"~F9~ Go", kbF9, cmGo},
@@ -85,9 +85,7 @@ class MenusTest : public test::HeadlessAppTest {
     return app->commands;
   }
 
-  static TAttr color(ColorRole role) {
-    return schemeColor(ColorScheme::color, PaletteFamily::application, role);
-  }
+  static TAttr color(ColorRole role) { return schemeColor(ColorScheme::color, PaletteFamily::application, role); }
 
   using HeadlessAppTest::at;
   // Where text is on the screen now (fails the test when it is not).

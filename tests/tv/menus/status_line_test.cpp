@@ -46,8 +46,7 @@ TEST_F(MenusTest, StatusLineKeysGiveTheirCommands) {
 TEST_F(MenusTest, StatusKeyTakesTheFirstEntryWhoseCommandIsEnabled) {
   // A line of its own, not in the program: the key handling alone.
   TStatusLine line(TRect(0, 0, 80, 1),
-                   {{0, 0xFFFF,
-                     {{"~F4~ One", kbF4, cmFour}, {"", kbF4, cmGo}, {"~F4~ Three", kbF4, cmHidden}}}});
+                   {{0, 0xFFFF, {{"~F4~ One", kbF4, cmFour}, {"", kbF4, cmGo}, {"~F4~ Three", kbF4, cmHidden}}}});
   const struct {
     const char* name;
     std::vector<Command> disabled;
@@ -74,19 +73,16 @@ TEST_F(MenusTest, StatusKeyTakesTheFirstEntryWhoseCommandIsEnabled) {
 
 TEST_F(MenusTest, StatusLineDefinitionFollowsTheHelpContextRange) {
   auto* line = app->insert(std::make_unique<TStatusLine>(
-      TRect(0, 23, 80, 24), std::vector<TStatusDef>{{0, 9, {{"~F2~ Low", kbF2, cmSave}}},
-                                                    {10, 19, {{"~F2~ High", kbF2, cmOther}}}}));
+      TRect(0, 23, 80, 24),
+      std::vector<TStatusDef>{{0, 9, {{"~F2~ Low", kbF2, cmSave}}}, {10, 19, {{"~F2~ High", kbF2, cmOther}}}}));
   const struct {
     std::uint16_t context;
     const char* shown;
     std::uint16_t what;
     Command command;
   } cases[] = {
-      {0, "F2 Low", evCommand, cmSave},
-      {9, "F2 Low", evCommand, cmSave},
-      {10, "F2 High", evCommand, cmOther},
-      {19, "F2 High", evCommand, cmOther},
-      {20, nullptr, evKeyDown, 0},  // no definition: nothing shown, no keys
+      {0, "F2 Low", evCommand, cmSave},    {9, "F2 Low", evCommand, cmSave}, {10, "F2 High", evCommand, cmOther},
+      {19, "F2 High", evCommand, cmOther}, {20, nullptr, evKeyDown, 0},  // no definition: nothing shown, no keys
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.context);

@@ -15,10 +15,9 @@ TEST(RangeValidator, TypingAllowsDigitsAndOneLeadingSign) {
     bool accepted;
   };
   const Case cases[] = {
-      {1, 9000, "12", true},   {1, 9000, "+5", true},  {1, 9000, "+", true},
-      {1, 9000, "5+", false},  {1, 9000, "-5", false}, {1, 9000, "1a", false},
-      {1, 9000, " 5", false},  {1, 9000, "", true},    {-10, 10, "-5", true},
-      {-10, 10, "5-", false},  {-10, 10, "+-5", false}, {-10, 10, "--", false},
+      {1, 9000, "12", true},  {1, 9000, "+5", true},  {1, 9000, "+", true},    {1, 9000, "5+", false},
+      {1, 9000, "-5", false}, {1, 9000, "1a", false}, {1, 9000, " 5", false},  {1, 9000, "", true},
+      {-10, 10, "-5", true},  {-10, 10, "5-", false}, {-10, 10, "+-5", false}, {-10, 10, "--", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " \"" + c.text + "\"");
@@ -36,12 +35,21 @@ TEST(RangeValidator, FinalTestWantsAWholeNumberInRange) {
     bool valid;
   };
   const Case cases[] = {
-      {1, 9000, "0", false},    {1, 9000, "", false},     {1, 9000, "9001", false},
-      {1, 9000, "9000", true},  {1, 9000, "1", true},     {1, 9000, "+5", true},
-      {1, 9000, "00042", true}, {1, 9000, "+", false},    {1, 9000, "-1", false},
-      {1, 9000, "99999999999999999999999", false},        {-10, 10, "-10", true},
-      {-10, 10, "-11", false},  {-10, 10, "-", false},
-      {INT32_MIN, INT32_MAX, "-2147483648", true},        {INT32_MIN, INT32_MAX, "2147483648", false},
+      {1, 9000, "0", false},
+      {1, 9000, "", false},
+      {1, 9000, "9001", false},
+      {1, 9000, "9000", true},
+      {1, 9000, "1", true},
+      {1, 9000, "+5", true},
+      {1, 9000, "00042", true},
+      {1, 9000, "+", false},
+      {1, 9000, "-1", false},
+      {1, 9000, "99999999999999999999999", false},
+      {-10, 10, "-10", true},
+      {-10, 10, "-11", false},
+      {-10, 10, "-", false},
+      {INT32_MIN, INT32_MAX, "-2147483648", true},
+      {INT32_MIN, INT32_MAX, "2147483648", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " \"" + c.text + "\"");

@@ -53,21 +53,27 @@ TEST_F(CommandsTest, EveryChangeIsBroadcastOnceBeforeTheNextEvent) {
   const std::vector<Step> steps = {
       {"disable one", [] { TView::disableCommand(cmSave); }, 1},
       {"disable it again: no change", [] { TView::disableCommand(cmSave); }, 0},
-      {"enable two at once", [] {
+      {"enable two at once",
+       [] {
          TView::enableCommand(cmSave);
          TView::disableCommand(cmCut);
-       }, 1},
-      {"set the same set", [] {
+       },
+       1},
+      {"set the same set",
+       [] {
          TCommandSet s;
          TView::getCommands(s);
          TView::setCommands(s);
-       }, 0},
-      {"enable a set", [] {
+       },
+       0},
+      {"enable a set",
+       [] {
          TCommandSet s;
          s += cmCut;
          s += cmCopy;
          TView::enableCommands(s);
-       }, 1},
+       },
+       1},
       {"a code above 255", [] { TView::disableCommand(400); }, 0},
   };
   for (const Step& step : steps) {

@@ -102,14 +102,19 @@ TEST_F(RoutingTest, KeyPassesStatusLineThenMenuBarThenFocusedChainThenPostProces
     Log expected;
   };
   const std::vector<Case> cases = {
-      {"bound on both bars: the status line wins, the menu bar sees the command", kbF2, true,
+      {"bound on both bars: the status line wins, the menu bar sees the command",
+       kbF2,
+       true,
        {"status key 3C00", "menu cmd 32", "editor cmd 32"}},
-      {"bound on the menu bar only; nobody takes the command", kbF3, true,
+      {"bound on the menu bar only; nobody takes the command",
+       kbF3,
+       true,
        {"status key 3D00", "menu key 3D00", "editor cmd 31", "post cmd 31"}},
       {"a key the window's view uses", 'a', true, {"status key 0061", "menu key 0061", "editor key 0061"}},
-      {"a key nobody uses", 'b', true,
-       {"status key 0062", "menu key 0062", "editor key 0062", "post key 0062"}},
-      {"a bound key of a disabled command stays a key", kbF2, false,
+      {"a key nobody uses", 'b', true, {"status key 0062", "menu key 0062", "editor key 0062", "post key 0062"}},
+      {"a bound key of a disabled command stays a key",
+       kbF2,
+       false,
        {"status key 3C00", "menu key 3C00", "editor key 3C00", "post key 3C00"}},
   };
   for (const Case& c : cases) {

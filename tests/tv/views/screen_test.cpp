@@ -17,9 +17,7 @@ namespace {
 
 using ScreenTest = test::HeadlessAppTest;
 
-bool inside(const TRect& r, TPoint size) {
-  return r.a.x >= 0 && r.a.y >= 0 && r.b.x <= size.x && r.b.y <= size.y;
-}
+bool inside(const TRect& r, TPoint size) { return r.a.x >= 0 && r.a.y >= 0 && r.b.x <= size.x && r.b.y <= size.y; }
 
 TEST_F(ScreenTest, ResizeLaysOutTheDesktopAndKeepsWindowsInside) {
   TWindow* zoomed = app->insertWindow(std::make_unique<TWindow>(TRect(0, 0, 80, 23), "Full", 0));

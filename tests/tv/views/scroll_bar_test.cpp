@@ -53,12 +53,14 @@ TEST_F(ScrollBarTest, MouseWheelAndKeysChangeTheValue) {
       {"up arrow", true, [](HeadlessDriver& s) { s.pushClick(at(39, 1)); }, 49},
       {"page below the thumb", true, [](HeadlessDriver& s) { s.pushClick(at(39, 9)); }, 60},
       {"page above the thumb", true, [](HeadlessDriver& s) { s.pushClick(at(39, 2)); }, 40},
-      {"held arrow repeats", true, [](HeadlessDriver& s) {
+      {"held arrow repeats", true,
+       [](HeadlessDriver& s) {
          s.pushMouse(evMouseDown, at(39, 10));
          s.pushMouse(evMouseAuto, at(39, 10));
          s.pushMouse(evMouseAuto, at(39, 10));
          s.pushMouse(evMouseUp, at(39, 10));
-       }, 53},
+       },
+       53},
       {"thumb dragged to the end", true, [](HeadlessDriver& s) { s.pushDrag(at(39, 6), at(39, 9)); }, 100},
       {"wheel down", true, [](HeadlessDriver& s) { s.pushWheel(at(39, 5), mwDown); }, 53},
       {"wheel up", true, [](HeadlessDriver& s) { s.pushWheel(at(39, 5), mwUp); }, 47},
@@ -111,7 +113,6 @@ TEST_F(ScrollBarTest, DrawsArrowsTrackAndThumb) {
   EXPECT_EQ(screen->charAt(36, 12), 0xFE);
   EXPECT_EQ(screen->charAt(37, 12), 0x10);
 }
-
 
 // A vertical bar taller than a draw buffer is as wide (a screen of many
 // rows) still shows its whole track and both arrows.

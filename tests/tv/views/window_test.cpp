@@ -43,7 +43,8 @@ TEST_F(WindowTest, KeyboardMoveAndResize) {
   const auto shifted = [](KeyCode k) { return TEvent::key(k, kbLeftShift); };
   const std::vector<Case> cases = {
       {"arrows move", {key(kbRight), key(kbRight), key(kbDown), key(kbEnter)}, TRect(12, 6, 42, 16)},
-      {"Shift+arrows resize", {shifted(kbRight), shifted(kbRight), shifted(kbRight), shifted(kbDown), key(kbEnter)},
+      {"Shift+arrows resize",
+       {shifted(kbRight), shifted(kbRight), shifted(kbRight), shifted(kbDown), key(kbEnter)},
        TRect(10, 5, 43, 16)},
       {"Esc restores", {key(kbLeft), shifted(kbDown), key(kbEsc)}, TRect(10, 5, 40, 15)},
       {"no smaller than the minimum", std::vector<TEvent>(20, shifted(kbLeft)), TRect(10, 5, 26, 15)},
@@ -248,9 +249,9 @@ TEST(FitTitle, ALongTitleKeepsItsEndAndWholePartsOfAPath) {
   const Case cases[] = {
       {"/srv/listings/new.job", 21, "/srv/listings/new.job"},  // fits as it is
       {"/srv/listings/new.job", 20, ".../listings/new.job"},
-      {"/srv/listings/new.job", 19, ".../new.job"},           // a part is never shown cut
+      {"/srv/listings/new.job", 19, ".../new.job"},  // a part is never shown cut
       {"/srv/listings/new.job", 11, ".../new.job"},
-      {"/srv/listings/new.job", 10, "...new.job"},            // the file name alone is too long
+      {"/srv/listings/new.job", 10, "...new.job"},  // the file name alone is too long
       {"/srv/listings/new.job", 3, "job"},
       {"/srv/listings/new.job", 0, ""},
       {"Where to send Message", 12, "...d Message"},
