@@ -1,6 +1,7 @@
-// The editor on a text of 65,000 bytes: typing with the redraw, undo and
-// redo with the redraw, moving from one end to the other, searching,
-// replacing 1,000 matches, loading, saving.
+// The editor on a text of 65,000 bytes, of ASCII or with a third of its
+// characters beyond ASCII (two and three bytes of UTF-8 each): typing with
+// the redraw, undo and redo with the redraw, moving from one end to the
+// other, searching, replacing 1,000 matches, loading, saving.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -21,25 +22,39 @@ namespace {
 
 constexpr std::size_t kTextSize = 65000;
 
-// 1,000 lines of 63 characters and CR LF, each holding "needle" once; the
-// last one holds "haystack-end" too.
-std::string makeText() {
-  const std::string line = "The quick brown fox jumps over the lazy dog near a needle pile.\r\n";
+enum class Kind { ascii, beyond_ascii };
+
+// 1,000 lines of 63 bytes and CR LF, each holding "needle" once; the last
+// one holds "haystack-end" too. Beyond ASCII a line has 45 characters, 15 of
+// them of two or three bytes.
+std::string makeText(Kind kind) {
+  const bool ascii = kind == Kind::ascii;
+  const std::string line = ascii ? "The quick brown fox jumps over the lazy dog near a needle pile.\r\n"
+                                 : "Caf\u00E9 pr\u00E8s \u0141\u00F3d\u017A Stra\u00DF" "e \u03B1\u03B2\u03B3 \u2013 needle "
+                                   "\u20AC \u00AB" "d\u00E9j\u00E0\u201Cok\r\n";
   std::string text;
   for (int i = 0; i < 999; ++i) text += line;
-  text += "haystack-end and one more needle, the last line of them all....\r\n";
+  text += ascii ? "haystack-end and one more needle, the last line of them all....\r\n"
+                : "\u0141\u00F3d\u017A \u03B1\u03B2\u03B3 \u00E9\u00E8 haystack-end \u2013 needle \u20AC "
+                  "\u00AB" "d\u00E9j\u00E0\u201Cok!!\r\n";
   return text;
+}
+
+// Where the character that holds byte p starts.
+std::uint16_t charStart(const TGapBuffer& b, std::size_t p) {
+  while (p > 0 && (static_cast<unsigned char>(b.bufChar(static_cast<std::uint16_t>(p))) & 0xC0) == 0x80) --p;
+  return static_cast<std::uint16_t>(p);
 }
 
 // A headless application whose window's editor is 80 by 23 cells.
 struct App {
-  App() {
+  explicit App(Kind kind) {
     auto d = std::make_unique<HeadlessDriver>(TPoint{82, 27});
     app = std::make_unique<TApplication>(std::move(d), TProgInit{});
     window = static_cast<TEditWindow*>(
         app->insertWindow(std::make_unique<TEditWindow>(TProgram::deskTop->getExtent(), "", 0)));
     editor = window->editor;
-    editor->setText(makeText());
+    editor->setText(makeText(kind));
     editor->update();
     app->refresh();
   }
@@ -55,9 +70,9 @@ struct App {
 
 // One iteration: a character typed and a Backspace, each with the repaint of
 // the screen, so the text keeps its size.
-void BM_TypeWithRedraw(benchmark::State& state) {
-  App a;
-  a.editor->setCurPtr(static_cast<std::uint16_t>(kTextSize * state.range(0) / 2), false);
+void BM_TypeWithRedraw(benchmark::State& state, Kind kind) {
+  App a(kind);
+  a.editor->setCurPtr(charStart(*a.editor, kTextSize * static_cast<std::size_t>(state.range(0)) / 2), false);
   a.editor->update();
   a.app->refresh();
   for (auto _ : state) {
@@ -66,13 +81,14 @@ void BM_TypeWithRedraw(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 2);
 }
-BENCHMARK(BM_TypeWithRedraw)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_mid_end");
+BENCHMARK_CAPTURE(BM_TypeWithRedraw, ascii, Kind::ascii)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_mid_end");
+BENCHMARK_CAPTURE(BM_TypeWithRedraw, beyond_ascii, Kind::beyond_ascii)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_mid_end");
 
 // One iteration: an undo step (Alt+Backspace) and a redo step (Alt+R) of a
 // word typed, each with the repaint of the screen: to set beside typing.
-void BM_UndoRedoWithRedraw(benchmark::State& state) {
-  App a;
-  a.editor->setCurPtr(static_cast<std::uint16_t>(kTextSize * state.range(0) / 2), false);
+void BM_UndoRedoWithRedraw(benchmark::State& state, Kind kind) {
+  App a(kind);
+  a.editor->setCurPtr(charStart(*a.editor, kTextSize * static_cast<std::size_t>(state.range(0)) / 2), false);
   for (const char c : std::string("word ")) a.key(static_cast<KeyCode>(c));
   for (auto _ : state) {
     a.key(kbAltBack);
@@ -81,31 +97,48 @@ void BM_UndoRedoWithRedraw(benchmark::State& state) {
   if (a.editor->BufLen != kTextSize + 5) state.SkipWithError("undo and redo did not pair up");
   state.SetItemsProcessed(state.iterations() * 2);
 }
-BENCHMARK(BM_UndoRedoWithRedraw)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_mid_end");
+BENCHMARK_CAPTURE(BM_UndoRedoWithRedraw, ascii, Kind::ascii)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_mid_end");
+BENCHMARK_CAPTURE(BM_UndoRedoWithRedraw, beyond_ascii, Kind::beyond_ascii)
+    ->Arg(0)->Arg(1)->Arg(2)->ArgName("start_mid_end");
 
 // One iteration: Ctrl+PgDn to the end and Ctrl+PgUp back, with the repaints.
-void BM_MoveStartToEnd(benchmark::State& state) {
-  App a;
+void BM_MoveStartToEnd(benchmark::State& state, Kind kind) {
+  App a(kind);
   for (auto _ : state) {
     a.key(kbCtrlPgDn);
     a.key(kbCtrlPgUp);
   }
   state.SetItemsProcessed(state.iterations() * 2);
 }
-BENCHMARK(BM_MoveStartToEnd);
+BENCHMARK_CAPTURE(BM_MoveStartToEnd, ascii, Kind::ascii);
+BENCHMARK_CAPTURE(BM_MoveStartToEnd, beyond_ascii, Kind::beyond_ascii);
 
-void BM_SearchWholeText(benchmark::State& state) {
-  App a;
+void BM_SearchWholeText(benchmark::State& state, Kind kind) {
+  App a(kind);
   for (auto _ : state) {
     a.editor->setCurPtr(0, false);
     benchmark::DoNotOptimize(a.editor->search("haystack-end", 0));
   }
 }
-BENCHMARK(BM_SearchWholeText);
+BENCHMARK_CAPTURE(BM_SearchWholeText, ascii, Kind::ascii);
+BENCHMARK_CAPTURE(BM_SearchWholeText, beyond_ascii, Kind::beyond_ascii);
 
-void BM_ReplaceAll1000(benchmark::State& state) {
-  App a;
-  const std::string text = makeText();
+// The same search without regard to case for words beyond ASCII, which
+// compares folded characters instead of bytes.
+void BM_SearchFoldedBeyondAscii(benchmark::State& state) {
+  App a(Kind::beyond_ascii);
+  for (auto _ : state) {
+    a.editor->setCurPtr(0, false);
+    benchmark::DoNotOptimize(a.editor->search("HAYSTACK-END \u2013 NEEDLE", 0));
+  }
+  a.editor->setCurPtr(0, false);
+  if (!a.editor->search("HAYSTACK-END \u2013 NEEDLE", 0)) state.SkipWithError("not found");
+}
+BENCHMARK(BM_SearchFoldedBeyondAscii);
+
+void BM_ReplaceAll1000(benchmark::State& state, Kind kind) {
+  App a(kind);
+  const std::string text = makeText(kind);
   if (text.size() != kTextSize) state.SkipWithError("the text is not 65,000 bytes");
   TEditor::findStr = "needle";
   TEditor::replaceStr = "pin";
@@ -119,12 +152,13 @@ void BM_ReplaceAll1000(benchmark::State& state) {
   }
   if (a.editor->BufLen != text.size() - 3 * 1000) state.SkipWithError("not 1,000 replacements");
 }
-BENCHMARK(BM_ReplaceAll1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReplaceAll1000, ascii, Kind::ascii)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReplaceAll1000, beyond_ascii, Kind::beyond_ascii)->Unit(benchmark::kMillisecond);
 
 struct TextFile {
-  TextFile() {
+  explicit TextFile(Kind kind) {
     path = std::filesystem::temp_directory_path() / ("tv_editor_bench_" + std::to_string(::getpid()) + ".txt");
-    std::ofstream(path, std::ios::binary) << makeText();
+    std::ofstream(path, std::ios::binary) << makeText(kind);
   }
   ~TextFile() {
     std::filesystem::remove(path);
@@ -133,24 +167,26 @@ struct TextFile {
   std::filesystem::path path;
 };
 
-void BM_Load(benchmark::State& state) {
-  TextFile f;
+void BM_Load(benchmark::State& state, Kind kind) {
+  TextFile f(kind);
   for (auto _ : state) {
     TFileEditor e(TRect(0, 0, 80, 23), nullptr, nullptr, nullptr, f.path.string());
     if (e.BufLen != kTextSize) state.SkipWithError("load failed");
   }
 }
-BENCHMARK(BM_Load);
+BENCHMARK_CAPTURE(BM_Load, ascii, Kind::ascii);
+BENCHMARK_CAPTURE(BM_Load, beyond_ascii, Kind::beyond_ascii);
 
-void BM_SaveWithBackup(benchmark::State& state) {
-  TextFile f;
+void BM_SaveWithBackup(benchmark::State& state, Kind kind) {
+  TextFile f(kind);
   TFileEditor e(TRect(0, 0, 80, 23), nullptr, nullptr, nullptr, f.path.string());
   e.setCurPtr(kTextSize / 2, false);  // both pieces around the gap are written
   for (auto _ : state) {
     if (!e.saveFile()) state.SkipWithError("save failed");
   }
 }
-BENCHMARK(BM_SaveWithBackup);
+BENCHMARK_CAPTURE(BM_SaveWithBackup, ascii, Kind::ascii);
+BENCHMARK_CAPTURE(BM_SaveWithBackup, beyond_ascii, Kind::beyond_ascii);
 
 }  // namespace
 }  // namespace tv

@@ -6,6 +6,7 @@
 #include "listing/send_confirmation.h"
 #include "listing/spell_check.h"
 #include "mailer/listing_format.h"
+#include "mailer/listing_sender.h"
 #include "mailer/message_preview.h"
 #include "mailer/program_mailer.h"
 #include "tv/dialogs/message_box.h"
@@ -13,6 +14,8 @@
 #include "tv/views/desktop.h"
 
 namespace listing {
+
+std::size_t ListingText::length() const { return mailer::SentLength(Text1, Len1, Text2, Len2); }
 
 namespace {
 

@@ -13,7 +13,7 @@
 namespace listing {
 
 // The listing text as two pieces borrowed from an editor's buffer: the Len1
-// characters at Text1, then the Len2 characters at Text2. No zero byte
+// bytes of UTF-8 at Text1, then the Len2 bytes at Text2. No zero byte
 // follows either piece; a piece of length 0 is never read. The pieces stay
 // valid until the editor's text or cursor changes.
 struct ListingText {
@@ -22,7 +22,8 @@ struct ListingText {
   const char* Text2 = nullptr;
   std::uint16_t Len2 = 0;
 
-  std::size_t length() const { return std::size_t{Len1} + Len2; }
+  // Its characters as the message carries them (mailer::SentLength).
+  std::size_t length() const;
 };
 
 class TListingEditor : public tv::TFileEditor {

@@ -84,6 +84,10 @@ packet::Status CheckListingLength(std::size_t length) {
                                    std::to_string(kMaxListingLength) + " fit in one message. Nothing was sent.");
 }
 
+std::size_t SentLength(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2) {
+  return ListingAsCp437(Text1, Len1, Text2, Len2).size();
+}
+
 std::string EarlierPackedSentence(std::uint32_t earlier) {
   if (earlier == 0) return {};
   return "It also packs " + std::to_string(earlier) + (earlier == 1 ? " earlier message" : " earlier messages") +

@@ -42,6 +42,10 @@ using Reporter = std::function<void(const packet::Status&)>;
 // (more than kMaxListingLength).
 packet::Status CheckListingLength(std::size_t length);
 
+// The characters of a listing (two pieces of UTF-8, as Send takes them) as
+// its message carries them, in code page 437: the length its limits count.
+std::size_t SentLength(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2);
+
 // "It also packs 2 earlier messages that a failed pack had left." for the
 // messages a send packed beside its own (EarlierMessages of the packet);
 // empty for none.

@@ -201,6 +201,17 @@ std::size_t prefixFitting(std::string_view text, int columns) {
   return at;
 }
 
+std::size_t suffixFitting(std::string_view text, int columns) {
+  std::size_t from = text.size();
+  for (int width = 0; from > 0;) {
+    const std::size_t before = prevCharStep(text, from);
+    width += textWidth(text.substr(before, from - before));
+    if (width > columns) break;
+    from = before;
+  }
+  return from;
+}
+
 std::size_t charBoundaryBefore(std::string_view text, std::size_t max_bytes) {
   if (max_bytes >= text.size()) return text.size();
   std::size_t at = 0;

@@ -44,6 +44,9 @@ int textWidth(std::string_view text);
 // The bytes of the longest start of text that shows in at most columns.
 std::size_t prefixFitting(std::string_view text, int columns);
 
+// Where the longest end of text that shows in at most columns starts.
+std::size_t suffixFitting(std::string_view text, int columns);
+
 // The longest start of text of at most max_bytes bytes that ends between two
 // characters (and before the combining marks of a character cut off).
 std::size_t charBoundaryBefore(std::string_view text, std::size_t max_bytes);

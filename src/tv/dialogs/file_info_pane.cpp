@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "tv/core/characters.h"
 #include "tv/dialogs/file_list.h"
 
 namespace tv {
@@ -24,8 +25,9 @@ void TFileInfoPane::setPath(std::string path) {
 
 std::string TFileInfoPane::describe(const DirEntry& entry, int width) {
   const int name_width = std::max(width - kDetailsWidth, 1);
-  std::string line = entry.name.substr(0, static_cast<std::size_t>(name_width));
-  line.resize(static_cast<std::size_t>(name_width), ' ');
+  // The name cut to its columns and padded to them.
+  std::string line = entry.name.substr(0, prefixFitting(entry.name, name_width));
+  line.append(static_cast<std::size_t>(name_width - textWidth(line)), ' ');
   char details[64];
   std::tm when{};
   const std::time_t t = entry.modified;
@@ -43,8 +45,7 @@ void TFileInfoPane::draw() {
     b.moveChar(0, ' ', color, size.x);
     if (y == 0) {
       // The end of a long path is the part that tells.
-      const std::size_t room = static_cast<std::size_t>(std::max(size.x - 2, 0));
-      b.moveStr(1, path_.size() > room ? path_.substr(path_.size() - room) : path_, color);
+      b.moveStr(1, std::string_view(path_).substr(suffixFitting(path_, std::max(size.x - 2, 0))), color);
     } else if (y == 1 && entry_) {
       b.moveStr(1, describe(*entry_, size.x - 2), color);
     }

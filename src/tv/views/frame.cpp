@@ -27,18 +27,6 @@ int zoomLeft(int width) { return width - 5; }
 
 constexpr std::string_view kEllipsis = "...";  // the code page has no one-cell ellipsis
 
-// Where the longest end of text that shows in at most columns starts.
-std::size_t tailFitting(std::string_view text, int columns) {
-  std::size_t from = text.size();
-  for (int width = 0; from > 0;) {
-    const std::size_t before = prevCharStep(text, from);
-    width += textWidth(text.substr(before, from - before));
-    if (width > columns) break;
-    from = before;
-  }
-  return from;
-}
-
 std::string icon(char32_t c) {
   std::string text = "[~";
   text::appendUtf8(text, c);
@@ -51,9 +39,9 @@ std::string fitTitle(std::string_view title, int room) {
   if (room <= 0) return {};
   if (textWidth(title) <= room) return std::string(title);
   const int ellipsis = static_cast<int>(kEllipsis.size());
-  if (room <= ellipsis) return std::string(title.substr(tailFitting(title, room)));
+  if (room <= ellipsis) return std::string(title.substr(suffixFitting(title, room)));
   // The longest tail that starts at a "/" and fits beside the ellipsis.
-  std::size_t from = tailFitting(title, room - ellipsis);
+  std::size_t from = suffixFitting(title, room - ellipsis);
   const std::size_t slash = title.find('/', from);
   if (slash != std::string_view::npos) from = slash;
   return std::string(kEllipsis) + std::string(title.substr(from));
