@@ -104,21 +104,30 @@ TPacketList::TPacketList(const tv::TRect& bounds, tv::TScrollBar* h_scroll_bar, 
   growMode = tv::gfGrowHiX | tv::gfGrowHiY;
 }
 
-void TPacketList::SetRows(std::vector<std::string> rows, std::string note, std::size_t from_width) {
-  rows_ = std::move(rows);
+void TPacketList::SetRows(const contents::PacketIndex* index, std::string damage_row, std::string note) {
+  index_ = index;
+  damage_row_ = std::move(damage_row);
   note_ = std::move(note);
-  from_width_ = from_width;
-  setRange(static_cast<int>(rows_.size()));
+  const int messages = index_ != nullptr ? static_cast<int>(index_->Count()) : 0;
+  setRange(messages + (damage_row_.empty() || messages == 0 ? 0 : 1));
   focusItemNum(focused);
   drawView();
 }
 
+std::string TPacketList::Row(int item) const {
+  const int messages = index_ != nullptr ? static_cast<int>(index_->Count()) : 0;
+  if (item < 0 || item >= range) return {};
+  if (item >= messages) return damage_row_;
+  contents::MessageSummary m;
+  if (const packet::Status s = index_->Summary(static_cast<std::uint32_t>(item + 1), m); !s.ok()) return s.text;
+  return PacketRow(m);
+}
+
 std::string TPacketList::getText(int item, int max_len) const {
-  if (item < 0 || item >= static_cast<int>(rows_.size())) return {};
   // The rows hold the packet's code page 437, a byte a column; the screen
   // takes UTF-8.
-  return text::cp437ToUtf8(NarrowFrom(rows_[static_cast<std::size_t>(item)], from_width_)
-                               .substr(0, static_cast<std::size_t>(std::max(max_len, 0))));
+  return text::cp437ToUtf8(
+      NarrowFrom(Row(item), FromWidth()).substr(0, static_cast<std::size_t>(std::max(max_len, 0))));
 }
 
 void TPacketList::draw() {
@@ -152,27 +161,33 @@ TPacketWindow::TPacketWindow(const tv::TRect& bounds, std::string_view id, const
 }
 
 void TPacketWindow::Reload() {
+  if (Exists(rep_name_)) {
+    ShowRows(index_.Read(rep_name_, config_));
+    return;
+  }
   // No packet yet is no failure: the first send makes it.
-  std::vector<std::string> rows;
-  std::size_t from_width = 0;
-  numbers_.clear();
-  const contents::PacketContents contents =
-      Exists(rep_name_) ? contents::ReadPacketContents(rep_name_, config_,
-                                                       [&](const contents::MessageSummary& m) {
-                                                         rows.push_back(PacketRow(m));
-                                                         from_width = std::max(from_width, m.from.size());
-                                                         numbers_.push_back(m.number);
-                                                       })
-                        : contents::PacketContents{};
-  std::string note;
-  if (contents.status.ok() && rows.empty()) {
+  index_.Clear();
+  ShowRows(contents::PacketContents{});
+}
+
+void TPacketWindow::ShowRows(const contents::PacketContents& contents) {
+  std::string note, damage_row;
+  if (contents.status.ok() && index_.Count() == 0) {
     note = rep_name_ + " holds no messages yet.";
   } else if (!contents.status.ok()) {
     // Damage after some messages shows them and says where it begins.
     note = contents.status.text;
-    if (!rows.empty()) rows.push_back("      " + contents.status.text);
+    damage_row = "      " + contents.status.text;
   }
-  list_->SetRows(std::move(rows), std::move(note), from_width);
+  list_->SetRows(&index_, std::move(damage_row), std::move(note));
+}
+
+void TPacketWindow::Appended(std::uint32_t number, std::span<const char> records) {
+  if (list_->RowCount() != static_cast<int>(index_.Count()) || !index_.Append(number, records)) {
+    Reload();
+    return;
+  }
+  ShowRows(contents::PacketContents{});
 }
 
 void TPacketWindow::OpenMessage(std::uint32_t number) {
@@ -185,9 +200,8 @@ void TPacketWindow::OpenMessage(std::uint32_t number) {
 }
 
 std::string TPacketWindow::RowOf(std::uint32_t number) const {
-  const auto at = std::find(numbers_.begin(), numbers_.end(), number);
-  if (at == numbers_.end()) return {};
-  return list_->Rows()[static_cast<std::size_t>(at - numbers_.begin())];
+  if (number == 0 || number > index_.Count()) return {};
+  return list_->Row(static_cast<int>(number) - 1);
 }
 
 void TPacketWindow::Withdraw(std::uint32_t number) {
@@ -217,8 +231,8 @@ void TPacketWindow::handleEvent(tv::TEvent& event) {
   // active.
   if (event.what == tv::evCommand &&
       (event.message.command == cmViewMessage || event.message.command == cmWithdrawMessage)) {
-    if (list_->focused >= 0 && list_->focused < static_cast<int>(numbers_.size())) {
-      const std::uint32_t number = numbers_[static_cast<std::size_t>(list_->focused)];
+    if (list_->focused >= 0 && list_->focused < static_cast<int>(index_.Count())) {
+      const auto number = static_cast<std::uint32_t>(list_->focused + 1);
       if (event.message.command == cmViewMessage) OpenMessage(number);
       else Withdraw(number);
     }
@@ -228,10 +242,15 @@ void TPacketWindow::handleEvent(tv::TEvent& event) {
   tv::TWindow::handleEvent(event);
   if (event.what == tv::evBroadcast) {
     if (event.message.command == listing::cmPacketChanged) {
-      Reload();
+      const auto* appended = static_cast<const listing::AppendedMessage*>(event.message.infoPtr);
+      if (appended != nullptr && appended->rep_name == rep_name_) {
+        Appended(appended->number, appended->records);
+      } else {
+        Reload();
+      }
     } else if (event.message.command == tv::cmListItemSelected && event.message.infoPtr == list_) {
-      if (list_->focused >= 0 && list_->focused < static_cast<int>(numbers_.size())) {
-        OpenMessage(numbers_[static_cast<std::size_t>(list_->focused)]);
+      if (list_->focused >= 0 && list_->focused < static_cast<int>(index_.Count())) {
+        OpenMessage(static_cast<std::uint32_t>(list_->focused + 1));
       }
       clearEvent(event);
     }

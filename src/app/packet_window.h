@@ -11,11 +11,13 @@
 // keys (hcPacketWindow): Enter View, Del Withdraw, Esc Close, F1 Help.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "contents/packet_contents.h"
+#include "contents/packet_index.h"
 #include "packet/packer_config.h"
 #include "tv/controls/list_viewer.h"
 #include "tv/views/window.h"
@@ -32,7 +34,9 @@ std::string PacketRow(const contents::MessageSummary& message);
 // least its heading's), so that the first line takes the width left over.
 std::string NarrowFrom(std::string_view row, std::size_t from_width);
 
-// The rows of a packet window; with none, the note in their place.
+// The rows of a packet window, read from the packet's index as they come
+// into view (and a last row telling of damage after them, if any); with
+// none, the note in their place.
 class TPacketList : public tv::TListViewer {
  public:
   TPacketList(const tv::TRect& bounds, tv::TScrollBar* h_scroll_bar, tv::TScrollBar* v_scroll_bar);
@@ -40,17 +44,20 @@ class TPacketList : public tv::TListViewer {
   void draw() override;
   std::string getText(int item, int max_len) const override;
 
-  // Shows rows (the note when there are none), their From column
-  // from_width wide.
-  void SetRows(std::vector<std::string> rows, std::string note, std::size_t from_width);
-  const std::vector<std::string>& Rows() const { return rows_; }
+  // Shows the messages of index (which must outlive the list), then
+  // damage_row when it is not empty; the note when there are no rows.
+  void SetRows(const contents::PacketIndex* index, std::string damage_row, std::string note);
+  int RowCount() const { return range; }
+  // Row item (from 0) as the packet row it shows, before its From column is
+  // narrowed; empty when there is none.
+  std::string Row(int item) const;
   const std::string& Note() const { return note_; }
-  std::size_t FromWidth() const { return from_width_; }
+  std::size_t FromWidth() const { return index_ != nullptr ? index_->FromWidth() : 0; }
 
  private:
-  std::vector<std::string> rows_;
+  const contents::PacketIndex* index_ = nullptr;
+  std::string damage_row_;
   std::string note_;
-  std::size_t from_width_ = 0;
 };
 
 class TPacketWindow : public tv::TWindow {
@@ -64,6 +71,10 @@ class TPacketWindow : public tv::TWindow {
 
   // Reads the packet again; the same row stays chosen where it still is.
   void Reload();
+  // After a send that appended message number (records: its header and
+  // body records) to this window's packet: adds its row, or reads the
+  // packet again when it does not follow the rows shown.
+  void Appended(std::uint32_t number, std::span<const char> records);
   // Opens message number (from 1) read-only in a window of its own.
   void OpenMessage(std::uint32_t number);
   // After Yes to "Withdraw message 2 from DALVEX.REP?", withdraws message
@@ -79,11 +90,14 @@ class TPacketWindow : public tv::TWindow {
   // The row that shows message number; empty when none does.
   std::string RowOf(std::uint32_t number) const;
 
+  // Shows what index_ holds now, told by contents.
+  void ShowRows(const contents::PacketContents& contents);
+
   const packet::PackerConfig& config_;
   std::string id_;
   std::string rep_name_;
-  std::vector<std::uint32_t> numbers_;  // the message number of each row
-  TPacketList* list_ = nullptr;         // owned as a subview
+  contents::PacketIndex index_;  // a row's message number is its row number + 1
+  TPacketList* list_ = nullptr;  // owned as a subview
 };
 
 // Listing | Packet contents: a packet window covering the desktop on the

@@ -38,24 +38,41 @@ void FromHeader(const packet::MessageEntry& entry, MessageSummary& m) {
   m.body_bytes = 0;
 }
 
+// A body given in pieces: its length without the spaces that fill its last
+// record, and its first listing line.
+class BodyScan {
+ public:
+  void Add(std::span<const char> piece) {
+    first_line_.Add(piece);
+    const std::string_view text(piece.data(), piece.size());
+    if (const std::size_t last = text.find_last_not_of(' '); last != std::string_view::npos) {
+      body_bytes_ = static_cast<std::size_t>(offset_ + last + 1);
+    }
+    offset_ += piece.size();
+  }
+  void Into(MessageSummary& m) {
+    m.body_bytes = body_bytes_;
+    m.first_line = first_line_.Result();
+  }
+
+ private:
+  FirstLineFinder first_line_;
+  std::uint64_t offset_ = 0;
+  std::size_t body_bytes_ = 0;
+};
+
 // The body of the reader's current message, piece by piece: its length
 // without the spaces that fill its last record and its first listing line
 // into m, and each piece to keep when given. false when it is cut short.
 bool ReadBody(packet::MessageReader& reader, MessageSummary& m, std::string* keep = nullptr) {
-  FirstLineFinder first_line;
-  std::uint64_t offset = 0;
+  BodyScan scan;
   std::span<const char> piece;
   while (reader.ReadBody(piece)) {
-    first_line.Add(piece);
+    scan.Add(piece);
     if (keep != nullptr) keep->append(piece.data(), piece.size());
-    const std::string_view text(piece.data(), piece.size());
-    if (const std::size_t last = text.find_last_not_of(' '); last != std::string_view::npos) {
-      m.body_bytes = static_cast<std::size_t>(offset + last + 1);
-    }
-    offset += piece.size();
   }
   if (!reader.status().ok()) return false;
-  m.first_line = first_line.Result();
+  scan.Into(m);
   if (keep != nullptr) keep->resize(m.body_bytes);
   return true;
 }
@@ -103,6 +120,15 @@ void FirstLineFinder::Add(std::span<const char> piece) {
 std::string FirstLineFinder::Result() {
   if (!line_.empty()) EndLine();  // the last line needs no line end
   return tag_ == Tag::kNotSeen ? untagged_ : tagged_;
+}
+
+MessageSummary SummaryOf(const packet::MessageEntry& entry, std::span<const char> body_records) {
+  MessageSummary m;
+  FromHeader(entry, m);
+  BodyScan scan;
+  scan.Add(body_records);
+  scan.Into(m);
+  return m;
 }
 
 std::string ListingFirstLine(std::span<const char> body) {

@@ -100,6 +100,10 @@ class FirstLineFinder {
   bool untagged_found_ = false;
 };
 
+// The summary of the message entry (its number, header) whose body records
+// are body_records, as ReadMessages gives it.
+MessageSummary SummaryOf(const packet::MessageEntry& entry, std::span<const char> body_records);
+
 // The first non-blank line of the listing text in a whole encoded body.
 std::string ListingFirstLine(std::span<const char> body);
 

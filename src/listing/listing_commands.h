@@ -2,6 +2,9 @@
 // The commands of the listing windows that the menus and keys issue.
 
 #include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "tv/core/commands.h"
 
@@ -12,8 +15,15 @@ namespace listing {
 inline constexpr tv::Command cmWriteQwk = 101;
 
 // Broadcast to the desktop after the reply packet changed (a send, a
-// withdrawal), so that what shows the packet shows it as it now is.
+// withdrawal), so that what shows the packet shows it as it now is. infoPtr:
+// the AppendedMessage after a send that appended one message to the packet
+// as it was, nullptr after any other change.
 inline constexpr tv::Command cmPacketChanged = 120;
+struct AppendedMessage {
+  std::string_view rep_name;      // the packet, "DALVEX.REP"
+  std::uint32_t number = 0;       // the message's logical number
+  std::span<const char> records;  // its header record and body records
+};
 
 // Shows the active listing's message as the board will receive it, in a
 // preview window: "Pre~v~iew message".

@@ -33,7 +33,14 @@ void SendListing(mailer::TListingMailer& mailer, const ListingText& text, bool m
     mailer.Report(sent);
     return;
   }
-  if (tv::TProgram::deskTop != nullptr) message(tv::TProgram::deskTop, tv::evBroadcast, cmPacketChanged, nullptr);
+  if (tv::TProgram::deskTop != nullptr) {
+    // Messages that a failed earlier pack had left went in with this one:
+    // more than the one appended changed.
+    const packet::ReplyPacket& reply = mailer.Packet();
+    AppendedMessage appended{reply.RepName(), mailer.LastQueued().number, reply.LastMessage()};
+    message(tv::TProgram::deskTop, tv::evBroadcast, cmPacketChanged,
+            reply.EarlierMessages() == 0 ? &appended : nullptr);
+  }
   tv::messageBoxFitted(SentConfirmation(mailer.Packet().RepName(), mailer.LastQueued(), marked, text.length(),
                                         mailer.Packet().EarlierMessages()),
                        tv::mfInformation | tv::mfOKButton);

@@ -38,4 +38,16 @@ class MemorySource : public ByteSource {
   std::size_t piece_;
 };
 
+// The bytes of another source, each also written to copy_fd (not owned) as
+// it is read: a read whose copy cannot be written fails with that error.
+class TeeSource : public ByteSource {
+ public:
+  TeeSource(ByteSource& from, int copy_fd) : from_(from), copy_fd_(copy_fd) {}
+  int Read(char* data, std::size_t size, std::size_t& got) override;
+
+ private:
+  ByteSource& from_;
+  int copy_fd_;
+};
+
 }  // namespace packet

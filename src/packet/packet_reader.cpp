@@ -37,14 +37,17 @@ PacketReader::~PacketReader() {
   if (file_fd_ >= 0) ::close(file_fd_);
 }
 
-Status PacketReader::Open(const PackerConfig& config, const std::string& path) {
+Status PacketReader::Open(const PackerConfig& config, const std::string& path, int copy_fd) {
+  auto read_from = [&](ByteSource& source) -> ByteSource& {
+    return copy_fd >= 0 ? tee_.emplace(source, copy_fd) : source;
+  };
   config_ = &config;
   path_ = path;
   if (EndsWithMsg(path)) {
     label_ = path;
     std::uint64_t size = 0;
     if (Status s = OpenRegularFile(path, path, file_fd_, size); !s.ok()) return s;
-    reader_.emplace(file_source_.emplace(file_fd_), label_);
+    reader_.emplace(read_from(file_source_.emplace(file_fd_)), label_);
     return Status::Ok();
   }
   const std::string member = MemberName(path);
@@ -52,7 +55,7 @@ Status PacketReader::Open(const PackerConfig& config, const std::string& path) {
   if (Status named = CheckPacketName(member.substr(0, member.size() - 4)); !named.ok()) return named;
   if (Status s = StartReplyMember(config, path, member, unzip_); !s.ok()) return s;
   from_archive_ = true;
-  reader_.emplace(unzip_, label_);
+  reader_.emplace(read_from(unzip_), label_);
   return Status::Ok();
 }
 

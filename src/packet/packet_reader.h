@@ -24,7 +24,9 @@ class PacketReader {
   // Opens the packet at path: a message file when path ends in ".MSG" (in any
   // case), otherwise an archive holding <base name without extension>.MSG.
   // Why it cannot be read (a missing or irregular file, a bad name, no unzip).
-  Status Open(const PackerConfig& config, const std::string& path);
+  // With copy_fd (not owned), every byte of the message file read is also
+  // written there, in order.
+  Status Open(const PackerConfig& config, const std::string& path, int copy_fd = -1);
   // "DALVEX.MSG", or "DALVEX.MSG in DALVEX.REP": the name in damage messages.
   const std::string& label() const { return label_; }
   // The messages, once Open succeeded.
@@ -42,6 +44,7 @@ class PacketReader {
   std::optional<FdSource> file_source_;
   ProgramOutput unzip_;
   bool from_archive_ = false;
+  std::optional<TeeSource> tee_;
   std::optional<MessageReader> reader_;
 };
 

@@ -138,6 +138,8 @@ Status ReplyPacket::WriteMessageBody(std::span<const char> body) {
   const std::span<const char> records = body.first(length);
   if (Status s = Write(records.data(), records.size()); !s.ok()) return s;
   if (held_) held_->Add(last_header_, last_header_record_, records);
+  last_message_.assign(last_header_.begin(), last_header_.end());
+  last_message_.append(records.begin(), records.end());
   return Status::Ok();
 }
 

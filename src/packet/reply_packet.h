@@ -95,6 +95,8 @@ class ReplyPacket {
   std::uint32_t EarlierMessages() const { return earlier_messages_; }
   // Messages appended since the open.
   std::uint32_t BatchMessages() const { return batch_messages_; }
+  // The header record and body records written last (kept past the close).
+  std::span<const char> LastMessage() const { return last_message_; }
   const std::string& MsgName() const { return msg_name_; }
   const std::string& RepName() const { return rep_name_; }
 
@@ -128,6 +130,7 @@ class ReplyPacket {
   mutable std::optional<HeldMessages> held_;
   Record last_header_{};  // the header record written last, and where
   std::uint32_t last_header_record_ = 0;
+  std::string last_message_;
 };
 
 }  // namespace packet

@@ -19,6 +19,13 @@ using namespace tv;
 const std::string kBookkeeper = "Bookkeeper needed.\r\nPart-time, 20 hours a week.\r\n";
 const std::string kWelder = "\r\n   \r\nWelder wanted, nights.";
 
+// The rows a list shows, read as it reads them.
+std::vector<std::string> RowsOf(const TPacketList* list) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < list->RowCount(); ++i) rows.push_back(list->Row(i));
+  return rows;
+}
+
 class PacketWindowTest : public ListingAppTest {
  protected:
   // The program started, with listings queued in DALVEX.REP at 06-15-24
@@ -55,7 +62,7 @@ TEST_F(PacketWindowTest, ARowPerMessageUnderTheHeading) {
       "   1 06-15-24 14:05 SAMPLE USER                  3 public    167 Bookkeeper needed.",
       "   2 06-15-24 14:05 SAMPLE USER                 12 private   147 Welder wanted, nights.",
   };
-  EXPECT_EQ(w->List()->Rows(), rows);
+  EXPECT_EQ(RowsOf(w->List()), rows);
   EXPECT_EQ(PacketHeading(), "   # Date     Time  From                      Conf Kind    Bytes First line");
   // The From column is as wide as the widest sender, so that the first line
   // takes the width left over.
@@ -105,7 +112,7 @@ TEST_F(PacketWindowTest, NoPacketOrAnEmptyOneHoldsNoMessagesYet) {
   start();
   TPacketWindow* w = openPacketWindow();
   ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(w->List()->Rows().empty());
+  EXPECT_TRUE(RowsOf(w->List()).empty());
   EXPECT_EQ(w->List()->Note(), "DALVEX.REP holds no messages yet.");
   EXPECT_TRUE(screen->contains("DALVEX.REP holds no messages yet.")) << shown();
   // Enter and Del on no row do nothing.
@@ -124,7 +131,7 @@ TEST_F(PacketWindowTest, NoPacketOrAnEmptyOneHoldsNoMessagesYet) {
   // One that cannot be read says why.
   writeFile("DALVEX.REP", "not a zip");
   w->Reload();
-  EXPECT_TRUE(w->List()->Rows().empty());
+  EXPECT_TRUE(RowsOf(w->List()).empty());
   EXPECT_TRUE(w->List()->Note().starts_with("Cannot read DALVEX.REP")) << w->List()->Note();
 }
 
@@ -168,7 +175,7 @@ TEST_F(PacketWindowTest, FollowsTheSendsOfF9) {
   listing::OpenListingWindow("offer.job", true);
   TPacketWindow* w = openPacketWindow();
   ASSERT_NE(w, nullptr);
-  ASSERT_EQ(w->List()->Rows().size(), 1u);
+  ASSERT_EQ(RowsOf(w->List()).size(), 1u);
   keys({kbF6});  // back to the listing
   run();
   ASSERT_NE(dynamic_cast<listing::TListingWindow*>(TProgram::deskTop->current), nullptr);
@@ -176,8 +183,23 @@ TEST_F(PacketWindowTest, FollowsTheSendsOfF9) {
   then([&] { EXPECT_EQ(topModal(), "Information"); });
   keys({kbEnter});
   run();
-  ASSERT_EQ(w->List()->Rows().size(), 2u);
-  EXPECT_TRUE(w->List()->Rows()[1].ends_with("Welder wanted, nights.")) << w->List()->Rows()[1];
+  ASSERT_EQ(RowsOf(w->List()).size(), 2u);
+  EXPECT_TRUE(RowsOf(w->List())[1].ends_with("Welder wanted, nights.")) << RowsOf(w->List())[1];
+  // The row added after the send is the row the packet read again gives.
+  const std::vector<std::string> added = RowsOf(w->List());
+  w->Reload();
+  EXPECT_EQ(RowsOf(w->List()), added);
+
+  // A packet changed elsewhere since it was shown is read again after a
+  // send: the message sent does not follow the rows shown.
+  const std::uint32_t both[] = {1, 2};
+  ASSERT_TRUE(packet::WithdrawMessages(app->Mailer().PackerConfig(), "DALVEX", both).ok());
+  ASSERT_NE(dynamic_cast<listing::TListingWindow*>(TProgram::deskTop->current), nullptr);
+  keys({kbF9, kbEnter, kbEnter});
+  run();
+  ASSERT_EQ(RowsOf(w->List()).size(), 1u);
+  EXPECT_TRUE(RowsOf(w->List())[0].starts_with("   1 ")) << RowsOf(w->List())[0];
+  EXPECT_TRUE(RowsOf(w->List())[0].ends_with("Welder wanted, nights.")) << RowsOf(w->List())[0];
 }
 
 TEST_F(PacketWindowTest, DelWithdrawsTheChosenMessageAfterYes) {
@@ -199,22 +221,22 @@ TEST_F(PacketWindowTest, DelWithdrawsTheChosenMessageAfterYes) {
     keys({a.key});
     run();
     EXPECT_TRUE(tv::test::modalViews().empty());
-    ASSERT_EQ(w->List()->Rows().size(), a.rows);
+    ASSERT_EQ(RowsOf(w->List()).size(), a.rows);
     if (a.rows == 3) {
       EXPECT_EQ(packet_test::ReadFile("DALVEX.REP"), rep_before);
     }
   }
-  EXPECT_TRUE(w->List()->Rows()[0].ends_with("Bookkeeper needed."));
-  EXPECT_TRUE(w->List()->Rows()[1].starts_with("   2 ")) << w->List()->Rows()[1];
-  EXPECT_TRUE(w->List()->Rows()[1].ends_with("Gardener, weekends.")) << w->List()->Rows()[1];
+  EXPECT_TRUE(RowsOf(w->List())[0].ends_with("Bookkeeper needed."));
+  EXPECT_TRUE(RowsOf(w->List())[1].starts_with("   2 ")) << RowsOf(w->List())[1];
+  EXPECT_TRUE(RowsOf(w->List())[1].ends_with("Gardener, weekends.")) << RowsOf(w->List())[1];
   // Another window on the packet follows too.
   TPacketWindow* other = openPacketWindow();
   ASSERT_NE(other, nullptr);
   ASSERT_NE(other, w);
   keys({kbDel, kbAltY});
   run();
-  EXPECT_EQ(w->List()->Rows().size(), 1u);
-  EXPECT_EQ(other->List()->Rows().size(), 1u);
+  EXPECT_EQ(RowsOf(w->List()).size(), 1u);
+  EXPECT_EQ(RowsOf(other->List()).size(), 1u);
 }
 
 TEST_F(PacketWindowTest, APacketChangedElsewhereIsNotWithdrawnFromBlindly) {
@@ -233,8 +255,8 @@ TEST_F(PacketWindowTest, APacketChangedElsewhereIsNotWithdrawnFromBlindly) {
   keys({kbEnter});
   run();
   EXPECT_EQ(packet_test::ReadFile("DALVEX.REP"), rep_before);
-  ASSERT_EQ(w->List()->Rows().size(), 2u) << "shown as it now is";
-  EXPECT_TRUE(w->List()->Rows()[1].ends_with("Gardener, weekends."));
+  ASSERT_EQ(RowsOf(w->List()).size(), 2u) << "shown as it now is";
+  EXPECT_TRUE(RowsOf(w->List())[1].ends_with("Gardener, weekends."));
 }
 
 TEST_F(PacketWindowTest, AWithdrawalThatFailsSaysWhyAndChangesNothing) {
@@ -257,7 +279,7 @@ TEST_F(PacketWindowTest, AWithdrawalThatFailsSaysWhyAndChangesNothing) {
   keys({kbEnter});
   run();
   EXPECT_EQ(packet_test::ReadFile("DALVEX.REP"), rep_before);
-  EXPECT_EQ(w->List()->Rows().size(), 2u);
+  EXPECT_EQ(RowsOf(w->List()).size(), 2u);
 }
 
 }  // namespace
