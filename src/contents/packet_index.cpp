@@ -107,8 +107,9 @@ bool PacketIndex::Append(std::uint32_t number, std::span<const char> records) {
   const auto record = static_cast<std::uint32_t>(size_ / packet::kRecordSize);
   messages_.push_back({record, static_cast<std::uint32_t>(records.size() / packet::kRecordSize)});
   size_ += records.size();
-  from_width_ = std::max(from_width_,
-                         packet::TrimRight(packet::FieldText(records.first<packet::kRecordSize>(), packet::HeaderField::kFrom)).size());
+  from_width_ = std::max(
+      from_width_,
+      packet::TrimRight(packet::FieldText(records.first<packet::kRecordSize>(), packet::HeaderField::kFrom)).size());
   return true;
 }
 

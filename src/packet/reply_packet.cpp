@@ -33,16 +33,15 @@ std::uint64_t SizeOf(const std::string& path) {
 
 Status BatchTooLarge(std::size_t count) {
   return Status::Error(ErrorKind::kFull, {}, {},
-                       "A batch of " + std::to_string(count) + " listings would pass " +
-                           std::to_string(kMaxMessages) + " messages, as many as a packet can number.");
+                       "A batch of " + std::to_string(count) + " listings would pass " + std::to_string(kMaxMessages) +
+                           " messages, as many as a packet can number.");
 }
 
 Status ReplyPacket::RoomFor(std::size_t count) const {
   if (count <= kMaxMessages - msg_counter_) return Status::Ok();
   return Status::Error(ErrorKind::kFull, msg_name_, {},
-                       msg_name_ + " holds " + std::to_string(msg_counter_) + " messages; " +
-                           std::to_string(count) + " more would pass " + std::to_string(kMaxMessages) +
-                           ", as many as a packet can number.");
+                       msg_name_ + " holds " + std::to_string(msg_counter_) + " messages; " + std::to_string(count) +
+                           " more would pass " + std::to_string(kMaxMessages) + ", as many as a packet can number.");
 }
 
 ReplyPacket::ReplyPacket(const PackerConfig& config, FileIoFactory make_file)
