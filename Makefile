@@ -10,7 +10,7 @@ GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 # The project's own builds: warnings are errors, tests and benchmarks built.
 OWN_BUILD  := -DTARVIK_WERROR=ON -DBUILD_TESTING=ON -DTARVIK_BUILD_BENCH=ON
 
-.PHONY: deps deps-run build program run test test-sanitize fuzz bench install clean
+.PHONY: deps deps-run build program run test test-sanitize fuzz bench format tidy install clean
 
 # What the checks need as well as the program (scripts/install-deps).
 deps:
@@ -53,6 +53,14 @@ fuzz: deps
 
 bench: build
 	./scripts/run-bench $(BUILD)
+
+# Formats the sources with .clang-format (scripts/format --check only looks).
+format: deps
+	./scripts/format
+
+# clang-tidy with .clang-tidy over src/, from the compile commands of $(BUILD).
+tidy: build
+	BUILD=$(BUILD) ./scripts/tidy
 
 install: program
 	cmake --install $(BUILD_RUN)
