@@ -57,19 +57,17 @@ std::string Lines(const std::vector<std::string>& words) {
 
 // The words of a job listing, some hundred of them used again and again.
 std::vector<std::string> ListingWords() {
-  return {"We",        "are",      "looking",    "for",       "an",        "experienced", "line",    "cook",
-          "to",        "join",     "our",        "kitchen",   "team",      "in",          "the",     "city",
-          "center.",   "You",      "will",       "prepare",   "fresh",     "meals",       "every",   "day,",
-          "keep",      "your",     "station",    "clean",     "and",       "work",        "closely", "with",
-          "the",       "head",     "chef.",      "The",       "position",  "is",          "full",    "time,",
-          "with",      "evening",  "and",        "weekend",   "shifts.",   "We",          "offer",   "fair",
-          "pay,",      "paid",     "holidays,",  "training",  "and",       "a",           "friendly", "place",
-          "to",        "work.",    "Please",     "send",      "a",         "short",       "letter",  "about",
-          "yourself",  "and",      "the",        "names",     "of",        "two",         "people",  "who",
-          "know",      "your",     "work.",      "Applicants", "should",   "be",          "reliable", "careful",
-          "and",       "willing",  "to",         "learn.",    "Experience", "with",       "bread",   "pastry",
-          "or",        "soups",    "is",         "welcome",   "but",       "not",         "needed.", "Interviews",
-          "begin",     "next",     "month."};
+  return {"We",       "are",      "looking", "for",        "an",      "experienced", "line",     "cook",    "to",
+          "join",     "our",      "kitchen", "team",       "in",      "the",         "city",     "center.", "You",
+          "will",     "prepare",  "fresh",   "meals",      "every",   "day,",        "keep",     "your",    "station",
+          "clean",    "and",      "work",    "closely",    "with",    "the",         "head",     "chef.",   "The",
+          "position", "is",       "full",    "time,",      "with",    "evening",     "and",      "weekend", "shifts.",
+          "We",       "offer",    "fair",    "pay,",       "paid",    "holidays,",   "training", "and",     "a",
+          "friendly", "place",    "to",      "work.",      "Please",  "send",        "a",        "short",   "letter",
+          "about",    "yourself", "and",     "the",        "names",   "of",          "two",      "people",  "who",
+          "know",     "your",     "work.",   "Applicants", "should",  "be",          "reliable", "careful", "and",
+          "willing",  "to",       "learn.",  "Experience", "with",    "bread",       "pastry",   "or",      "soups",
+          "is",       "welcome",  "but",     "not",        "needed.", "Interviews",  "begin",    "next",    "month."};
 }
 
 // Words of the dictionary itself, each once: about 8,000 different words,

@@ -28,7 +28,8 @@ std::unique_ptr<tv::TDialog> NewDeliveryDialog() {
   for (const TextField* field : kTextFields) {
     auto line = std::make_unique<tv::TInputLine>(
         tv::TRect(0, 0, 0, 0), field->capacity,
-        std::make_unique<TCp437FormValidator>(FieldName(*field), field->validator != nullptr ? field->validator() : nullptr));
+        std::make_unique<TCp437FormValidator>(FieldName(*field),
+                                              field->validator != nullptr ? field->validator() : nullptr));
     if (field->validate_on_leave) line->options |= tv::ofValidate;
     InsertLabelledField(*dialog, field->label, std::move(line), static_cast<int>(field->capacity) + 2, field->row,
                         field->column);

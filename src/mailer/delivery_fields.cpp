@@ -44,8 +44,11 @@ std::string CheckGivenText(const TextField& field, std::string& text) {
   if (packet::HoldsControl(text)) return "the value holds a control character";
   if (text.size() > field.capacity) {
     std::string limit = "at most " + std::to_string(field.capacity) + " characters";
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) limit += " (" + std::to_string(field.capacity) + " bytes of UTF-8, in which a letter beyond ASCII takes two or three)";
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii)
+      limit +=
+          " (" + std::to_string(field.capacity) + " bytes of UTF-8, in which a letter beyond ASCII takes two or three)";
     return limit;
   }
   return ValidatorProblem(field, text, true);

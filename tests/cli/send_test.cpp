@@ -375,8 +375,9 @@ TEST_F(SendTest, ABatchThatWouldPassThePacketsNumberingIsRefusedFirst) {
   for (int i = 0; i < 66'000; ++i) words.push_back("missing" + std::to_string(i) + ".job");
   CliRun run = RunCli(words);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "tarvik: A batch of 66000 listings would pass 65535 messages, as many as a packet can number. "
-                     "Nothing was sent.\n");
+  EXPECT_EQ(run.err,
+            "tarvik: A batch of 66000 listings would pass 65535 messages, as many as a packet can number. "
+            "Nothing was sent.\n");
 
   const std::string one_message = packet_test::MessageFileImage("DALVEX", {1}).substr(128);
   std::string many = packet_test::MessageFileImage("DALVEX", {});
@@ -389,8 +390,9 @@ TEST_F(SendTest, ABatchThatWouldPassThePacketsNumberingIsRefusedFirst) {
   }
   run = RunCli(words);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "tarvik: DALVEX.MSG holds 65530 messages; 10 more would pass 65535, as many as a packet can "
-                     "number. Nothing was sent.\n");
+  EXPECT_EQ(run.err,
+            "tarvik: DALVEX.MSG holds 65530 messages; 10 more would pass 65535, as many as a packet can "
+            "number. Nothing was sent.\n");
   EXPECT_EQ(ReadFile("DALVEX.MSG"), many);
   EXPECT_EQ(PacketFiles(), std::vector<std::string>{"DALVEX.MSG"});
 }

@@ -19,7 +19,8 @@ TEST(Cp437FormValidator, RefusesACharacterThePacketCannotCarryThenAsksTheRule) {
     std::string message;
   };
   const Case cases[] = {
-      {"User ID", NewUserIdValidator, "Sam \U0001F600 Lee", false, "User ID: \"\U0001F600\" has no code page 437 form."},
+      {"User ID", NewUserIdValidator, "Sam \U0001F600 Lee", false,
+       "User ID: \"\U0001F600\" has no code page 437 form."},
       {"User ID", NewUserIdValidator, "\u0141\u00F3d\u017A", false, "User ID: \"\u0141\" has no code page 437 form."},
       {"User ID", NewUserIdValidator, "Caf\u00E9 \u03B2", true, ""},
       {"User ID", NewUserIdValidator, "   ", false, "Field can not be blank."},
