@@ -146,6 +146,7 @@ std::unique_ptr<tv::TMenuBar> TListingApp::InitMenuBar(tv::TRect r) {
                  TMenuItem("New from ~t~emplate", cmNewFromTemplate),
              TSubMenu("~E~dit") + tv::stdEditMenuItems() + tv::newLine() +
                  TMenuItem("~S~how Clipboard", cmShowClipboard) + tv::newLine() + tv::redoMenuItem() +
+                 TMenuItem("~J~ustify", tv::cmJustify, tv::kbCtrlJ, tv::hcNoContext, "Ctrl+J") +
                  TMenuItem("Chec~k~ spelling", listing::cmCheckSpelling, tv::kbF7, tv::hcNoContext, "F7"),
              TSubMenu("~S~earch") + TMenuItem("~F~ind...", tv::cmFind) + TMenuItem("~R~eplace...", tv::cmReplace) +
                  TMenuItem("~S~earch again", tv::cmSearchAgain),

@@ -10,6 +10,7 @@
 #include "mailer/message_preview.h"
 #include "mailer/program_mailer.h"
 #include "tv/dialogs/message_box.h"
+#include "tv/editor/reflow.h"
 #include "tv/program/program.h"
 #include "tv/views/desktop.h"
 
@@ -52,12 +53,27 @@ TListingEditor::TListingEditor(const tv::TRect& bounds, tv::TScrollBar* h_scroll
                                tv::TIndicator* indicator, std::string_view file_name, std::size_t first_size,
                                std::size_t grow_step)
     : tv::TFileEditor(bounds, h_scroll_bar, v_scroll_bar, indicator, file_name, ListingFileCodec(), first_size,
-                      grow_step) {}
+                      grow_step) {
+  eventMask |= tv::evBroadcast;
+  if (const mailer::TListingMailer* mailer = mailer::ProgramMailer(); mailer != nullptr) {
+    ApplyEditorSettings(mailer->Editor);
+  }
+}
+
+void TListingEditor::ApplyEditorSettings(const mailer::EditorSettings& settings) {
+  rightMargin = settings.right_margin;
+  wrapAsYouType = settings.wrap_as_you_type;
+}
 
 TListingEditor::~TListingEditor() { Recovery.Close(modified); }
 
 void TListingEditor::handleEvent(tv::TEvent& event) {
   tv::TFileEditor::handleEvent(event);
+  if (event.what == tv::evBroadcast && event.message.command == cmEditorOptionsChanged) {
+    ApplyEditorSettings(*static_cast<const mailer::EditorSettings*>(event.message.infoPtr));
+    update();
+    return;  // every listing editor takes them
+  }
   if (event.what != tv::evCommand) return;
   if (event.message.command == cmWriteQwk) {
     WriteQwk();
@@ -98,8 +114,33 @@ void TListingEditor::PreviewMessage() {
   OpenPreviewWindow(mailer::PreviewOf(composed));
 }
 
-void TListingEditor::WriteQwk() {
+bool TListingEditor::OfferToJustifyWideLines() {
   const ListingText text = GetListingText();
+  std::string whole(text.Text1, text.Len1);
+  if (text.Len2 != 0) whole.append(text.Text2, text.Len2);
+  const int wide = tv::countWideLines(whole, mailer::kReaderWidth);
+  if (wide == 0) return true;
+  const std::string question =
+      wide == 1
+          ? "1 line is wider than 79 columns; readers will break it. Justify it first?"
+          : std::to_string(wide) + " lines are wider than 79 columns; readers will break them. Justify them first?";
+  const std::uint16_t answer = tv::messageBoxFitted(question, tv::mfConfirmation | tv::mfYesNoCancel);
+  if (answer == tv::cmCancel) return false;
+  if (answer == tv::cmYes) {
+    if (hasSelection()) {
+      // The block then holds the whole lines it touched, justified.
+      const std::uint16_t from = lineStart(SelStart);
+      setSelect(from, justifyWide(SelStart, SelEnd, mailer::kReaderWidth), false);
+    } else {
+      justifyWide(0, BufLen, mailer::kReaderWidth);
+    }
+    update();
+  }
+  return true;
+}
+
+void TListingEditor::WriteQwk() {
+  ListingText text = GetListingText();
   if (text.length() < mailer::kMinListingLength) {
     tv::messageBox("Not enough data in buffer/ marked.", tv::mfError | tv::mfOKButton);
     return;
@@ -108,6 +149,8 @@ void TListingEditor::WriteQwk() {
   // The application registers its mailer before the event loop starts; an
   // editor outside the application has nowhere to send to.
   if (mailer == nullptr) return;
+  if (!OfferToJustifyWideLines()) return;
+  text = GetListingText();
   if (spelling::Checker* checker = ProgramChecker(); checker != nullptr && mailer->Spelling.check_before_send) {
     std::string whole(text.Text1, text.Len1);
     if (text.Len2 != 0) whole.append(text.Text2, text.Len2);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "listing/recovery_copy.h"
+#include "mailer/editor_settings.h"
 #include "tv/editor/file_editor.h"
 
 namespace listing {
@@ -28,7 +29,9 @@ struct ListingText {
 
 class TListingEditor : public tv::TFileEditor {
  public:
-  // A file editor with the listing files' codec (ListingFileCodec).
+  // A file editor with the listing files' codec (ListingFileCodec), following
+  // the program mailer's editor settings (mailer::EditorSettings), now and
+  // whenever the Options dialog changes them (cmEditorOptionsChanged).
   TListingEditor(const tv::TRect& bounds, tv::TScrollBar* h_scroll_bar, tv::TScrollBar* v_scroll_bar,
                  tv::TIndicator* indicator, std::string_view file_name, std::size_t first_size = tv::kBufFirstSize,
                  std::size_t grow_step = tv::kBufGrowStep);
@@ -50,6 +53,15 @@ class TListingEditor : public tv::TFileEditor {
   // profile's check_spelling_before_send, unknown words are asked about
   // first (SendDespiteSpelling).
   void WriteQwk();
+
+  // Before a send: when the listing has lines wider than a reader's 79
+  // columns, asks "3 lines are wider than 79 columns; readers will break
+  // them. Justify them first?"; Yes justifies their paragraphs (one undo
+  // step), No leaves them. False for Cancel: nothing is to be sent.
+  bool OfferToJustifyWideLines();
+
+  // The editor settings taken: margin, wrapping as one types.
+  void ApplyEditorSettings(const mailer::EditorSettings& settings);
 
   // The listing WriteQwk would send (refused as it refuses one) composed by
   // the mailer as its send would compose it now, shown in a preview window;

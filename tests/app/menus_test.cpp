@@ -85,6 +85,7 @@ struct AddedItem {
 const std::vector<AddedItem>& Added() {
   static const std::vector<AddedItem> items = {
       {"~E~dit", RowOf(redoMenuItem()), true},
+      {"~E~dit", {"~J~ustify", "Ctrl+J", kbCtrlJ, cmJustify, 0}, false},
       {"~E~dit", {"Chec~k~ spelling", "F7", kbF7, listing::cmCheckSpelling, 0}, false},
       {"~L~isting", {"Packet c~o~ntents...", "", kbNoKey, cmPacketContents, 0}, false},
       {"~F~ile", {"New from ~t~emplate", "", kbNoKey, cmNewFromTemplate, 0}, true},

@@ -67,6 +67,9 @@ inline constexpr Command cmValidatorMessage = 63;
 inline constexpr Command cmFind = 82;
 inline constexpr Command cmReplace = 83;
 inline constexpr Command cmSearchAgain = 84;
+// Reflows the paragraph under the cursor, or those of the marked block, to
+// the editor's right margin.
+inline constexpr Command cmJustify = 136;
 
 // A bracketed paste begins and ends: the keys between them were pasted.
 inline constexpr Command cmPasteBegin = 160;
@@ -121,6 +124,7 @@ inline constexpr std::array kStandardCommands{cmValid,
                                               cmFind,
                                               cmReplace,
                                               cmSearchAgain,
+                                              cmJustify,
                                               cmPasteBegin,
                                               cmPasteEnd,
                                               cmScreenChanged};

@@ -5,6 +5,7 @@
 
 #include "text/codepage.h"
 #include "tv/editor/indicator.h"
+#include "tv/editor/reflow.h"
 #include "tv/views/scroll_bar.h"
 #include "tv/views/view_host.h"
 
@@ -87,6 +88,7 @@ Command plainKey(const KeyDownEvent& key) {
     case kbCtrlDel: return cmClear;
     case kbAltBack: return cmUndo;
     case kbAltR: return cmRedo;
+    case kbCtrlEnter: return cmJustify;  // Ctrl+J from a terminal: its line feed
     case kbBack: return cmBackSpace;
     case kbEnter: return cmNewLine;
     case kbTab: return cmTab;
@@ -112,7 +114,8 @@ Command plainKey(const KeyDownEvent& key) {
     case 22: return cmInsMode;
     case 24: return cmLineDown;
     case 25: return cmDelLine;
-    case 26: return cmUndo;  // Ctrl+Z, as most programs have it
+    case 26: return cmUndo;     // Ctrl+Z, as most programs have it
+    case 10: return cmJustify;  // Ctrl+J
     default: return 0;
   }
 }
@@ -136,8 +139,8 @@ TEditor::TEditor(const TRect& bounds, TScrollBar* h_scroll_bar, TScrollBar* v_sc
 
 TCommandSet TEditor::editingCommands() {
   TCommandSet s;
-  for (Command c :
-       {cmCut, cmCopy, cmPaste, cmUndo, cmRedo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain}) {
+  for (Command c : {cmCut, cmCopy, cmPaste, cmUndo, cmRedo, cmClear, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain,
+                    cmJustify}) {
     s += c;
   }
   return s;
@@ -264,6 +267,7 @@ void TEditor::updateCommands() {
   put(cmFind, true);
   put(cmReplace, true);
   put(cmSearchAgain, true);
+  put(cmJustify, true);
   enableCommands(on);
   disableCommands(off);
 }
@@ -371,8 +375,14 @@ void TEditor::handleEvent(TEvent& event) {
     return;
   }
   convertKey(event);
+  // Text typed ahead with CR LF line ends (from a terminal without paste
+  // markers) brings its LF as Ctrl+J: the CR made the line end already.
+  if (event.what == evCommand && event.message.command == cmJustify && from_key_ && in_burst_) {
+    clearEvent(event);
+    return;
+  }
   const bool typing =
-      (event.what == evKeyDown && event.keyDown.charCode() >= 32) ||
+      (event.what == evKeyDown && event.keyDown.typedChar() != 0) ||
       (event.what == evCommand && (event.message.command == cmNewLine || event.message.command == cmTab));
   if (!typing && (event.what & (evKeyDown | evCommand | evMouseDown)) != 0) endBurst();
   switch (event.what) {
@@ -443,7 +453,8 @@ bool TEditor::doCommand(Command command) {
     case cmPaste:
     case cmClear:
     case cmUndo:
-    case cmRedo: startEdit(EditKind::other); break;
+    case cmRedo:
+    case cmJustify: startEdit(EditKind::other); break;
     case cmBackSpace:
     case cmDelChar:
       // A marked block deleted is a step of its own too.
@@ -499,6 +510,7 @@ bool TEditor::doCommand(Command command) {
     case cmPaste: clipPaste(); break;
     case cmClear: checkEdit(deleteSelect()); break;
     case cmUndo: checkEdit(!hasUndo() || undo()); break;
+    case cmJustify: justify(); break;
     case cmRedo: checkEdit(!hasRedo() || redo()); break;
     case cmPasteBegin: beginPaste(); break;
     case cmPasteEnd: endPaste(); break;
@@ -545,12 +557,67 @@ void TEditor::typeChar(char32_t c) {
   last_edit_ = EditKind::typing;
   std::string bytes;
   text::appendUtf8(bytes, c);
+  bool typed = false;
   if (overwrite && !hasSelection() && CurPtr < lineEnd(CurPtr)) {
-    checkEdit(replaceRange(CurPtr, nextChar(CurPtr), bytes, false));
+    typed = checkEdit(replaceRange(CurPtr, nextChar(CurPtr), bytes, false));
   } else {
-    checkEdit(insertText(bytes, false));
+    typed = checkEdit(insertText(bytes, false));
   }
+  // Text that arrives pasted, or typed ahead in a burst, keeps its lines.
+  if (typed && wrapAsYouType && !pasting_ && !in_burst_ && c != ' ' && c != '\t') wrapTypedWord();
   if (!inputAtHand()) endBurst();
+}
+
+void TEditor::wrapTypedWord() {
+  const std::uint16_t start = lineStart(CurPtr);
+  if (charPos(start, CurPtr) <= rightMargin) return;
+  // The word the cursor ends, and the spaces before it.
+  std::uint16_t word = CurPtr;
+  while (word > start && bufChar(u16(word - 1)) != ' ' && bufChar(u16(word - 1)) != '\t') --word;
+  std::uint16_t spaces = word;
+  while (spaces > start && (bufChar(u16(spaces - 1)) == ' ' || bufChar(u16(spaces - 1)) == '\t')) --spaces;
+  // A word that begins its line (after its indent at most) has nowhere to go.
+  if (spaces == start) return;
+  const std::uint16_t after = u16(CurPtr - word);  // the word's bytes up to the cursor
+  if (!checkEdit(replaceRange(spaces, word, "\r\n", false))) return;
+  setCurPtr(u16(spaces + 2 + after), false);
+}
+
+bool TEditor::replaceLines(std::uint16_t from, std::uint16_t to, const std::string& reflowed) {
+  if (reflowed == text(from, to)) return false;
+  closeUndoStep();
+  if (!checkEdit(replaceRange(from, to, reflowed, false))) return false;
+  closeUndoStep();
+  return true;
+}
+
+bool TEditor::justify() {
+  if (hasSelection()) {
+    const std::uint16_t from = lineStart(SelStart);
+    // A block that ends at a line's start takes that line no more.
+    const std::uint16_t to = SelEnd == lineStart(SelEnd) ? SelEnd : nextLine(SelEnd);
+    return replaceLines(from, to, reflowLines(text(from, to), rightMargin));
+  }
+  const auto line_text = [this](std::uint16_t at) { return text(at, lineEnd(at)); };
+  std::uint16_t first = lineStart(CurPtr);
+  if (isBlankLine(line_text(first))) return false;
+  while (first > 0 && !beginsParagraph(line_text(first))) {
+    const std::uint16_t above = prevLine(first);
+    if (isBlankLine(line_text(above))) break;
+    first = above;
+  }
+  std::uint16_t end = nextLine(first);
+  while (end < BufLen && !isBlankLine(line_text(end)) && !beginsParagraph(line_text(end))) end = nextLine(end);
+  return replaceLines(first, end, reflowLines(text(first, end), rightMargin));
+}
+
+std::uint16_t TEditor::justifyWide(std::uint16_t from, std::uint16_t to, int wider_than) {
+  const std::uint16_t first = lineStart(from);
+  const std::uint16_t end = to == lineStart(to) && to > first ? to : nextLine(to);
+  const std::string lines = text(first, end);
+  const std::string reflowed = reflowLines(lines, std::min(rightMargin, wider_than), wider_than);
+  if (!replaceLines(first, end, reflowed)) return end;
+  return u16(first + reflowed.size());
 }
 
 void TEditor::newLine() {

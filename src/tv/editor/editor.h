@@ -170,6 +170,20 @@ class TEditor : public TView, public TGapBuffer {
   // Brings cursor, scroll bars, indicator and screen in line with the text.
   void update();
 
+  // Reflows to rightMargin the paragraph under the cursor, or every
+  // paragraph of the marked block, as one undo step (see reflow.h); the
+  // cursor goes to the end of what was reflowed. False when nothing changed.
+  bool justify();
+  // Reflows, as one undo step, the paragraphs among the whole lines of
+  // from..to that hold a line of more than wider_than columns, to rightMargin
+  // (or wider_than, when that is less). Returns the end of those lines now.
+  std::uint16_t justifyWide(std::uint16_t from, std::uint16_t to, int wider_than);
+
+  // The column that wrapping and Justify fill lines to, and whether a word
+  // typed past it moves to a new line of its own (not in a paste).
+  int rightMargin = 76;
+  bool wrapAsYouType = false;
+
   // Typing replaces the character under the cursor instead of inserting.
   bool overwrite = false;
   // Enter indents the new line like the one it leaves.
@@ -204,6 +218,12 @@ class TEditor : public TView, public TGapBuffer {
   void convertKey(TEvent& event);
   bool doCommand(Command command);
   void typeChar(char32_t c);
+  // After a character typed at the cursor: the word before it moves to a
+  // line of its own when the cursor went past the margin.
+  void wrapTypedWord();
+  // Replaces the whole lines from..to by reflowed, one undo step; the
+  // cursor goes after them. False when nothing changed.
+  bool replaceLines(std::uint16_t from, std::uint16_t to, const std::string& reflowed);
   void newLine();
   void moveCursor(std::uint16_t p);
   void handleMouse(TEvent& event);
