@@ -29,6 +29,8 @@
 
 namespace {
 
+using bench::TimeUntilStill;
+using bench::Timing;
 using bench::TmuxServer;
 using Clock = std::chrono::steady_clock;
 
@@ -38,37 +40,6 @@ double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
-}
-
-// Nanoseconds pid has run on a CPU so far.
-long long RunTimeNs(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-  long long ns = 0;
-  in >> ns;
-  return ns;
-}
-
-struct Timing {
-  double wall_ms, cpu_ms;
-};
-
-// Runs deliver, then waits until pid has not run for 300 ms.
-Timing TimeUntilStill(int pid, const std::function<void()>& deliver) {
-  const long long before = RunTimeNs(pid);
-  const auto start = Clock::now();
-  deliver();
-  long long last = RunTimeNs(pid);
-  auto last_change = Clock::now();
-  while (Clock::now() - last_change < std::chrono::milliseconds(300)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const long long now = RunTimeNs(pid);
-    if (now != last) {
-      last = now;
-      last_change = Clock::now();
-    }
-  }
-  return {std::chrono::duration<double, std::milli>(last_change - start).count(),
-          static_cast<double>(last - before) / 1e6};
 }
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }

@@ -8,8 +8,17 @@
 // BM_PeakMemoryFiveListings: the program's peak resident set (VmHWM) after
 // opening five listings through the Open dialog, next to the figure right
 // after start-up.
+// BM_PacketWindowVsList: Listing | Packet contents on a packet of 60,000
+// messages, from the keys until the program is still (see TimeUntilStill),
+// against `tarvik list` of the same packet as a process whose output is
+// read through a pipe, in turns first; the resident memory it adds (VmRSS
+// after it over VmRSS before it) and the peak.
+// BM_SendWithPacketWindow: F9 (the dialog's Enter, until the program is
+// still) into a packet of 60,000 messages with the packet window open and
+// with it closed, each in a program and a folder of its own.
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -22,11 +31,15 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
+#include "mailer/listing_sender.h"
+#include "packet/run_program.h"
 #include "tmux_server.h"
 
 namespace {
 
 using bench::HasTmux;
+using bench::StatusKiB;
 using bench::TmuxServer;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -61,16 +74,6 @@ BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 
 void BM_TmuxBaseline(benchmark::State& state) { TimeUntilShown(state, {TARVIK_BINARY, "--version"}, {"Tarvik 1.00"}); }
 BENCHMARK(BM_TmuxBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-
-// VmHWM or VmRSS of process pid, in KiB.
-long StatusKiB(int pid, const std::string& field) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  }
-  return -1;
-}
 
 void BM_PeakMemoryFiveListings(benchmark::State& state) {
   if (!HasTmux()) {
@@ -108,6 +111,137 @@ void BM_PeakMemoryFiveListings(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PeakMemoryFiveListings)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A packet of 60,000 messages (bench::MakeRepeatedMessages) in folder.
+void MakePacketIn(const std::string& folder) {
+  const fs::path back = fs::current_path();
+  fs::current_path(folder);
+  bench::MakeRepeatedMessages(mailer::TListingSender(bench::ReportOnStderr).PackerConfig(), 60);
+  fs::current_path(back);
+}
+
+// The program started in folder (its session name) with the welcome box
+// closed; its pid, 0 when it did not start.
+int StartProgram(TmuxServer& server, const std::string& name, const std::string& folder) {
+  if (!server.Start(name, {TARVIK_BINARY}, folder) || !server.WaitFor(name, {"posted free."})) return 0;
+  server.Keys(name, {"Enter"});
+  return server.PanePid(name);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_PacketWindowVsList(benchmark::State& state) {
+  if (!HasTmux()) {
+    state.SkipWithError("tmux is not installed");
+    return;
+  }
+  TmuxServer server;
+  MakePacketIn(server.folder());
+  std::vector<double> window_ms, list_ms, added_kib, peak_kib;
+  int run = 0;
+  auto list = [&] {
+    const auto t0 = Clock::now();
+    std::string out;
+    const fs::path back = fs::current_path();
+    fs::current_path(server.folder());
+    packet::RunProgram(TARVIK_BINARY, {"list"}, &out);
+    fs::current_path(back);
+    list_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  };
+  for (auto _ : state) {
+    const bool list_first = window_ms.size() % 2 == 1;
+    if (list_first) list();
+    const std::string name = "window" + std::to_string(++run);
+    const int pid = StartProgram(server, name, server.folder());
+    if (pid == 0 || !server.WaitFor(name, {"F10 Menu"})) {
+      state.SkipWithError("the program did not start");
+      return;
+    }
+    const long before = StatusKiB(pid, "VmRSS");
+    const bench::Timing t = bench::TimeUntilStill(pid, [&] { server.Keys(name, {"M-l", "o"}); });
+    if (!server.WaitFor(name, {"    1 ", "First line"})) {
+      state.SkipWithError("the packet window did not show");
+      return;
+    }
+    window_ms.push_back(t.wall_ms);
+    added_kib.push_back(static_cast<double>(StatusKiB(pid, "VmRSS") - before));
+    peak_kib.push_back(static_cast<double>(StatusKiB(pid, "VmHWM")));
+    state.SetIterationTime(t.wall_ms / 1e3);
+    server.Run({"kill-session", "-t", name});
+    if (!list_first) list();
+  }
+  state.counters["window_ms"] = Median(window_ms);
+  state.counters["list_ms"] = Median(list_ms);
+  state.counters["ratio"] = Median(window_ms) / Median(list_ms);
+  state.counters["rss_added_MiB"] = Median(added_kib) / 1024;
+  state.counters["peak_MiB"] = Median(peak_kib) / 1024;
+}
+BENCHMARK(BM_PacketWindowVsList)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SendWithPacketWindow(benchmark::State& state) {
+  if (!HasTmux()) {
+    state.SkipWithError("tmux is not installed");
+    return;
+  }
+  TmuxServer server;
+  // The profile gives the user ID, so that the dialog's Enter sends.
+  fs::create_directories(server.folder() + "/.config/tarvik");
+  std::ofstream(server.folder() + "/.config/tarvik/profile.ini") << "[delivery]\nuser_id = BENCH USER\n";
+  const std::string sides[] = {"closed", "open"};
+  std::vector<double> ms[2];
+  int pids[2] = {0, 0};
+  for (int side = 0; side < 2; ++side) {
+    const std::string folder = server.folder() + "/" + sides[side];
+    fs::create_directories(folder);
+    MakePacketIn(folder);
+    std::ofstream(folder + "/a.job", std::ios::binary) << "Cook wanted, evenings.\r\n";
+    pids[side] = StartProgram(server, sides[side], folder);
+    server.Keys(sides[side], {"F3"});
+    if (pids[side] == 0 || !server.WaitFor(sides[side], {"Open file"})) {
+      state.SkipWithError("the program did not start");
+      return;
+    }
+    server.Type(sides[side], "a.job");
+    server.Keys(sides[side], {"Enter"});
+    server.WaitFor(sides[side], {"Cook wanted"});
+    if (side == 1) {
+      server.Keys(sides[side], {"M-l", "o"});
+      server.WaitFor(sides[side], {"First line"});
+      server.Keys(sides[side], {"F6"});  // back to the listing
+      server.WaitFor(sides[side], {"Cook wanted"});
+    }
+  }
+  int sends = 0;
+  for (auto _ : state) {
+    ++sends;
+    for (int i = 0; i < 2; ++i) {
+      const int side = (i + sends) % 2;
+      const std::string& name = sides[side];
+      server.Type(name, "x");  // another listing each time: no repeat to ask about
+      server.Keys(name, {"F9"});
+      if (!server.WaitFor(name, {"Where to send"})) {
+        state.SkipWithError("no delivery dialog");
+        return;
+      }
+      const bench::Timing t = bench::TimeUntilStill(pids[side], [&] { server.Keys(name, {"Enter"}); });
+      if (!server.WaitFor(name, {"Information"})) {
+        state.SkipWithError("the send did not say so");
+        return;
+      }
+      server.Keys(name, {"Enter"});
+      ms[side].push_back(t.wall_ms);
+      if (side == 1) state.SetIterationTime(t.wall_ms / 1e3);
+    }
+  }
+  state.counters["closed_ms"] = Median(ms[0]);
+  state.counters["open_ms"] = Median(ms[1]);
+  state.counters["ratio"] = Median(ms[1]) / Median(ms[0]);
+  state.counters["open_rss_MiB"] = static_cast<double>(StatusKiB(pids[1], "VmRSS")) / 1024;
+}
+BENCHMARK(BM_SendWithPacketWindow)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

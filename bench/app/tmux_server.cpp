@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "packet/run_program.h"
 
@@ -40,8 +41,9 @@ std::optional<std::string> TmuxServer::Run(std::vector<std::string> args) {
   return out;
 }
 
-bool TmuxServer::Start(const std::string& name, const std::vector<std::string>& argv) {
-  std::vector<std::string> args = {"new-session", "-d", "-s", name, "-x", "80", "-y", "25", "-c", folder_, "-e",
+bool TmuxServer::Start(const std::string& name, const std::vector<std::string>& argv, const std::string& folder) {
+  std::vector<std::string> args = {"new-session", "-d", "-s", name, "-x", "80", "-y", "25", "-c",
+                                   folder.empty() ? folder_ : folder, "-e",
                                    "TERM=xterm-256color", "-e", "LANG=C.UTF-8",
                                    // Settings and recovery files of the bench's own, never the user's.
                                    "-e", "HOME=" + folder_, "-e", "XDG_STATE_HOME=" + folder_ + "/state", "--"};
@@ -74,6 +76,44 @@ void TmuxServer::Type(const std::string& name, const std::string& text) { Run({"
 
 int TmuxServer::PanePid(const std::string& name) {
   return std::stoi(Run({"display-message", "-p", "-t", name, "#{pane_pid}"}).value_or("0"));
+}
+
+namespace {
+
+long long RunTimeNs(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  long long ns = 0;
+  in >> ns;
+  return ns;
+}
+
+}  // namespace
+
+Timing TimeUntilStill(int pid, const std::function<void()>& deliver) {
+  const long long before = RunTimeNs(pid);
+  const auto start = Clock::now();
+  deliver();
+  long long last = RunTimeNs(pid);
+  auto last_change = Clock::now();
+  while (Clock::now() - last_change < std::chrono::milliseconds(300)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const long long now = RunTimeNs(pid);
+    if (now != last) {
+      last = now;
+      last_change = Clock::now();
+    }
+  }
+  return {std::chrono::duration<double, std::milli>(last_change - start).count(),
+          static_cast<double>(last - before) / 1e6};
+}
+
+long StatusKiB(int pid, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
 }
 
 }  // namespace bench

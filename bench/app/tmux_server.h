@@ -3,6 +3,7 @@
 // programs' working folder and HOME), kept alive by an idle session; killed
 // and its folder removed at the end.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ class TmuxServer {
 
   // tmux with args on this server; its output, or nothing when it failed.
   std::optional<std::string> Run(std::vector<std::string> args);
-  // Starts argv in an 80 x 25 session named name.
-  bool Start(const std::string& name, const std::vector<std::string>& argv);
+  // Starts argv in an 80 x 25 session named name, in folder (the server's
+  // folder when empty).
+  bool Start(const std::string& name, const std::vector<std::string>& argv, const std::string& folder = {});
   // The pane with its history (the output of a program that ended scrolls
   // there when tmux notes its end).
   std::string Screen(const std::string& name);
@@ -35,5 +37,16 @@ class TmuxServer {
  private:
   std::string folder_;
 };
+
+// Milliseconds from deliver() until pid has not run for 300 ms (its run
+// time, /proc/PID/schedstat, polled every millisecond; the time is that of
+// its last change), and the CPU time it took meanwhile.
+struct Timing {
+  double wall_ms, cpu_ms;
+};
+Timing TimeUntilStill(int pid, const std::function<void()>& deliver);
+
+// A field of /proc/PID/status in KiB (VmRSS, VmHWM, RssAnon); -1 when absent.
+long StatusKiB(int pid, const std::string& field);
 
 }  // namespace bench
