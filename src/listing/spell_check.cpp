@@ -81,8 +81,10 @@ void SetProgramChecker(spelling::Checker* checker) { program_checker = checker; 
 spelling::Checker* ProgramChecker() { return program_checker; }
 
 void CheckSpelling(tv::TEditor& editor, spelling::Checker& checker) {
+  const bool first = !checker.Loaded();
   if (MissingDictionary(checker)) return;
-  if (!checker.PersonalWordsProblem().empty()) {
+  // Told once: the list is read at the first check only.
+  if (first && !checker.PersonalWordsProblem().empty()) {
     tv::messageBoxFitted("The personal word list was not read: " + checker.PersonalWordsProblem(),
                          tv::mfWarning | tv::mfOKButton);
   }

@@ -201,5 +201,44 @@ TEST_F(SpellCheckTest, BeforeTheSendUnknownWordsAreAskedAbout) {
   EXPECT_TRUE(SendDespiteSpelling(*editor, "All good words here.", *checker_));
 }
 
+TEST_F(SpellCheckTest, F9AsksFirstOnlyWhenTheProfileSaysSo) {
+  TListingEditor* editor = Open(kListing);
+  ASSERT_NE(editor, nullptr);
+  // Off by default: F9 goes to the delivery dialog at once.
+  screen->pushKey(tv::kbF9);
+  then([this] { EXPECT_EQ(topModal(), "Where to send Message") << shown(); });
+  screen->pushKey(tv::kbEsc);
+  app->processPendingEvents();
+
+  mailer->Spelling.check_before_send = true;
+  screen->pushKey(tv::kbF9);
+  expectBoxText("Confirm",
+                "4 words are not in the dictionary: Brisbaine, recieve, Tarvikish, tomorow. Check them first?",
+                tv::kbAltN);
+  then([this] { EXPECT_EQ(topModal(), "Where to send Message") << shown(); });
+  screen->pushKey(tv::kbEsc);
+  app->processPendingEvents();
+
+  // A marked block is what the send takes, and so what is looked at.
+  editor->setSelect(0, 20, false);  // "Line cook wanted in "
+  screen->pushKey(tv::kbF9);
+  then([this] { EXPECT_EQ(topModal(), "Where to send Message") << shown(); });
+  screen->pushKey(tv::kbEsc);
+  app->processPendingEvents();
+  EXPECT_EQ(editor->text(), kListing);
+}
+
+TEST_F(SpellCheckTest, AWordListThatCannotBeReadIsToldAtTheFirstCheckOnly) {
+  fs::create_directories(spelling::PersonalWordsPath());  // a folder where the list should be
+  TListingEditor* editor = Open("All good words here.\r\n");
+  ASSERT_NE(editor, nullptr);
+  expectBoxText("Warning", "The personal word list was not read: " + spelling::PersonalWordsPath() +
+                               ": not a regular file");
+  expectBoxText("Information", "Spelling checked: no unknown words.");
+  Check(*editor);
+  expectBoxText("Information", "Spelling checked: no unknown words.");
+  Check(*editor);
+}
+
 }  // namespace
 }  // namespace listing
