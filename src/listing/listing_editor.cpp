@@ -43,7 +43,7 @@ void SendListing(mailer::TListingMailer& mailer, const ListingText& text, bool m
             reply.EarlierMessages() == 0 ? &appended : nullptr);
   }
   tv::messageBoxFitted(SentConfirmation(mailer.Packet().RepName(), mailer.LastQueued(), marked, text.length(),
-                                        mailer.Packet().EarlierMessages()),
+                                        mailer.LastStandIns(), mailer.Packet().EarlierMessages()),
                        tv::mfInformation | tv::mfOKButton);
 }
 

@@ -49,19 +49,16 @@ char* AppendPiece(char* out, const char* text, std::uint16_t length) {
   return Append(out, text, n);
 }
 
-// The listing's two pieces of UTF-8 as the message carries them: code page
-// 437 with today's stand-ins, each piece ending at its first zero byte.
-std::string ListingAsCp437(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2) {
+// The listing's two pieces of UTF-8 as the message carries them, each
+// piece ending at its first zero byte.
+WireText ListingToWire(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2) {
   std::string text;
   text.reserve(std::size_t{Len1} + Len2);
   for (const std::string_view piece :
        {std::string_view(Text1, Text1 != nullptr ? Len1 : 0), std::string_view(Text2, Text2 != nullptr ? Len2 : 0)}) {
     text.append(piece.substr(0, piece.find('\0')));
   }
-  std::string cp437;
-  cp437.reserve(text.size());
-  text::Cp437Writer().append(cp437, text);
-  return cp437;
+  return ToWire(text);
 }
 
 // A setting as the packet carries it: in code page 437, within the
@@ -85,7 +82,28 @@ packet::Status CheckListingLength(std::size_t length) {
 }
 
 std::size_t SentLength(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2) {
-  return ListingAsCp437(Text1, Len1, Text2, Len2).size();
+  return ListingToWire(Text1, Len1, Text2, Len2).bytes.size();
+}
+
+WireText ToWire(std::string_view text) {
+  WireText wire;
+  text::Cp437Writer writer;
+  wire.bytes.reserve(text.size());
+  writer.append(wire.bytes, text);
+  wire.characters = text::characterCount(text);
+  wire.stand_ins = StandInSentence(writer);
+  return wire;
+}
+
+packet::Status CheckWireLength(const WireText& wire) {
+  if (wire.bytes.size() <= kMaxListingLength || wire.characters > kMaxListingLength) {
+    return CheckListingLength(std::max(wire.characters, wire.bytes.size()));
+  }
+  return packet::Status::Error(packet::ErrorKind::kTooLong, {}, {},
+                               "The listing has " + std::to_string(wire.characters) + " characters, which take " +
+                                   std::to_string(wire.bytes.size()) +
+                                   " in code page 437 with their stand-ins; at most " +
+                                   std::to_string(kMaxListingLength) + " fit in one message. Nothing was sent.");
 }
 
 std::string EarlierPackedSentence(std::uint32_t earlier) {
@@ -145,7 +163,7 @@ void TListingSender::Send(const char* Text1, std::uint16_t Len1, const char* Tex
 
 packet::Status TListingSender::Deliver(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
                                        Repeat repeat) {
-  if (packet::Status s = CheckListingLength(ListingAsCp437(Text1, Len1, Text2, Len2).size()); !s.ok()) return s;
+  if (packet::Status s = CheckWireLength(ListingToWire(Text1, Len1, Text2, Len2)); !s.ok()) return s;
   if (!OpenPacket()) return packet_status_;
   if (packet::Status s = AppendListing(Text1, Len1, Text2, Len2, repeat); !s.ok()) {
     CancelPacket();
@@ -157,9 +175,10 @@ packet::Status TListingSender::Deliver(const char* Text1, std::uint16_t Len1, co
 
 packet::Status TListingSender::Compose(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
                                        const ComposedUse& use) {
-  const std::string listing = ListingAsCp437(Text1, Len1, Text2, Len2);
+  const WireText wire = ListingToWire(Text1, Len1, Text2, Len2);
+  if (packet::Status s = CheckWireLength(wire); !s.ok()) return s;
+  const std::string& listing = wire.bytes;
   const std::size_t length = listing.size();
-  if (packet::Status s = CheckListingLength(length); !s.ok()) return s;
   std::uint16_t conference = 0;
   if (!ConferenceNumber(Settings.ConfNumber.view(), conference)) {
     return packet::Status::Error(packet::ErrorKind::kBadSetting, {}, Settings.ConfNumber.str(),
@@ -189,43 +208,47 @@ packet::Status TListingSender::Compose(const char* Text1, std::uint16_t Len1, co
                                      .ref_number = 0,
                                      .killed = false,
                                      .network_tag = false};
-  return use(header, std::span<const char>(buffer.data(), std::size_t{body_length} + kBodyPadding));
+  return use(header, std::span<const char>(buffer.data(), std::size_t{body_length} + kBodyPadding), wire.stand_ins);
 }
 
 packet::Status TListingSender::AppendListing(const char* Text1, std::uint16_t Len1, const char* Text2,
                                              std::uint16_t Len2, Repeat repeat) {
-  return Compose(Text1, Len1, Text2, Len2, [&](const packet::MessageHeader& header, std::span<const char> padded) {
-    const std::span<const char> body = padded.first(header.body_length);
-    if (repeat == Repeat::kRefuse) {
-      std::optional<std::uint32_t> held;
-      if (packet::Status s = packet_.FindHeldMessage(header, body, held); !s.ok()) return s;
-      if (held) {
-        held_as_ = *held;
-        const std::string& rep = packet_.RepName();
-        return packet::Status::Error(packet::ErrorKind::kDuplicate, rep, std::to_string(*held),
-                                     rep + " already holds this listing as message " + std::to_string(*held) + ".");
-      }
-    }
-    if (packet::Status s = packet_.WriteMessageHeader(header); !s.ok()) return s;
-    last_body_length_ = header.body_length;
-    last_queued_ = {packet_.MsgCounter(), header.conference, header.status.front() == '*'};
-    return packet_.WriteMessageBody(padded);
-  });
+  return Compose(Text1, Len1, Text2, Len2,
+                 [&](const packet::MessageHeader& header, std::span<const char> padded, const std::string& stand_ins) {
+                   const std::span<const char> body = padded.first(header.body_length);
+                   if (repeat == Repeat::kRefuse) {
+                     std::optional<std::uint32_t> held;
+                     if (packet::Status s = packet_.FindHeldMessage(header, body, held); !s.ok()) return s;
+                     if (held) {
+                       held_as_ = *held;
+                       const std::string& rep = packet_.RepName();
+                       return packet::Status::Error(
+                           packet::ErrorKind::kDuplicate, rep, std::to_string(*held),
+                           rep + " already holds this listing as message " + std::to_string(*held) + ".");
+                     }
+                   }
+                   if (packet::Status s = packet_.WriteMessageHeader(header); !s.ok()) return s;
+                   last_body_length_ = header.body_length;
+                   last_stand_ins_ = stand_ins;
+                   last_queued_ = {packet_.MsgCounter(), header.conference, header.status.front() == '*'};
+                   return packet_.WriteMessageBody(padded);
+                 });
 }
 
 packet::Status TListingSender::ComposeListing(const char* Text1, std::uint16_t Len1, const char* Text2,
                                               std::uint16_t Len2, ComposedListing& composed) {
-  return Compose(Text1, Len1, Text2, Len2, [&](const packet::MessageHeader& header, std::span<const char> padded) {
-    composed = ComposedListing{.to = std::string(header.to),
-                               .from = std::string(header.from),
-                               .subject = std::string(header.subject),
-                               .status = header.status.front(),
-                               .conference = header.conference,
-                               .date = std::string(header.date),
-                               .time = std::string(header.time),
-                               .body = std::string(padded.data(), header.body_length)};
-    return packet::Status::Ok();
-  });
+  return Compose(Text1, Len1, Text2, Len2,
+                 [&](const packet::MessageHeader& header, std::span<const char> padded, const std::string&) {
+                   composed = ComposedListing{.to = std::string(header.to),
+                                              .from = std::string(header.from),
+                                              .subject = std::string(header.subject),
+                                              .status = header.status.front(),
+                                              .conference = header.conference,
+                                              .date = std::string(header.date),
+                                              .time = std::string(header.time),
+                                              .body = std::string(padded.data(), header.body_length)};
+                   return packet::Status::Ok();
+                 });
 }
 
 std::uint16_t TListingSender::ComposeBody(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,

@@ -46,6 +46,21 @@ packet::Status CheckListingLength(std::size_t length);
 // its message carries them, in code page 437: the length its limits count.
 std::size_t SentLength(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2);
 
+// A listing's text (UTF-8) as the message carries it.
+struct WireText {
+  std::string bytes;           // code page 437, with today's stand-ins
+  std::size_t characters = 0;  // of the text it was made from
+  std::string stand_ins;       // StandInSentence of the conversion, or empty
+};
+// The one conversion of a listing for the packet, for the screen program
+// and the command line alike.
+WireText ToWire(std::string_view text);
+// Ok, or kTooLong when the message cannot carry it: with today's sentence
+// when its characters are too many, and with both figures when only its
+// stand-ins make it too long ("The listing has 65200 characters, which take
+// 65240 in code page 437 with their stand-ins; at most 65208 ...").
+packet::Status CheckWireLength(const WireText& wire);
+
 // "It also packs 2 earlier messages that a failed pack had left." for the
 // messages a send packed beside its own (EarlierMessages of the packet);
 // empty for none.
@@ -145,6 +160,8 @@ class TListingSender {
   const packet::Status& PacketStatus() const { return packet_status_; }
   // The BodyLength of the listing that AppendListing appended last.
   std::uint16_t LastBodyLength() const { return last_body_length_; }
+  // What stood in for characters of that listing (StandInSentence), or empty.
+  const std::string& LastStandIns() const { return last_stand_ins_; }
   // The message that AppendListing appended last.
   const QueuedListing& LastQueued() const { return last_queued_; }
   // After a kDuplicate refusal: the logical number of the message that holds
@@ -177,10 +194,10 @@ class TListingSender {
  private:
   // The one composing of a message: checks, composes the body into a buffer
   // charged to the object heap, stamps the header, and hands both to use
-  // (the body with its padding spaces, BodyLength + kBodyPadding bytes),
-  // whose status it returns.
-  using ComposedUse =
-      std::function<packet::Status(const packet::MessageHeader& header, std::span<const char> padded_body)>;
+  // (the body with its padding spaces, BodyLength + kBodyPadding bytes) with
+  // the listing's stand-ins (StandInSentence), and returns use's status.
+  using ComposedUse = std::function<packet::Status(const packet::MessageHeader& header,
+                                                   std::span<const char> padded_body, const std::string& stand_ins)>;
   packet::Status Compose(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
                          const ComposedUse& use);
 
@@ -191,6 +208,7 @@ class TListingSender {
   packet::ReplyPacket packet_;
   packet::Status packet_status_;
   std::uint16_t last_body_length_ = 0;
+  std::string last_stand_ins_;
   QueuedListing last_queued_;
   std::uint32_t held_as_ = 0;
   Clock clock_;

@@ -176,6 +176,19 @@ Utf8Char decodeUtf8(std::string_view bytes) {
   return {Status::ok, cp, length};
 }
 
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); ++count) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const Utf8Char c = decodeUtf8(text.substr(at));
+    at += c.status == Utf8Char::Status::ok ? c.length : 1;
+  }
+  return count;
+}
+
 std::size_t utf8CutPoint(std::string_view text, std::size_t max_bytes) {
   if (text.size() <= max_bytes) return text.size();
   if ((static_cast<unsigned char>(text[max_bytes]) & 0xC0) != 0x80) return max_bytes;

@@ -45,8 +45,8 @@ TEST(Preview, PrintsWhatSendThenQueuesAndWritesNothing) {
                               "Conference: 12, private\n"
                               "Date:       06-15-24 14:05\n"
                               "Too wide:   line 4 of the body is wider than 79 columns.\n"
-                              "Stand-ins:  2 characters have no code page 437 form and were replaced: "
-                              "\xE2\x80\x9C \xE2\x80\x9D.\n\n"))
+                              "Stand-ins:  2 characters were sent as stand-ins: "
+                              "\xE2\x80\x9C as \", \xE2\x80\x9D as \".\n\n"))
       << preview.out;
 
   std::vector<std::string> send_words = {"send"};

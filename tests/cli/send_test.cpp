@@ -127,12 +127,12 @@ TEST_F(SendTest, ListingFilesAreReadAsTheEditorReadsThem) {
       {"UTF-8 with LF",
        "Caf\u00E9 \u201Cfresh\u201D \u20AC5\nStra\u00DF"
        "e\n",
-       "tarvik: cafe.job: 3 characters have no code page 437 form and were replaced: \u201C \u201D \u20AC.\n"},
+       "tarvik: cafe.job: 3 characters were sent as stand-ins: \u201C as \", \u201D as \", \u20AC as EUR.\n"},
       {"UTF-8 with a byte-order mark",
        "\xEF\xBB\xBF"
        "Caf\u00E9 \"fresh\" \u20AC5\r\nStra\u00DF"
        "e\r\n",
-       "tarvik: cafe.job: 1 character has no code page 437 form and was replaced: \u20AC.\n"},
+       "tarvik: cafe.job: 1 character was sent as a stand-in: \u20AC as EUR.\n"},
   };
   std::string first;
   for (const Case& c : cases) {
@@ -157,6 +157,9 @@ TEST_F(SendTest, OneBadFileRefusesTheWholeBatchBeforeAnythingIsWritten) {
   WriteFile("ten.job", "0123456789");
   WriteFile("lf.job", "12345678\n");  // 9 bytes, 10 characters as the editor holds them
   WriteFile("long.job", std::string(65209, 'x'));
+  std::string fractions(64500, 'x');
+  for (int i = 0; i < 300; ++i) fractions += "\u00BE";  // each " 3/4 " in the message
+  WriteFile("fractions.job", fractions);
   WriteFile("zero.job", std::string("Bookkeeper\0needed.\r\n", 20));
   fs::create_directory("folder");
   struct Case {
@@ -166,6 +169,9 @@ TEST_F(SendTest, OneBadFileRefusesTheWholeBatchBeforeAnythingIsWritten) {
       {"ten.job", "ten.job: The listing has 10 characters; more than 10 are needed. Nothing was sent."},
       {"lf.job", "lf.job: The listing has 10 characters; more than 10 are needed. Nothing was sent."},
       {"long.job", "long.job: The listing has 65209 characters; at most 65208 fit in one message. Nothing was sent."},
+      {"fractions.job",
+       "fractions.job: The listing has 64800 characters, which take 66000 in code page 437 with their stand-ins; at "
+       "most 65208 fit in one message. Nothing was sent."},
       {"zero.job", "zero.job: The listing holds a zero byte, which a listing text cannot carry. Nothing was sent."},
       {"missing.job", "Cannot read missing.job: No such file or directory."},
       {"folder", "Cannot use folder: it is not a regular file."},

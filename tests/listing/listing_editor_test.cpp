@@ -172,6 +172,10 @@ TEST_F(PacketCommandTest, TooShortListingsAreRefusedWithoutTheDialog) {
       {"empty listing", "", 0, 0, true},
       {"ten characters, a line end counting two", "ABCD\r\nEFGH", 0, 0, true},
       {"eleven characters", "ABCD\r\nEFGHI", 0, 0, false},
+      // Characters, not bytes: twenty bytes of UTF-8 hold ten letters.
+      {"ten letters beyond ASCII", "\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9", 0, 0, true},
+      {"eleven letters beyond ASCII", "\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u20AC", 0, 0,
+       false},
       {"ten characters marked in a long text", long_text, 20, 30, true},
       {"eleven characters marked in a long text", long_text, 20, 31, false},
   };
@@ -255,6 +259,40 @@ TEST_F(PacketCommandTest, F9SendsTheWholeTextOrTheBlockAndChangesNothing) {
     static_cast<tv::TWindow*>(editor->owner())->close();
     app->processPendingEvents();
   }
+}
+
+TEST_F(PacketCommandTest, TheConfirmationNamesTheStandInsAndTheWireFormIsChecked) {
+  // The listing keeps its characters in the editor; the packet has their
+  // code page 437 forms or stand-ins.
+  const std::string listing = "\u20AC 18/hour \u2013 caf\u00E9 \u03B2\r\n";
+  TListingEditor* editor = Open(listing);
+  ASSERT_NE(editor, nullptr);
+  SendWithFirstDialog(
+      "Message 1 of DALVEX.REP: conference 3, public, the whole text (22 characters). "
+      "2 characters were sent as stand-ins: \u20AC as EUR, \u2013 as -.");
+  app->processPendingEvents();
+  ASSERT_TRUE(reports.empty()) << reports[0];
+  EXPECT_EQ(ListingIn(ArchivedMessages().at(0)), Carried("EUR 18/hour - caf\x82 \xE1\r\n"));
+  EXPECT_EQ(editor->text(), listing);
+  static_cast<tv::TWindow*>(editor->owner())->close();
+  app->processPendingEvents();
+
+  // Within the message's 65208 characters, but not once each "\u00BE" is
+  // " 3/4 ": 600 lines of 60 letters and 10 fractions.
+  fs::remove("DALVEX.REP");
+  std::string line(60, 'x');
+  for (int i = 0; i < 10; ++i) line += "\u00BE";
+  std::string longer;
+  for (int i = 0; i < 600; ++i) longer += line + "\r\n";
+  editor = Open(longer, "long.job");
+  ASSERT_NE(editor, nullptr);
+  screen->pushKey(tv::kbF9);
+  screen->pushKey(tv::kbEnter);
+  app->processPendingEvents();
+  EXPECT_EQ(reports,
+            std::vector<std::string>{"The listing has 43200 characters, which take 67200 in code page 437 with "
+                                     "their stand-ins; at most 65208 fit in one message. Nothing was sent."});
+  EXPECT_FALSE(fs::exists("DALVEX.REP"));
 }
 
 TEST_F(PacketCommandTest, CancelledDialogSendsNothing) {

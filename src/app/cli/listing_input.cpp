@@ -9,7 +9,6 @@
 #include "mailer/listing_format.h"
 #include "packet/listing_file.h"
 #include "packet/regular_file.h"
-#include "text/cp437_writer.h"
 
 namespace cli {
 
@@ -25,22 +24,20 @@ std::string ReadListing(ListingFile& listing) {
   if (s.kind == packet::ErrorKind::kTooLong) return file + ": " + mailer::CheckListingLength(size).text;
   if (!s.ok()) return s.text;
   packet::DecodedListing decoded = packet::DecodeListingFile(bytes);
-  listing.notice = packet::ReplacedNotice(decoded);
   listing.text = std::move(decoded.text);
   const std::string& text = listing.text;
   // The mailer would end the listing at a zero byte and drop the rest.
   if (text.find('\0') != std::string::npos) {
     return file + ": The listing holds a zero byte, which a listing text cannot carry. Nothing was sent.";
   }
-  // Its length is that of the message text, in code page 437.
-  std::string cp437;
-  text::Cp437Writer().append(cp437, text);
-  const std::size_t length = cp437.size();
-  if (length < mailer::kMinListingLength) {
-    return file + ": The listing has " + std::to_string(length) + " characters; more than " +
+  // As the message will carry it: its length there, and its stand-ins.
+  const mailer::WireText wire = mailer::ToWire(text);
+  listing.notice = wire.stand_ins;
+  if (wire.characters < mailer::kMinListingLength) {
+    return file + ": The listing has " + std::to_string(wire.characters) + " characters; more than " +
            std::to_string(mailer::kMinListingLength - 1) + " are needed. Nothing was sent.";
   }
-  if (const packet::Status s = mailer::CheckListingLength(length); !s.ok()) {
+  if (const packet::Status s = mailer::CheckWireLength(wire); !s.ok()) {
     return file + ": " + s.text;
   }
   // The mailer takes a listing of 16-bit length, as an editor's buffer holds it.

@@ -15,7 +15,7 @@ namespace cli {
 struct ListingFile {
   std::string file;
   std::string text;    // code page 437, CR LF line ends
-  std::string notice;  // the characters replaced, or empty
+  std::string notice;  // what goes as stand-ins in the packet (mailer::StandInSentence), or empty
 };
 
 // Reads listing.file into listing (UTF-8 or code page 437, either line end);
