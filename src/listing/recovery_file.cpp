@@ -17,6 +17,7 @@
 
 #include "fs/durable_replace.h"
 #include "fs/regular_open.h"
+#include "fs/user_folders.h"
 
 namespace listing {
 namespace {
@@ -54,11 +55,6 @@ std::string BootId() {
   std::string id = ReadSmallFile("/proc/sys/kernel/random/boot_id");
   while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
   return id;
-}
-
-std::string AbsoluteVariable(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && value[0] == '/' ? std::string(value) : std::string();
 }
 
 // Reads "<key> <length>\n" then that many bytes and a line end from bytes.
@@ -107,11 +103,7 @@ bool RecoveryWriter::Running() const {
   return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-std::string RecoveryFolder() {
-  if (std::string state = AbsoluteVariable("XDG_STATE_HOME"); !state.empty()) return state + "/tarvik";
-  if (std::string home = AbsoluteVariable("HOME"); !home.empty()) return home + "/.local/state/tarvik";
-  return {};
-}
+std::string RecoveryFolder() { return files::UserFolderPath("XDG_STATE_HOME", ".local/state", "tarvik"); }
 
 std::string EncodeRecovery(const RecoveryRecord& record) {
   std::string bytes(kMagic);

@@ -45,9 +45,8 @@ struct RecoveryRecord {
   std::string text;  // the editor's text
 };
 
-// $XDG_STATE_HOME/tarvik for an absolute XDG_STATE_HOME, else
-// $HOME/.local/state/tarvik for an absolute HOME; empty when neither is set
-// so (a relative value would name a folder under the current one).
+// $XDG_STATE_HOME/tarvik, or ~/.local/state/tarvik (fs/user_folders.h);
+// empty when there is no home folder.
 std::string RecoveryFolder();
 
 std::string EncodeRecovery(const RecoveryRecord& record);

@@ -1,7 +1,6 @@
 #include "mailer/delivery_profile.h"
 
 #include <ini.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "fs/durable_replace.h"
 #include "fs/user_file.h"
+#include "fs/user_folders.h"
 #include "mailer/delivery_fields.h"
 #include "packet/regular_file.h"
 #include "text/control_escape.h"
@@ -227,21 +227,7 @@ std::string DescribeProfileProblem(std::string_view file, const ProfileProblem& 
 std::string DefaultProfilePath() { return ConfigFilePath("profile.ini"); }
 
 std::string ConfigFilePath(std::string_view name) {
-  const std::string place = "/tarvik/" + std::string(name);
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
-    return std::string(config) + place;
-  }
-  std::string home;
-  // A relative HOME is ignored as the XDG rules say, like a relative
-  // XDG_CONFIG_HOME: it would put the profile under the current folder.
-  if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {
-    home = h;
-  } else if (const passwd* user = ::getpwuid(::getuid());
-             user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/') {
-    home = user->pw_dir;
-  }
-  if (home.empty()) return {};
-  return home + "/.config" + place;
+  return files::UserFolderPath("XDG_CONFIG_HOME", ".config", "tarvik/" + std::string(name));
 }
 
 }  // namespace mailer

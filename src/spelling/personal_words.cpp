@@ -1,6 +1,5 @@
 #include "spelling/personal_words.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 
 #include "fs/durable_replace.h"
 #include "fs/regular_open.h"
+#include "fs/user_folders.h"
 
 namespace spelling {
 
@@ -80,20 +80,7 @@ std::string ReplaceList(const std::string& file, std::string_view text) {
 
 }  // namespace
 
-std::string PersonalWordsPath() {
-  constexpr std::string_view kPlace = "/tarvik/words";
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
-    return std::string(data) + std::string(kPlace);
-  }
-  std::string home;
-  if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {
-    home = h;
-  } else if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
-    home = user->pw_dir;
-  }
-  if (home.empty()) return {};
-  return home + "/.local/share" + std::string(kPlace);
-}
+std::string PersonalWordsPath() { return files::UserFolderPath("XDG_DATA_HOME", ".local/share", "tarvik/words"); }
 
 std::string ReadPersonalWords(const std::string& file, std::vector<std::string>& words) {
   words.clear();

@@ -5,6 +5,7 @@
 // copies, Discard removes them; a running program's copies are never
 // offered).
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,8 +100,9 @@ TEST(RecoveryFile, TheFolderFollowsFullPathsOnly) {
       {nullptr, "/home/pat", "/home/pat/.local/state/tarvik"},
       {"relative/state", "/home/pat", "/home/pat/.local/state/tarvik"},
       {"", "/home/pat", "/home/pat/.local/state/tarvik"},
-      {nullptr, "relative", ""},
-      {nullptr, nullptr, ""},
+      // Without a full HOME, the home folder of the user's entry.
+      {nullptr, "relative", std::string(::getpwuid(::getuid())->pw_dir) + "/.local/state/tarvik"},
+      {nullptr, nullptr, std::string(::getpwuid(::getuid())->pw_dir) + "/.local/state/tarvik"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.state != nullptr ? c.state : "(unset)") + ", " +
