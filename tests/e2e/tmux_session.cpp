@@ -64,9 +64,9 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string
   std::vector<std::string> args = {"new-session", "-d", "-x", "80", "-y", "25", "-c", cwd, "--", "/bin/sh", "-c",
                                    std::string("env \"$@\"; echo \"") + kExitMark + "$?]\"; exec sleep 120", "sh",
                                    "TERM=xterm-256color", "LANG=C.UTF-8",
-                                   // The user's profile and recovery files stay out of reach.
+                                   // The user's profile, recovery files and word list stay out of reach.
                                    "XDG_CONFIG_HOME=" + folder_ + "/config", "XDG_STATE_HOME=" + folder_ + "/state",
-                                   "TARVIK_PROFILE="};
+                                   "XDG_DATA_HOME=" + folder_ + "/data", "TARVIK_PROFILE="};
   args.insert(args.end(), env.begin(), env.end());
   args.insert(args.end(), argv.begin(), argv.end());
   started_ = Tmux(std::move(args)).has_value();

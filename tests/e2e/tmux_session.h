@@ -1,9 +1,10 @@
 #pragma once
 // A program in a real terminal for end-to-end tests: it runs in an 80 x 25
 // pane of a detached tmux server of the session's own (socket and settings
-// in a temporary folder), with TERM=xterm-256color and XDG_CONFIG_HOME and
-// XDG_STATE_HOME in that folder (so the profile and the recovery files are
-// never the user's, nor another session's). Keys go in with tmux
+// in a temporary folder), with TERM=xterm-256color and XDG_CONFIG_HOME,
+// XDG_STATE_HOME and XDG_DATA_HOME in that folder (so the profile, the
+// recovery files and the word list are never the user's, nor another
+// session's). Keys go in with tmux
 // send-keys, the screen comes back with capture-pane. Every wait has a time
 // limit, so a test never hangs; the server is killed and its folder removed
 // when the session ends. After the program ends, the pane shows its exit
