@@ -63,6 +63,7 @@ TListingEditor::TListingEditor(const tv::TRect& bounds, tv::TScrollBar* h_scroll
 void TListingEditor::ApplyEditorSettings(const mailer::EditorSettings& settings) {
   rightMargin = settings.right_margin;
   wrapAsYouType = settings.wrap_as_you_type;
+  setWrappedDisplay(settings.wrapped_display);
 }
 
 TListingEditor::~TListingEditor() { Recovery.Close(modified); }

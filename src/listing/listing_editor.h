@@ -60,7 +60,7 @@ class TListingEditor : public tv::TFileEditor {
   // step), No leaves them. False for Cancel: nothing is to be sent.
   bool OfferToJustifyWideLines();
 
-  // The editor settings taken: margin, wrapping as one types.
+  // The editor settings taken: margin, wrapping as one types, wrapped display.
   void ApplyEditorSettings(const mailer::EditorSettings& settings);
 
   // The listing WriteQwk would send (refused as it refuses one) composed by

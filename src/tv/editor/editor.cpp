@@ -155,23 +155,23 @@ TEditor::~TEditor() {
 void TEditor::draw() {
   const TAttr normal = getColor(ColorRole::textNormal);
   const TAttr selected = getColor(ColorRole::textSelected);
-  const int lines = lineCount();
   const int width = std::min(size.x, TDrawBuffer::kMaxWidth);
-  const int right = delta.x + width;
-  std::uint16_t p = lineAt(delta.y);
+  std::optional<std::uint16_t> p = topRow();
   TCell row[TDrawBuffer::kMaxWidth];
   for (int y = 0; y < size.y; ++y) {
     std::fill(row, row + width, TCell{' ', normal});
-    if (delta.y + y < lines) {
-      const std::uint16_t end = lineEnd(p);
-      int col = 0;
+    if (p) {
+      const std::uint16_t end = rowEnd(*p);
+      int col = rowColumn(*p);
+      const int left = col + delta.x;  // the text's column on the view's left edge
+      const int right = left + width;
       // Up to the first character past the right edge, whose marks show nothing.
-      for (std::uint16_t q = p; q < end && col <= right;) {
+      for (std::uint16_t q = *p; q < end && col <= right;) {
         const char c = bufChar(q);
         const TAttr attr = (q >= SelStart && q < SelEnd) ? selected : normal;
         if (c == '\t') {
           const int next = (col / kTabSize + 1) * kTabSize;
-          for (int x = std::max(col, delta.x); x < next && x < right; ++x) row[x - delta.x] = {' ', attr};
+          for (int x = std::max(col, left); x < next && x < right; ++x) row[x - left] = {' ', attr};
           col = next;
           ++q;
           continue;
@@ -187,11 +187,11 @@ void TEditor::draw() {
         } else {
           shown = cellChar(shown);
         }
-        if (col < right || w == 0) putCellChar(row, col - delta.x, width, shown, w, attr);
+        if (col < right || w == 0) putCellChar(row, col - left, width, shown, w, attr);
         col += w;
         q = u16(q + length);
       }
-      p = nextLine(p);
+      p = nextRow(*p);
     }
     writeBuf(0, y, width, 1, row);
   }
@@ -199,11 +199,20 @@ void TEditor::draw() {
 
 void TEditor::update() {
   curPos = {charPos(lineStart(CurPtr), CurPtr), lineOf(CurPtr)};
-  limit = {std::max(kMaxLineLength, curPos.x + 1), lineCount()};
+  limit = {wrapped_ ? size.x : std::max(kMaxLineLength, curPos.x + 1), lineCount()};
+  if (wrapped_) top_ = rowOf(std::min(top_, BufLen));
   trackCursor();
   if (overwrite) blockCursor();
   else normalCursor();
-  setCursor(curPos.x - delta.x, curPos.y - delta.y);
+  if (wrapped_) {
+    // The cursor's row is on the screen now: count the rows down to it.
+    const std::uint16_t cursor_row = rowOf(CurPtr);
+    int y = 0;
+    for (std::optional<std::uint16_t> r = top_; r && *r < cursor_row && y < size.y; r = nextRow(*r)) ++y;
+    setCursor(std::min(curPos.x - rowColumn(cursor_row), std::max(size.x - 1, 0)), y);
+  } else {
+    setCursor(curPos.x - delta.x, curPos.y - delta.y);
+  }
   if (hScrollBar != nullptr) {
     hScrollBar->setParams(delta.x, 0, std::max(limit.x - size.x, delta.x), std::max(size.x / 2, 1), 1);
   }
@@ -216,19 +225,144 @@ void TEditor::update() {
 }
 
 void TEditor::trackCursor() {
-  if (track_) {
+  if (track_ && !wrapped_) {
     if (curPos.x < delta.x) delta.x = curPos.x;
     if (curPos.x >= delta.x + size.x) delta.x = curPos.x - size.x + 1;
     if (curPos.y < delta.y) delta.y = curPos.y;
     if (curPos.y >= delta.y + size.y) delta.y = curPos.y - size.y + 1;
+  } else if (track_) {
+    const std::uint16_t cursor_row = rowOf(CurPtr);
+    if (cursor_row < top_) {
+      setTopRow(cursor_row);
+    } else {
+      int y = 0;
+      std::optional<std::uint16_t> r = top_;
+      for (; r && *r < cursor_row && y < size.y; r = nextRow(*r)) ++y;
+      if (y >= size.y) setTopRow(rowsFrom(cursor_row, -(size.y - 1)));
+    }
   }
   track_ = true;
 }
 
 void TEditor::scrollTo(int x, int y) {
-  delta.x = std::clamp(x, 0, std::max(limit.x - size.x, 0));
-  delta.y = std::clamp(y, 0, std::max(limit.y - size.y, 0));
+  if (wrapped_) {
+    // The vertical scroll bar and the wheel count lines: the top row goes to
+    // the line's first row, but never below the last screenful.
+    setTopRow(std::min(lineAt(std::clamp(y, 0, std::max(lineCount() - 1, 0))), lastTopRow()));
+    delta.x = 0;
+  } else {
+    delta.x = std::clamp(x, 0, std::max(limit.x - size.x, 0));
+    delta.y = std::clamp(y, 0, std::max(limit.y - size.y, 0));
+  }
   track_ = false;
+}
+
+void TEditor::setWrappedDisplay(bool wrapped) {
+  if (wrapped == wrapped_) return;
+  const std::uint16_t top = lineAt(delta.y);
+  wrapped_ = wrapped;
+  delta.x = 0;
+  top_ = top;
+  update();
+}
+
+// ---- layout ----------------------------------------------------------------
+
+std::uint16_t TEditor::rowEnd(std::uint16_t row) const {
+  return wrapped_ ? rowEndFrom(row, rowColumn(row), nullptr) : lineEnd(row);
+}
+
+std::uint16_t TEditor::rowEndFrom(std::uint16_t row, int col, int* end_col) const {
+  const std::uint16_t end = lineEnd(row);
+  const int width = std::max(size.x, 1);
+  const int first = col;
+  std::uint16_t q = row;
+  while (q < end) {
+    const char c = bufChar(q);
+    int w = 1;
+    std::uint16_t length = 1;
+    if (c == '\t') {
+      w = (col / kTabSize + 1) * kTabSize - col;
+    } else if (static_cast<unsigned char>(c) >= 0x80) {
+      const TextChar t = charAt(q);
+      w = t.valid ? charWidth(t.code_point) : 1;
+      length = t.length;
+    }
+    // A row holds at least one character, however wide.
+    if (col + w - first > width && q > row) break;
+    col += w;
+    q = u16(q + length);
+  }
+  if (end_col != nullptr) *end_col = col;
+  return q;
+}
+
+int TEditor::rowColumn(std::uint16_t row) const { return wrapped_ ? charPos(lineStart(row), row) : 0; }
+
+std::uint16_t TEditor::rowOf(std::uint16_t p) const {
+  std::uint16_t row = lineStart(p);
+  if (!wrapped_) return row;
+  const std::uint16_t end = lineEnd(p);
+  int col = 0;
+  for (int next_col = 0;;) {
+    const std::uint16_t next = rowEndFrom(row, col, &next_col);
+    if (next >= end || next > p) return row;
+    row = next;
+    col = next_col;
+  }
+}
+
+std::optional<std::uint16_t> TEditor::nextRow(std::uint16_t row) const {
+  const std::uint16_t end = lineEnd(row);
+  if (wrapped_) {
+    if (const std::uint16_t next = rowEnd(row); next < end) return next;
+  }
+  if (end >= BufLen) return std::nullopt;  // the last line
+  return nextLine(row);
+}
+
+std::optional<std::uint16_t> TEditor::prevRow(std::uint16_t row) const {
+  const std::uint16_t start = lineStart(row);
+  if (row > start) return rowOf(u16(row - 1));
+  if (row == 0) return std::nullopt;
+  return rowOf(lineEnd(prevLine(row)));
+}
+
+std::uint16_t TEditor::rowsFrom(std::uint16_t row, int count) const {
+  for (; count > 0; --count) {
+    const std::optional<std::uint16_t> next = nextRow(row);
+    if (!next) break;
+    row = *next;
+  }
+  for (; count < 0; ++count) {
+    const std::optional<std::uint16_t> prev = prevRow(row);
+    if (!prev) break;
+    row = *prev;
+  }
+  return row;
+}
+
+std::uint16_t TEditor::positionInRow(std::uint16_t row, int col) const {
+  std::uint16_t p = charPtr(lineStart(row), rowColumn(row) + std::max(col, 0));
+  // A row that the line goes on after ends before the next row's start.
+  if (const std::uint16_t end = rowEnd(row); end < lineEnd(row) && p >= end) p = prevChar(end);
+  return std::max(p, row);
+}
+
+std::uint16_t TEditor::rowMove(std::uint16_t p, int count) const {
+  if (!wrapped_) return lineMove(p, count);
+  const std::uint16_t row = rowOf(p);
+  const int col = charPos(lineStart(p), p) - rowColumn(row);
+  return positionInRow(rowsFrom(row, count), col);
+}
+
+std::uint16_t TEditor::topRow() const { return wrapped_ ? top_ : lineAt(delta.y); }
+
+std::uint16_t TEditor::lastTopRow() const { return rowsFrom(rowOf(BufLen), -(size.y - 1)); }
+
+void TEditor::setTopRow(std::uint16_t row) {
+  if (wrapped_) top_ = row;
+  delta.y = lineOf(row);
 }
 
 // ---- state -----------------------------------------------------------------
@@ -276,7 +410,7 @@ void TEditor::changeBounds(const TRect& bounds) {
   TView::changeBounds(bounds);
   // A new size shows the cursor's line from its start wherever the cursor
   // fits there, not the sideways offset a narrower view needed.
-  delta.x = std::max(curPos.x - size.x + 1, 0);
+  delta.x = wrapped_ ? 0 : std::max(curPos.x - size.x + 1, 0);
   update();
 }
 
@@ -390,7 +524,12 @@ void TEditor::handleEvent(TEvent& event) {
       if ((event.mouse.buttons & mbLeftButton) != 0) handleMouse(event);
       break;
     case evMouseWheel:
-      scrollTo(delta.x, delta.y + (event.mouse.wheel == mwUp ? -kWheelLines : kWheelLines));
+      if (wrapped_) {
+        setTopRow(std::min(rowsFrom(top_, event.mouse.wheel == mwUp ? -kWheelLines : kWheelLines), lastTopRow()));
+        track_ = false;
+      } else {
+        scrollTo(delta.x, delta.y + (event.mouse.wheel == mwUp ? -kWheelLines : kWheelLines));
+      }
       update();
       clearEvent(event);
       break;
@@ -467,17 +606,33 @@ bool TEditor::doCommand(Command command) {
     case cmCharRight: moveCursor(nextChar(CurPtr)); break;
     case cmWordLeft: moveCursor(prevWord(CurPtr)); break;
     case cmWordRight: moveCursor(nextWord(CurPtr)); break;
-    case cmLineStart: moveCursor(lineStart(CurPtr)); break;
-    case cmLineEnd: moveCursor(lineEnd(CurPtr)); break;
-    case cmLineUp: moveCursor(lineMove(CurPtr, -1)); break;
-    case cmLineDown: moveCursor(lineMove(CurPtr, 1)); break;
+    case cmLineStart: {
+      // Wrapped, Home goes to the row's start first, then to the line's.
+      const std::uint16_t row = rowOf(CurPtr);
+      moveCursor(CurPtr != row ? row : lineStart(CurPtr));
+      break;
+    }
+    case cmLineEnd: {
+      const std::uint16_t row = rowOf(CurPtr);
+      const std::uint16_t end = rowEnd(row);
+      moveCursor(end < lineEnd(CurPtr) && CurPtr != prevChar(end) ? prevChar(end) : lineEnd(CurPtr));
+      break;
+    }
+    case cmLineUp: moveCursor(rowMove(CurPtr, -1)); break;
+    case cmLineDown: moveCursor(rowMove(CurPtr, 1)); break;
     case cmPageUp:
     case cmPageDown: {
       const int step = command == cmPageUp ? -page : page;
-      const TPoint keep = {delta.x, delta.y + step};
-      moveCursor(lineMove(CurPtr, step));
-      limit.y = lineCount();
-      scrollTo(keep.x, keep.y);
+      if (wrapped_) {
+        const std::uint16_t top = std::min(rowsFrom(top_, step), lastTopRow());
+        moveCursor(rowMove(CurPtr, step));
+        setTopRow(top);
+      } else {
+        const TPoint keep = {delta.x, delta.y + step};
+        moveCursor(lineMove(CurPtr, step));
+        limit.y = lineCount();
+        scrollTo(keep.x, keep.y);
+      }
       track_ = true;  // the cursor may still need the view to follow it
       break;
     }
@@ -634,6 +789,7 @@ void TEditor::newLine() {
 // ---- mouse -----------------------------------------------------------------
 
 std::uint16_t TEditor::positionAt(TPoint local) const {
+  if (wrapped_) return positionInRow(rowsFrom(top_, std::max(local.y, 0)), local.x);
   const int line = std::clamp(delta.y + local.y, 0, lineCount() - 1);
   return charPtr(lineAt(line), std::max(delta.x + local.x, 0));
 }

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "tv/core/command_set.h"
@@ -184,6 +185,13 @@ class TEditor : public TView, public TGapBuffer {
   int rightMargin = 76;
   bool wrapAsYouType = false;
 
+  // Shows long lines wrapped at the view's width (rows of a line's
+  // characters, broken where the next one would not fit) instead of
+  // scrolling sideways; the text does not change. The cursor keys, Home and
+  // End, the page keys, the mouse and the scroll limits go by rows.
+  void setWrappedDisplay(bool wrapped);
+  bool wrappedDisplay() const { return wrapped_; }
+
   // Typing replaces the character under the cursor instead of inserting.
   bool overwrite = false;
   // Enter indents the new line like the one it leaves.
@@ -230,6 +238,30 @@ class TEditor : public TView, public TGapBuffer {
   std::uint16_t positionAt(TPoint local) const;
   void trackCursor();
 
+  // The layout: what the screen's rows show. Unwrapped a row is a whole
+  // line, shifted by delta.x; wrapped, each of a line's rows holds the
+  // characters that fit the view's width. A row is named by the position it
+  // starts at. Drawing, the cursor, the mouse, the page moves and the scroll
+  // limits all go through these.
+  std::uint16_t rowOf(std::uint16_t p) const;  // the row that shows p
+  std::uint16_t rowEnd(std::uint16_t row) const;
+  // The same for a row that begins at the line's column col; end_col (when
+  // given) receives the column where it ends.
+  std::uint16_t rowEndFrom(std::uint16_t row, int col, int* end_col) const;
+  int rowColumn(std::uint16_t row) const;  // the line's column the row begins at
+  std::optional<std::uint16_t> nextRow(std::uint16_t row) const;
+  std::optional<std::uint16_t> prevRow(std::uint16_t row) const;
+  // row moved by count rows (as far as the text goes).
+  std::uint16_t rowsFrom(std::uint16_t row, int count) const;
+  // The position of column col of row (counted from the row's start).
+  std::uint16_t positionInRow(std::uint16_t row, int col) const;
+  // p moved by count rows, keeping its column in its row.
+  std::uint16_t rowMove(std::uint16_t p, int count) const;
+  // The row on the view's top line, and the lowest one it may be.
+  std::uint16_t topRow() const;
+  std::uint16_t lastTopRow() const;
+  void setTopRow(std::uint16_t row);
+
   int key_state_ = 0;  // 0, or 'Q' / 'K' while a Ctrl+Q / Ctrl+K prefix waits
   EditKind last_edit_ = EditKind::other;
   bool track_ = true;            // the next update scrolls the cursor into view
@@ -241,6 +273,8 @@ class TEditor : public TView, public TGapBuffer {
   bool in_burst_ = false;        // typing while more input waits
   bool burst_grouped_ = false;   // the burst held a line end: its changes are one step
   std::size_t burst_mark_ = 0;   // the undo history's mark where the burst began
+  bool wrapped_ = false;         // see setWrappedDisplay
+  std::uint16_t top_ = 0;        // wrapped: the row on the view's top line
 };
 
 }  // namespace tv
