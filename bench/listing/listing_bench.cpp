@@ -30,8 +30,8 @@ std::string Utf8Listing() {
       "M\u00FCllerstra\u00DFe \u2013 Teilzeit, 20 Stunden pro Woche, 14 \u20AC pro Stunde, "
       "\u201Efaire\u201C Arbeitszeiten und gr\u00F6\u00DFere Pausen\u2026\r\n";
   std::string utf8;
-  while (packet::DecodeListingFile(utf8 + line).text.size() <= kCharacters) utf8 += line;
-  const std::size_t have = packet::DecodeListingFile(utf8).text.size();
+  while (packet::ReadListingFile(utf8 + line).text.size() <= kCharacters) utf8 += line;
+  const std::size_t have = packet::ReadListingFile(utf8).text.size();
   return utf8 + std::string(kCharacters - have, 'x');
 }
 
@@ -44,12 +44,13 @@ struct ListingFile {
   std::filesystem::path path;
 };
 
-// Seconds for rounds opens of file; false when one did not load it whole.
-bool TimeOpens(const ListingFile& file, int rounds, double& seconds) {
+// Seconds for rounds opens of file, whose text takes text_bytes in the
+// editor; false when one did not load it whole.
+bool TimeOpens(const ListingFile& file, std::size_t text_bytes, int rounds, double& seconds) {
   const auto t0 = Clock::now();
   for (int i = 0; i < rounds; ++i) {
     TListingEditor e(tv::TRect(0, 0, 80, 23), nullptr, nullptr, nullptr, file.path.string());
-    if (e.BufLen != kCharacters) return false;
+    if (e.BufLen != text_bytes) return false;
     benchmark::DoNotOptimize(e.Buffer);
   }
   seconds += std::chrono::duration<double>(Clock::now() - t0).count();
@@ -61,11 +62,16 @@ bool TimeOpens(const ListingFile& file, int rounds, double& seconds) {
 void BM_OpenUtf8VsCp437(benchmark::State& state) {
   const std::string utf8 = Utf8Listing();
   const ListingFile utf8_file("utf8.job", utf8);
-  const ListingFile cp437_file("cp437.job", packet::DecodeListingFile(utf8).text);
+  // The same listing in code page 437 (its stand-ins where it lacks a
+  // character), which the editor reads back into UTF-8.
+  const std::string cp437 = packet::WriteListingFile(packet::ReadListingFile(utf8).text,
+                                                     {packet::ListingFileFormat::Encoding::cp437, false, false});
+  const ListingFile cp437_file("cp437.job", cp437);
+  const std::size_t cp437_text = packet::ReadListingFile(cp437).text.size();
   constexpr int kRounds = 20;
   double utf8_s = 0, cp437_s = 0;
   for (auto _ : state) {
-    if (!TimeOpens(utf8_file, kRounds, utf8_s) || !TimeOpens(cp437_file, kRounds, cp437_s)) {
+    if (!TimeOpens(utf8_file, kCharacters, kRounds, utf8_s) || !TimeOpens(cp437_file, cp437_text, kRounds, cp437_s)) {
       state.SkipWithError("a listing did not load whole");
       break;
     }

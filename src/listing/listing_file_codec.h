@@ -2,7 +2,8 @@
 // The codec of listing windows: a listing file is read as UTF-8 (its bytes
 // as they are) or code page 437 (each byte as the character it shows), with
 // CR LF or LF line ends, and saved back the same way; a new file is UTF-8
-// with CR LF. The editor's text is UTF-8 either way.
+// with CR LF. The editor's text is UTF-8 either way. The reading's notice
+// tells of a file with mixed line ends, which the save makes one kind.
 
 #include "tv/editor/file_codec.h"
 

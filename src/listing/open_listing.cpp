@@ -28,8 +28,8 @@ TListingWindow* OpenListingWindow(std::string_view file_name, bool visible) {
     return window;
   });
   tv::TView::enableCommand(cmWriteQwk);
-  // What the reading had to tell (characters that were replaced), once the
-  // window is there to show what came of them.
+  // What the reading had to tell (mixed line ends, which the save makes one
+  // kind), once the window is there.
   if (inserted != nullptr) {
     tv::TFileEditor* editor = static_cast<TListingWindow*>(inserted)->editor;
     if (!editor->readNotice.empty()) {

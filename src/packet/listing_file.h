@@ -1,15 +1,19 @@
 #pragma once
 // Listing files as users have them: UTF-8 written by today's editors, or code
-// page 437 from an old machine, with CR LF or LF line ends. A listing's text
-// is UTF-8 with CR LF line ends; this is the one place that turns a file's
-// bytes into that text and back, and the text into the code page 437 of the
-// packet.
+// page 437 from an old machine, with CR LF or LF line ends. The editor's text
+// of a listing is UTF-8 with CR LF line ends: a UTF-8 file is taken as it is,
+// a file of code page 437 (bytes that are not UTF-8) has its characters put
+// in UTF-8, and saving writes the text back as the file had it, so that a
+// file opened and saved unchanged comes back byte for byte. Nothing is
+// replaced on the way in: a character that code page 437 lacks is converted
+// only when it is sent (mailer::ToWire). This is the one place that turns a
+// file's bytes into that text and back.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace packet {
 
@@ -27,40 +31,46 @@ struct ListingFileFormat {
 // A file that does not exist yet: UTF-8 without a byte-order mark, CR LF.
 inline constexpr ListingFileFormat kNewListingFormat{};
 
-struct DecodedListing {
-  std::string text;  // UTF-8, every line end CR LF
+struct ListingFileText {
+  // UTF-8 with every line end CR LF. The bytes of a UTF-8 file that are not
+  // UTF-8 stay in it as they are; a zero byte stays too.
+  std::string text;
   ListingFileFormat format;
-  // Characters that code page 437 has no form for, which a stand-in replaces
-  // in the packet: how many there are, and each of them once, in the order
-  // of their first appearance.
-  std::size_t replaced_count = 0;
-  std::vector<char32_t> replaced;
+  // The lines the file ended with CR LF and with LF alone. When it had both,
+  // it is saved with the one it had most of (CR LF on a tie), which format
+  // says.
+  std::size_t cr_lf_ends = 0;
+  std::size_t lf_ends = 0;
+  bool mixedLineEnds() const { return cr_lf_ends != 0 && lf_ends != 0; }
 };
 
-// The text of a listing file's bytes. A file that is valid UTF-8 (after a
-// byte-order mark, which is dropped and remembered) is read as UTF-8, its
-// characters staying as they are; a file that is not is code page 437, each
-// byte becoming the character it shows there. A file of ASCII alone
-// reads the same either way and counts as UTF-8, so that what is typed into
-// it is saved as today's tools read it. Every LF that follows no CR becomes
-// CR LF; the line ends the file had most of (CR LF on a tie) are its format's.
-DecodedListing DecodeListingFile(std::string_view bytes);
+// The text of a listing file. A file is UTF-8 (after a byte-order mark,
+// which is dropped and remembered) unless its bytes that are not UTF-8
+// outnumber the characters beyond ASCII that are: then it is code page 437,
+// each byte one character (0x00 to 0x7F as themselves). A file of ASCII alone
+// reads the same either way and counts as UTF-8. Every LF that follows no CR
+// becomes CR LF; a lone CR stays.
+ListingFileText ReadListingFile(std::string_view bytes);
 
-// The bytes of a listing file holding text (UTF-8) in format: UTF-8 as it is,
-// with its byte-order mark, or code page 437 (a character the code page
-// lacks as its stand-in, a byte that is no UTF-8 as itself), every line end
-// (CR LF, or a LF alone) written as the format's. A lone CR stays as it is.
-std::string EncodeListingFile(std::string_view text, const ListingFileFormat& format);
+// The bytes of a listing file holding text in format: its byte-order mark,
+// each line end (CR LF, or LF alone) as the format's, and each character in
+// the format's encoding. Bytes that are not UTF-8 are written as they are.
+// A character that code page 437 lacks would go as its stand-in: the caller
+// asks UnwritableCharacter first, as the user's characters are not to be
+// changed without a word.
+std::string WriteListingFile(std::string_view text, const ListingFileFormat& format);
 
-// The largest file worth reading for a text of at most max_text bytes, with
-// room to spare (four bytes a byte, and the byte-order mark three): a larger
-// one is refused unread.
+// The first character of text that format cannot hold (one that code page
+// 437 lacks, in a file of code page 437), or nothing.
+std::optional<char32_t> UnwritableCharacter(std::string_view text, const ListingFileFormat& format);
+
+// The largest file whose text may fit into max_text bytes: a byte-order mark
+// and the text, with none of its line ends grown.
 std::size_t MaxListingFileSize(std::size_t max_text);
 
-// What the user is told about the stand-ins of a listing, empty when there
-// were none: "3 characters have no code page 437 form and were replaced: €
-// “ ”." (each replaced character named once, one that shows nothing by its
-// code point).
-std::string ReplacedNotice(const DecodedListing& listing);
+// "Its lines end both with CR LF (12) and with LF alone (3); it will be
+// saved with CR LF throughout." for a file with mixed line ends; empty for
+// one without.
+std::string MixedLineEndsSentence(const ListingFileText& read);
 
 }  // namespace packet

@@ -135,7 +135,9 @@ TEST_F(ListingFilesTest, EachKindOfFileShowsSavesAndSendsAsItShould) {
        "Caf\x82 open \xE3\x82 \xE3x"},
       {"invalid UTF-8 is code page 437", "Caf\xE9 open\r\n", "Caf\u0398 open", "", "Caf\xE9 open\r\n\x82\r\nx",
        "Caf\xE9 open \xE3\x82 \xE3x"},
-      {"mixed line ends become the file's most", "one\r\ntwo\nthree\r\n", "one", "",
+      {"mixed line ends become the file's most, and opening says so", "one\r\ntwo\nthree\r\n", "one",
+       "Information: offer.job: Its lines end both with CR LF (2) and with LF alone (1); it will be saved with CR LF "
+       "throughout.",
        "one\r\ntwo\r\nthree\r\n\u00E9\r\nx", "one \xE3two \xE3three \xE3\x82 \xE3x"},
   };
   for (const Case& c : cases) {

@@ -16,15 +16,15 @@ std::string ReadListing(ListingFile& listing) {
   const std::string& file = listing.file;
   std::string bytes;
   // A file too long for a listing is refused by its size, unread: a sparse
-  // file of gigabytes would otherwise be read whole first. A UTF-8 file may
-  // take up to four bytes for each character it holds.
+  // file of gigabytes would otherwise be read whole first. Its text, which
+  // the mailer takes with a 16-bit length, is at least as long as the file
+  // but for a byte-order mark.
   std::uint64_t size = 0;
-  packet::Status s =
-      packet::ReadRegularFile(file, file, packet::MaxListingFileSize(mailer::kMaxListingLength), bytes, size);
+  packet::Status s = packet::ReadRegularFile(
+      file, file, packet::MaxListingFileSize(std::numeric_limits<std::uint16_t>::max()), bytes, size);
   if (s.kind == packet::ErrorKind::kTooLong) return file + ": " + mailer::CheckListingLength(size).text;
   if (!s.ok()) return s.text;
-  packet::DecodedListing decoded = packet::DecodeListingFile(bytes);
-  listing.text = std::move(decoded.text);
+  listing.text = packet::ReadListingFile(bytes).text;
   const std::string& text = listing.text;
   // The mailer would end the listing at a zero byte and drop the rest.
   if (text.find('\0') != std::string::npos) {

@@ -1,5 +1,6 @@
 #include "app/cli/spell_command.h"
 
+#include <limits>
 #include <map>
 
 #include "app/cli/json_text.h"
@@ -16,19 +17,15 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // The file's text in UTF-8, as the editor reads it; what is wrong, or empty.
 std::string ReadText(const std::string& file, std::string& text) {
   std::string bytes;
   std::uint64_t size = 0;
-  const packet::Status s =
-      packet::ReadRegularFile(file, file, packet::MaxListingFileSize(mailer::kMaxListingLength), bytes, size);
+  const packet::Status s = packet::ReadRegularFile(
+      file, file, packet::MaxListingFileSize(std::numeric_limits<std::uint16_t>::max()), bytes, size);
   if (s.kind == packet::ErrorKind::kTooLong) return file + ": " + mailer::CheckListingLength(size).text;
   if (!s.ok()) return s.text;
-  std::string_view view = bytes;
-  if (view.starts_with(kByteOrderMark)) view.remove_prefix(kByteOrderMark.size());
-  text = spelling::IsUtf8(view) ? std::string(view) : text::cp437ToUtf8(view);
+  text = packet::ReadListingFile(bytes).text;
   return {};
 }
 
