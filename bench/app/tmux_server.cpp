@@ -45,8 +45,10 @@ bool TmuxServer::Start(const std::string& name, const std::vector<std::string>& 
   std::vector<std::string> args = {"new-session", "-d", "-s", name, "-x", "80", "-y", "25", "-c",
                                    folder.empty() ? folder_ : folder, "-e",
                                    "TERM=xterm-256color", "-e", "LANG=C.UTF-8",
-                                   // Settings and recovery files of the bench's own, never the user's.
-                                   "-e", "HOME=" + folder_, "-e", "XDG_STATE_HOME=" + folder_ + "/state", "--"};
+                                   // Settings and recovery files of the bench's own, never the user's; the
+                                   // recovery files of each session apart, so that a program killed with a
+                                   // listing unsaved makes no offer to the next.
+                                   "-e", "HOME=" + folder_, "-e", "XDG_STATE_HOME=" + folder_ + "/state-" + name, "--"};
   args.insert(args.end(), argv.begin(), argv.end());
   return Run(args).has_value();
 }

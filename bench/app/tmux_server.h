@@ -23,7 +23,7 @@ class TmuxServer {
   // tmux with args on this server; its output, or nothing when it failed.
   std::optional<std::string> Run(std::vector<std::string> args);
   // Starts argv in an 80 x 25 session named name, in folder (the server's
-  // folder when empty).
+  // folder when empty), with recovery files of its own.
   bool Start(const std::string& name, const std::vector<std::string>& argv, const std::string& folder = {});
   // The pane with its history (the output of a program that ended scrolls
   // there when tmux notes its end).

@@ -3,7 +3,8 @@
 //
 // BM_MemoryVsNano: resident memory once the first screen stands (Tarvik's
 // welcome dialog, nano's empty buffer): Rss and Pss of smaps_rollup and the
-// peak (VmHWM), and the ratio of the peaks.
+// peak (VmHWM), and the ratio of the peaks; nano reads the system's settings
+// files, and the peak of `nano --ignorercfiles` stands beside it.
 // BM_TerminalBytesVsNano: the bytes each writes to the terminal for its first
 // frame and for the same edits of the same 24 KB file: a character typed and
 // a Backspace at a line's start (joining it to the line before) and at its
@@ -101,6 +102,9 @@ void BM_MemoryVsNano(benchmark::State& state) {
     };
     const Figures tarvik = measure({TARVIK_BINARY});
     const Figures nano = measure({kNano});
+    // nano as above reads the system's settings (/etc/nanorc and the
+    // syntax files it includes); without them it is smaller.
+    const Figures bare_nano = measure({kNano, "--ignorercfiles"});
     state.counters["tarvik_rss_KiB"] = static_cast<double>(tarvik.rss);
     state.counters["tarvik_pss_KiB"] = static_cast<double>(tarvik.pss);
     state.counters["tarvik_peak_KiB"] = static_cast<double>(tarvik.peak);
@@ -108,6 +112,8 @@ void BM_MemoryVsNano(benchmark::State& state) {
     state.counters["nano_pss_KiB"] = static_cast<double>(nano.pss);
     state.counters["nano_peak_KiB"] = static_cast<double>(nano.peak);
     state.counters["peak_ratio"] = static_cast<double>(tarvik.peak) / static_cast<double>(nano.peak);
+    state.counters["nano_ignorercfiles_peak_KiB"] = static_cast<double>(bare_nano.peak);
+    state.counters["peak_ratio_ignorercfiles"] = static_cast<double>(tarvik.peak) / static_cast<double>(bare_nano.peak);
   }
 }
 BENCHMARK(BM_MemoryVsNano)->Iterations(1)->Unit(benchmark::kMillisecond);
