@@ -1,6 +1,7 @@
 // Real signals to the real program in tmux: a hang-up, SIGTERM, SIGQUIT or
-// the terminal closed copy every changed listing at once and end with the
-// terminal restored, and the next start offers the copy; SIGKILL loses only
+// the terminal closed copy every changed listing at once (a signal that
+// follows the first changes nothing) and end with the terminal restored,
+// and the next start offers the copy; SIGKILL loses only
 // what was typed in the last two seconds; a stop from outside and the
 // continue give the terminal back and take it again with the whole screen.
 
@@ -94,8 +95,13 @@ class SignalsInTerminal : public ::testing::Test {
 TEST_F(SignalsInTerminal, AnEndingFromOutsideCopiesTheListingAndTheNextStartOffersIt) {
   struct Case {
     const char* how;
-    int signal;  // 0: the terminal is closed
-  } cases[] = {{"SIGTERM", SIGTERM}, {"SIGQUIT", SIGQUIT}, {"SIGHUP", SIGHUP}, {"terminal closed", 0}};
+    int signal;      // 0: the terminal is closed
+    int second = 0;  // sent right after it
+  } cases[] = {{"SIGTERM", SIGTERM},
+               {"SIGQUIT", SIGQUIT},
+               {"SIGHUP", SIGHUP},
+               {"SIGHUP and SIGTERM at once", SIGHUP, SIGTERM},
+               {"terminal closed", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     fs::remove_all(state_);
@@ -107,7 +113,10 @@ TEST_F(SignalsInTerminal, AnEndingFromOutsideCopiesTheListingAndTheNextStartOffe
     EXPECT_FALSE(Cooked(tty));
     if (c.signal != 0) {
       ASSERT_EQ(::kill(*pid, c.signal), 0);
-      EXPECT_EQ(session->WaitForExit(), 128 + c.signal) << session->ScreenText();
+      if (c.second != 0) ::kill(*pid, c.second);
+      // The program ends by the signal it took first.
+      const std::optional<int> status = session->WaitForExit();
+      EXPECT_TRUE(status == 128 + c.signal || (c.second != 0 && status == 128 + c.second)) << session->ScreenText();
       EXPECT_TRUE(Cooked(tty)) << "the terminal's modes are given back";
     } else {
       session->CloseTerminal();

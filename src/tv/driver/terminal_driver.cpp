@@ -105,10 +105,8 @@ int g_wake_write_fd = -1;
 volatile std::sig_atomic_t g_active = 0;     // the terminal is in the program's modes
 volatile std::sig_atomic_t g_suspended = 0;  // a child program has the terminal
 volatile std::sig_atomic_t g_stopped = 0;    // the terminal was given back for a stop
-// An ending asked from outside, for the event loop to carry out: the signal
-// (0: none), and whether the loop has begun to end.
+// An ending asked from outside, for the event loop to carry out (0: none).
 volatile std::sig_atomic_t g_ending_signal = 0;
-volatile std::sig_atomic_t g_ending_begun = 0;
 volatile std::sig_atomic_t g_ending_deferred = 0;  // an ending handler is set
 
 // Set with a byte into the wake-up pipe, for the loop to serve.
@@ -151,12 +149,11 @@ void takeDefaultCourse(int sig) {
 void onEndingSignal(int sig) {
   // An interrupt meant for a child program that runs in the foreground.
   if (g_suspended && (sig == SIGINT || sig == SIGQUIT)) return;
-  // The event loop ends the program once it has written what must be kept;
-  // a second signal before the loop got to it ends the program at once (it
-  // may be stuck), and any while it ends changes nothing.
-  if (g_ending_begun) return;
-  if (g_ending_deferred && g_ending_signal == 0) {
-    g_ending_signal = sig;
+  // The event loop ends the program once it has written what must be kept.
+  // Signals that follow change nothing: a hang-up often comes with a second
+  // one, or both arrive together once a send that held them is done.
+  if (g_ending_deferred) {
+    if (g_ending_signal == 0) g_ending_signal = sig;
     wake();
     return;
   }
@@ -449,7 +446,6 @@ bool TTerminalDriver::State::serveWakeUp() {
 }
 
 void TTerminalDriver::State::end() {
-  g_ending_begun = 1;
   const int sig = g_ending_signal;
   if (ending_handler) {
     // Whatever goes wrong in it, the terminal is still given back below.

@@ -49,8 +49,9 @@ class TTerminalDriver : public Driver {
   // terminal gone: read at its end or failing) is then carried out by
   // getEvent, in the event loop: handler runs first (to keep what must not
   // be lost), then the terminal is given back and the signal takes its
-  // default course. A second signal before getEvent came to it ends the
-  // program at once. Without a handler every ending is at once.
+  // default course; signals that follow change nothing (SIGKILL still ends
+  // a program that never comes back to getEvent). Without a handler every
+  // ending is at once.
   void setEndingHandler(std::function<void()> handler);
 
  private:
