@@ -25,22 +25,18 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "tmux_server.h"
 
 namespace {
 
+using bench::Median;
 using bench::TimeUntilStill;
 using bench::Timing;
 using bench::TmuxServer;
 using Clock = std::chrono::steady_clock;
 
 constexpr char kNano[] = "/usr/bin/nano";
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 

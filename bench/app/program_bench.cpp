@@ -18,9 +18,9 @@
 // with it closed, each in a program and a folder of its own.
 
 #include <benchmark/benchmark.h>
-#include <algorithm>
 #include <stdlib.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <chrono>
 #include <filesystem>
@@ -39,6 +39,7 @@
 namespace {
 
 using bench::HasTmux;
+using bench::Median;
 using bench::StatusKiB;
 using bench::TmuxServer;
 namespace fs = std::filesystem;
@@ -126,11 +127,6 @@ int StartProgram(TmuxServer& server, const std::string& name, const std::string&
   if (!server.Start(name, {TARVIK_BINARY}, folder) || !server.WaitFor(name, {"posted free."})) return 0;
   server.Keys(name, {"Enter"});
   return server.PanePid(name);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void BM_PacketWindowVsList(benchmark::State& state) {

@@ -43,8 +43,7 @@ std::optional<std::string> TmuxServer::Run(std::vector<std::string> args) {
 
 bool TmuxServer::Start(const std::string& name, const std::vector<std::string>& argv, const std::string& folder) {
   std::vector<std::string> args = {"new-session", "-d", "-s", name, "-x", "80", "-y", "25", "-c",
-                                   folder.empty() ? folder_ : folder, "-e",
-                                   "TERM=xterm-256color", "-e", "LANG=C.UTF-8",
+                                   folder.empty() ? folder_ : folder, "-e", "TERM=xterm-256color", "-e", "LANG=C.UTF-8",
                                    // Settings and recovery files of the bench's own, never the user's; the
                                    // recovery files of each session apart, so that a program killed with a
                                    // listing unsaved makes no offer to the next.

@@ -11,6 +11,7 @@
 #include "packet/message_walker.h"
 #include "packet/packet_reader.h"
 #include "packet/text_helpers.h"
+#include "packet/whole_io.h"
 
 namespace contents {
 
@@ -27,17 +28,6 @@ int TemporaryFile() {
   fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd >= 0) ::unlink(name.c_str());
   return fd;
-}
-
-int WriteAt(int fd, const char* data, std::size_t length, std::uint64_t offset) {
-  for (std::size_t done = 0; done < length;) {
-    const ssize_t n = ::pwrite(fd, data + done, length - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
 }
 
 }  // namespace
@@ -85,12 +75,10 @@ packet::Status PacketIndex::Summary(std::uint32_t number, MessageSummary& summar
   if (number == 0 || number > messages_.size()) return packet::IoError("read", "the packet's copy", EINVAL);
   const Where& w = messages_[number - 1];
   buffer_.resize(std::size_t{w.records} * packet::kRecordSize);
-  for (std::size_t done = 0; done < buffer_.size();) {
-    const ssize_t n = ::pread(fd_, buffer_.data() + done, buffer_.size() - done,
-                              static_cast<off_t>(std::uint64_t{w.record} * packet::kRecordSize + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return packet::IoError("read", "the packet's copy", n < 0 ? errno : EIO);
-    done += static_cast<std::size_t>(n);
+  if (const int e =
+          packet::ReadWholeAt(fd_, buffer_.data(), buffer_.size(), std::uint64_t{w.record} * packet::kRecordSize);
+      e != 0) {
+    return packet::IoError("read", "the packet's copy", e);
   }
   const std::span<const char> bytes(buffer_);
   const packet::MessageEntry entry{w.record, w.records, number, bytes.first<packet::kRecordSize>()};
@@ -103,7 +91,7 @@ bool PacketIndex::Append(std::uint32_t number, std::span<const char> records) {
       records.size() % packet::kRecordSize != 0 || size_ % packet::kRecordSize != 0) {
     return false;
   }
-  if (WriteAt(fd_, records.data(), records.size(), size_) != 0) return false;
+  if (packet::WriteWholeAt(fd_, records.data(), records.size(), size_) != 0) return false;
   const auto record = static_cast<std::uint32_t>(size_ / packet::kRecordSize);
   messages_.push_back({record, static_cast<std::uint32_t>(records.size() / packet::kRecordSize)});
   size_ += records.size();

@@ -12,6 +12,7 @@
 #include "packet/mapped_file.h"
 #include "packet/message_header.h"
 #include "packet/message_walker.h"
+#include "packet/whole_io.h"
 
 namespace packet {
 
@@ -40,18 +41,6 @@ Status PlanRemoval(std::span<const char> file, std::string_view packet_name, std
     messages[n - 1].removed = true;
   }
   return Status::Ok();
-}
-
-// pwrite of the whole length; the error number, or 0.
-int WriteWhole(int fd, const char* data, std::size_t length, std::uint64_t offset) {
-  for (std::size_t done = 0; done < length;) {
-    const ssize_t n = ::pwrite(fd, data + done, length - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
 }
 
 void PutLogicalNumber(char* header, std::uint32_t position) {
@@ -91,7 +80,7 @@ Status RemoveMessages(const std::string& path, std::string_view packet_name, std
   std::uint64_t written = to;
   int error = 0;
   auto flush = [&] {
-    if (error == 0 && held > 0) error = WriteWhole(fd, buffer.data(), held, written);
+    if (error == 0 && held > 0) error = WriteWholeAt(fd, buffer.data(), held, written);
     written += held;
     held = 0;
   };
@@ -119,7 +108,7 @@ Status RemoveMessages(const std::string& path, std::string_view packet_name, std
       // Before the first one taken out: it stays, and only a header whose
       // number is not its position is written.
       if (!std::equal(header.begin(), header.end(), file.data() + m.offset)) {
-        error = WriteWhole(fd, header.data(), header.size(), m.offset);
+        error = WriteWholeAt(fd, header.data(), header.size(), m.offset);
       }
       crc = Crc32(body, Crc32(header, crc));
       written = to + m.length;

@@ -11,6 +11,7 @@
 #include "packet/message_match.h"
 #include "packet/message_walker.h"
 #include "packet/packet_name.h"
+#include "packet/whole_io.h"
 
 namespace packet {
 
@@ -170,18 +171,7 @@ Status ReplyPacket::Confirm(const HeldMessages::Candidate& candidate, std::span<
   const int fd = ::open(transaction_.WorkingFile().c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return IoError("read", msg_name_, errno);
   std::string message(std::size_t{candidate.records} * kRecordSize, '\0');
-  const off_t at = static_cast<off_t>(std::uint64_t{candidate.record} * kRecordSize);
-  std::size_t got = 0;
-  int error = 0;
-  while (got < message.size()) {
-    const ssize_t n = ::pread(fd, message.data() + got, message.size() - got, at + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    got += static_cast<std::size_t>(n);
-  }
+  const int error = ReadWholeAt(fd, message.data(), message.size(), std::uint64_t{candidate.record} * kRecordSize);
   ::close(fd);
   if (error != 0) return IoError("read", msg_name_, error);
   const std::span<const char> bytes(message);
