@@ -148,15 +148,6 @@ std::size_t CharacterCount(std::string_view bytes) {
   return count;
 }
 
-bool IsUtf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const text::Utf8Char c = text::decodeUtf8(bytes.substr(i));
-    if (c.status != text::Utf8Char::Status::ok) return false;
-    i += c.length;
-  }
-  return true;
-}
-
 std::vector<WordSpan> WordsToCheck(std::string_view text) {
   std::vector<WordSpan> words;
   std::size_t i = 0;

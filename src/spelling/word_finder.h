@@ -30,7 +30,4 @@ std::vector<WordSpan> WordsToCheck(std::string_view text);
 // The characters in bytes (each broken byte counting as one).
 std::size_t CharacterCount(std::string_view bytes);
 
-// Whether bytes are UTF-8 throughout.
-bool IsUtf8(std::string_view bytes);
-
 }  // namespace spelling

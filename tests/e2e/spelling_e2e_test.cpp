@@ -63,9 +63,10 @@ TEST_F(SpellingInTerminal, F7ReplacesAddsAndStopsHalfwayKeepingWhatWasDone) {
   EXPECT_NE(screen.find("Good pay, tomorrow we meet, and untill then."), std::string::npos) << screen;
   EXPECT_EQ(screen.find("Spelling checked"), std::string::npos) << screen;
 
+  // Changed, then saved: the frame's mark of a changed text goes.
+  ASSERT_TRUE(session.WaitFor("╚═*═")) << session.ScreenText();
   session.Keys({"F2"});
-  ASSERT_TRUE(session.WaitFor("═ 3:")) << session.ScreenText();
-  EXPECT_TRUE(session.WaitFor("untill", std::chrono::seconds(2)));
+  ASSERT_TRUE(session.WaitFor("╚═*═", std::chrono::seconds(10), false)) << session.ScreenText();
   EXPECT_EQ(packet_test::ReadFile("offer.job"),
             "Line cook wanted in Brisbane.\r\n"
             "You will receive training from a Dalvexian chef.\r\n"
@@ -84,9 +85,9 @@ TEST_F(SpellingInTerminal, F7ReplacesAddsAndStopsHalfwayKeepingWhatWasDone) {
 }
 
 TEST_F(SpellingInTerminal, ALanguageWithoutItsDictionaryNamesThePackage) {
-  e2e::TmuxSession session({TARVIK_BINARY}, dir_.path(),
-                           {"PATH=" + std::string(packet_test::kSystemPath), "XDG_DATA_HOME=" + data_,
-                            "LANG=xx_YY.UTF-8"});
+  e2e::TmuxSession session(
+      {TARVIK_BINARY}, dir_.path(),
+      {"PATH=" + std::string(packet_test::kSystemPath), "XDG_DATA_HOME=" + data_, "LANG=xx_YY.UTF-8"});
   Start(session);
   session.Keys({"F7"});
   ASSERT_TRUE(session.WaitFor("hunspell-xx-yy")) << session.ScreenText();

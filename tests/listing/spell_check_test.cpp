@@ -232,8 +232,8 @@ TEST_F(SpellCheckTest, AWordListThatCannotBeReadIsToldAtTheFirstCheckOnly) {
   fs::create_directories(spelling::PersonalWordsPath());  // a folder where the list should be
   TListingEditor* editor = Open("All good words here.\r\n");
   ASSERT_NE(editor, nullptr);
-  expectBoxText("Warning", "The personal word list was not read: " + spelling::PersonalWordsPath() +
-                               ": not a regular file");
+  expectBoxText("Warning",
+                "The personal word list was not read: " + spelling::PersonalWordsPath() + ": not a regular file");
   expectBoxText("Information", "Spelling checked: no unknown words.");
   Check(*editor);
   expectBoxText("Information", "Spelling checked: no unknown words.");

@@ -56,13 +56,7 @@ TEST(WordsToCheck, GivesEachWordsBytes) {
   EXPECT_EQ(words[1], (WordSpan{9, 4}));
 }
 
-TEST(WordsToCheck, CountsCharactersAndTellsUtf8) {
-  EXPECT_EQ(CharacterCount("Grüße\xFF"), 6u);
-  EXPECT_TRUE(IsUtf8("Grüße \xEF\xBF\xBD"));
-  EXPECT_FALSE(
-      IsUtf8("Gr\x81\xE1"
-             "e"));
-}
+TEST(CharacterCount, CountsEachBrokenByteAsOne) { EXPECT_EQ(CharacterCount("Grüße\xFF"), 6u); }
 
 }  // namespace
 }  // namespace spelling

@@ -32,11 +32,7 @@ void CheckSpelling(const mailer::SpellingSettings& settings, const std::vector<L
   }
   std::size_t unknown = 0;
   for (const ListingFile& listing : listings) {
-    std::vector<UnknownWord> found;
-    if (std::string problem = UnknownWordsOfFile(checker, listing.file, true, found); !problem.empty()) {
-      problems.push_back(std::move(problem));
-      continue;
-    }
+    const std::vector<UnknownWord> found = UnknownWordsOf(checker, listing.text, true);
     for (const UnknownWord& word : found) problems.push_back(UnknownWordLine(listing.file, word));
     unknown += found.size();
   }

@@ -11,7 +11,6 @@
 #include "packet/regular_file.h"
 #include "spelling/language.h"
 #include "spelling/word_finder.h"
-#include "text/codepage.h"
 
 namespace cli {
 
@@ -63,23 +62,28 @@ std::string UnknownWordsOfFile(spelling::Checker& checker, const std::string& fi
   found.clear();
   std::string text;
   if (std::string problem = ReadText(file, text); !problem.empty()) return problem;
+  found = UnknownWordsOf(checker, text, suggest);
+  return {};
+}
+
+std::vector<UnknownWord> UnknownWordsOf(spelling::Checker& checker, std::string_view text, bool suggest) {
+  std::vector<UnknownWord> found;
   // Suggesting takes long: once for each word, however often it comes.
   std::map<std::string, std::vector<std::string>> suggested;
   std::size_t line = 1;
   std::size_t line_start = 0;
   std::size_t counted_to = 0;
   for (const spelling::WordSpan& span : checker.UnknownWords(text)) {
-    for (std::size_t at = text.find('\n', counted_to); at != std::string::npos && at < span.offset;
+    for (std::size_t at = text.find('\n', counted_to); at != std::string_view::npos && at < span.offset;
          at = text.find('\n', at + 1)) {
       ++line;
       line_start = at + 1;
     }
     counted_to = span.offset;
-    UnknownWord unknown{
-        line,
-        spelling::CharacterCount(std::string_view(text).substr(line_start, span.offset - line_start)) + 1,
-        text.substr(span.offset, span.length),
-        {}};
+    UnknownWord unknown{line,
+                        spelling::CharacterCount(text.substr(line_start, span.offset - line_start)) + 1,
+                        std::string(text.substr(span.offset, span.length)),
+                        {}};
     if (suggest) {
       auto [at, fresh] = suggested.try_emplace(unknown.word);
       if (fresh) at->second = checker.Suggestions(unknown.word);
@@ -87,7 +91,7 @@ std::string UnknownWordsOfFile(spelling::Checker& checker, const std::string& fi
     }
     found.push_back(std::move(unknown));
   }
-  return {};
+  return found;
 }
 
 std::string UnknownWordLine(const std::string& file, const UnknownWord& unknown) {

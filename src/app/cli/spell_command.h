@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/cli/arguments.h"
@@ -40,6 +41,8 @@ struct UnknownWord {
 // from being checked ("FILE: why"), or empty. The checker must be loaded.
 std::string UnknownWordsOfFile(spelling::Checker& checker, const std::string& file, bool suggest,
                                std::vector<UnknownWord>& found);
+// The same for a listing's text (UTF-8, as the editor reads a file).
+std::vector<UnknownWord> UnknownWordsOf(spelling::Checker& checker, std::string_view text, bool suggest);
 
 // "FILE:LINE:COLUMN: word (suggestions: a, b, c)", or "(no suggestions)".
 std::string UnknownWordLine(const std::string& file, const UnknownWord& unknown);
