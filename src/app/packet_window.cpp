@@ -8,6 +8,7 @@
 #include "app/message_view_window.h"
 #include "listing/guarded_window.h"
 #include "listing/listing_commands.h"
+#include "mailer/listing_mailer.h"
 #include "mailer/program_mailer.h"
 #include "packet/packet_name.h"
 #include "packet/withdraw.h"
@@ -218,7 +219,9 @@ void TPacketWindow::Withdraw(std::uint32_t number) {
     return;
   }
   const std::uint32_t numbers[] = {number};
-  if (const packet::Status s = packet::WithdrawMessages(config_, id_, numbers); !s.ok()) {
+  // Like F9, the screen says at once that another send holds the folder.
+  if (const packet::Status s = packet::WithdrawMessages(config_, id_, numbers, nullptr, mailer::kScreenLockWait);
+      !s.ok()) {
     tv::messageBoxFitted(s.text, tv::mfError | tv::mfOKButton);
     Reload();  // whatever the packet now is
     return;
