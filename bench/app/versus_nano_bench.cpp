@@ -202,6 +202,62 @@ void BM_PageDownBurstBytesVsNano(benchmark::State& state) {
 }
 BENCHMARK(BM_PageDownBurstBytesVsNano)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// lines of about 230 characters (three rows each at 80 columns), 120 of them.
+void WriteLongLines(const std::string& file) {
+  std::string text;
+  for (int line = 0; line < 120; ++line) {
+    std::string words;
+    while (words.size() < 230) words += "Line " + std::to_string(line) + " of a long job offer, words that wrap ";
+    words.resize(230);
+    text += words + "\n";
+  }
+  FILE* out = std::fopen(file.c_str(), "wb");
+  if (out == nullptr) throw std::runtime_error("cannot write " + file);
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fclose(out);
+}
+
+// BM_WrappedBytesVsNano: with long lines shown wrapped (Tarvik's Wrapped
+// display, nano --softwrap), the bytes for a character typed and a Backspace
+// in the middle of a wrapped line's first row, for Down into a line's second
+// row, and for PgDn.
+void BM_WrappedBytesVsNano(benchmark::State& state) {
+  if (!fs::exists(kNano)) {
+    state.SkipWithError("nano is not installed");
+    return;
+  }
+  const char* const edits[] = {"type_mid_row", "backspace_mid_row", "down", "page_down"};
+  auto drive = [&](const std::vector<std::string>& argv, const std::vector<std::string>& open, const Folder& folder) {
+    WriteLongLines(folder.path() + "/a.job");
+    e2e::PtyProgram program(argv, folder.path(), Environment(folder));
+    program.ReadUntilQuiet(milliseconds(300));
+    Answers(program, open);
+    Answers(program, {kDown, kDown});
+    for (int i = 0; i < 40; ++i) Answer(program, "\x1bOC");  // Right, to the first row's middle
+    std::vector<std::size_t> bytes;
+    bytes.push_back(Answer(program, "x"));
+    bytes.push_back(Answer(program, "\x7f"));
+    bytes.push_back(Answer(program, kDown));
+    bytes.push_back(Answer(program, kPgDn));
+    return bytes;
+  };
+  for (auto _ : state) {
+    Folder folder;
+    fs::create_directories(folder.path() + "/.config/tarvik");
+    FILE* profile = std::fopen((folder.path() + "/.config/tarvik/profile.ini").c_str(), "wb");
+    if (profile == nullptr) throw std::runtime_error("cannot write the profile");
+    std::fputs("[editor]\nright_margin = 76\nwrap_as_you_type = yes\nwrapped_display = yes\n", profile);
+    std::fclose(profile);
+    const std::vector<std::size_t> ours = drive({TARVIK_BINARY}, {"\r", "\x1bOR", "a.job", "\r"}, folder);
+    const std::vector<std::size_t> theirs = drive({kNano, "--softwrap", "a.job"}, {}, folder);
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+      state.counters[std::string(edits[i]) + "_tarvik"] = static_cast<double>(ours[i]);
+      state.counters[std::string(edits[i]) + "_nano"] = static_cast<double>(theirs[i]);
+    }
+  }
+}
+BENCHMARK(BM_WrappedBytesVsNano)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -156,13 +156,15 @@ void TEditor::draw() {
   const TAttr normal = getColor(ColorRole::textNormal);
   const TAttr selected = getColor(ColorRole::textSelected);
   const int width = std::min(size.x, TDrawBuffer::kMaxWidth);
-  std::optional<std::uint16_t> p = topRow();
+  RowWalk walk = rowWalk(topRow());
+  bool shown = true;  // the walk is still in the text
   TCell row[TDrawBuffer::kMaxWidth];
   for (int y = 0; y < size.y; ++y) {
     std::fill(row, row + width, TCell{' ', normal});
-    if (p) {
-      const std::uint16_t end = rowEnd(*p);
-      int col = rowColumn(*p);
+    if (shown) {
+      const std::uint16_t* p = &walk.row;
+      const std::uint16_t end = wrapped_ ? rowEndFrom(walk.row, walk.col, nullptr) : walk.line_end;
+      int col = walk.col;
       const int left = col + delta.x;  // the text's column on the view's left edge
       const int right = left + width;
       // Up to the first character past the right edge, whose marks show nothing.
@@ -191,7 +193,7 @@ void TEditor::draw() {
         col += w;
         q = u16(q + length);
       }
-      p = nextRow(*p);
+      shown = stepDown(walk);
     }
     writeBuf(0, y, width, 1, row);
   }
@@ -207,9 +209,7 @@ void TEditor::update() {
   if (wrapped_) {
     // The cursor's row is on the screen now: count the rows down to it.
     const std::uint16_t cursor_row = rowOf(CurPtr);
-    int y = 0;
-    for (std::optional<std::uint16_t> r = top_; r && *r < cursor_row && y < size.y; r = nextRow(*r)) ++y;
-    setCursor(std::min(curPos.x - rowColumn(cursor_row), std::max(size.x - 1, 0)), y);
+    setCursor(std::min(curPos.x - rowColumn(cursor_row), std::max(size.x - 1, 0)), rowsDownTo(top_, cursor_row));
   } else {
     setCursor(curPos.x - delta.x, curPos.y - delta.y);
   }
@@ -234,11 +234,8 @@ void TEditor::trackCursor() {
     const std::uint16_t cursor_row = rowOf(CurPtr);
     if (cursor_row < top_) {
       setTopRow(cursor_row);
-    } else {
-      int y = 0;
-      std::optional<std::uint16_t> r = top_;
-      for (; r && *r < cursor_row && y < size.y; r = nextRow(*r)) ++y;
-      if (y >= size.y) setTopRow(rowsFrom(cursor_row, -(size.y - 1)));
+    } else if (rowsDownTo(top_, cursor_row) >= size.y) {
+      setTopRow(rowsFrom(cursor_row, -(size.y - 1)));
     }
   }
   track_ = true;
@@ -270,6 +267,29 @@ void TEditor::setWrappedDisplay(bool wrapped) {
 
 std::uint16_t TEditor::rowEnd(std::uint16_t row) const {
   return wrapped_ ? rowEndFrom(row, rowColumn(row), nullptr) : lineEnd(row);
+}
+
+bool TEditor::stepDown(RowWalk& walk) const {
+  if (wrapped_) {
+    int end_col = 0;
+    if (const std::uint16_t next = rowEndFrom(walk.row, walk.col, &end_col); next < walk.line_end) {
+      walk.row = next;
+      walk.col = end_col;
+      return true;
+    }
+  }
+  if (walk.line_end >= BufLen) return false;  // the last line
+  walk.row = nextLine(walk.line_end);
+  walk.col = 0;
+  walk.line_end = lineEnd(walk.row);
+  return true;
+}
+
+int TEditor::rowsDownTo(std::uint16_t top, std::uint16_t row) const {
+  if (row < top) return size.y;
+  int y = 0;
+  for (RowWalk walk = rowWalk(top); walk.row < row && y < size.y && stepDown(walk);) ++y;
+  return y;
 }
 
 std::uint16_t TEditor::rowEndFrom(std::uint16_t row, int col, int* end_col) const {
@@ -329,10 +349,11 @@ std::optional<std::uint16_t> TEditor::prevRow(std::uint16_t row) const {
 }
 
 std::uint16_t TEditor::rowsFrom(std::uint16_t row, int count) const {
-  for (; count > 0; --count) {
-    const std::optional<std::uint16_t> next = nextRow(row);
-    if (!next) break;
-    row = *next;
+  if (count > 0) {
+    RowWalk walk = rowWalk(row);
+    for (; count > 0 && stepDown(walk); --count) {
+    }
+    row = walk.row;
   }
   for (; count < 0; ++count) {
     const std::optional<std::uint16_t> prev = prevRow(row);
@@ -624,7 +645,9 @@ bool TEditor::doCommand(Command command) {
     case cmPageDown: {
       const int step = command == cmPageUp ? -page : page;
       if (wrapped_) {
-        const std::uint16_t top = std::min(rowsFrom(top_, step), lastTopRow());
+        std::uint16_t top = rowsFrom(top_, step);
+        // Only a top near the text's end can leave the view's bottom empty.
+        if (rowsDownTo(top, BufLen) < size.y - 1) top = std::min(top, lastTopRow());
         moveCursor(rowMove(CurPtr, step));
         setTopRow(top);
       } else {

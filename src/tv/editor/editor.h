@@ -248,6 +248,20 @@ class TEditor : public TView, public TGapBuffer {
   // The same for a row that begins at the line's column col; end_col (when
   // given) receives the column where it ends.
   std::uint16_t rowEndFrom(std::uint16_t row, int col, int* end_col) const;
+  // A walk down the rows that carries what each step needs (the row's
+  // column and its line's end), so that a step costs only the row's own
+  // characters.
+  struct RowWalk {
+    std::uint16_t row;
+    int col;
+    std::uint16_t line_end;
+  };
+  RowWalk rowWalk(std::uint16_t row) const { return {row, rowColumn(row), lineEnd(row)}; }
+  // The next row, or false at the text's last one.
+  bool stepDown(RowWalk& walk) const;
+  // The rows from top down to row (size.y at most, when it is that far or
+  // above top).
+  int rowsDownTo(std::uint16_t top, std::uint16_t row) const;
   int rowColumn(std::uint16_t row) const;  // the line's column the row begins at
   std::optional<std::uint16_t> nextRow(std::uint16_t row) const;
   std::optional<std::uint16_t> prevRow(std::uint16_t row) const;
