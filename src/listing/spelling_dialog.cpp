@@ -17,15 +17,16 @@ namespace {
 // Longer than any word the checker asks about (it takes up to 100 bytes).
 constexpr std::size_t kMaxCorrection = 100;
 
-// The suggestions; the one under the bar is the correction.
+// The suggestions; the one under the bar is the correction. Without any it
+// shows a note, which is none.
 class TSuggestionList : public tv::TListBox {
  public:
-  TSuggestionList(const tv::TRect& bounds, tv::TScrollBar* bar, tv::TInputLine* correction)
-      : tv::TListBox(bounds, 1, bar), correction_(correction) {}
+  TSuggestionList(const tv::TRect& bounds, tv::TScrollBar* bar, tv::TInputLine* correction, bool suggesting)
+      : tv::TListBox(bounds, 1, bar), correction_(correction), suggesting_(suggesting) {}
 
   void focusItem(int item) override {
     tv::TListBox::focusItem(item);
-    if (item >= 0 && static_cast<std::size_t>(item) < list().size()) {
+    if (suggesting_ && item >= 0 && static_cast<std::size_t>(item) < list().size()) {
       correction_->setText(list()[static_cast<std::size_t>(item)]);
       correction_->drawView();
     }
@@ -33,6 +34,7 @@ class TSuggestionList : public tv::TListBox {
 
  private:
   tv::TInputLine* correction_;
+  bool suggesting_;
 };
 
 }  // namespace
@@ -46,8 +48,9 @@ TSpellingDialog::TSpellingDialog(const tv::TRect& bounds, const std::string& wor
   insert(std::make_unique<tv::TLabel>(tv::TRect(2, 5, 16, 6), "Change ~t~o:", correction_));
   correction_->setText(suggestions.empty() ? word : suggestions.front());
   auto* bar = insert(std::make_unique<tv::TScrollBar>(tv::TRect(34, 9, 35, 13)));
-  auto* list = insert(std::make_unique<TSuggestionList>(tv::TRect(3, 9, 34, 13), bar, correction_));
-  list->newList(suggestions.empty() ? std::vector<std::string>{"(no suggestions)"} : suggestions);
+  has_suggestions_ = !suggestions.empty();
+  auto* list = insert(std::make_unique<TSuggestionList>(tv::TRect(3, 9, 34, 13), bar, correction_, has_suggestions_));
+  list->newList(has_suggestions_ ? suggestions : std::vector<std::string>{"(no suggestions)"});
   insert(std::make_unique<tv::TLabel>(tv::TRect(2, 8, 16, 9), "S~u~ggestions:", list));
   const struct {
     const char* title;
@@ -67,6 +70,12 @@ TSpellingDialog::TSpellingDialog(const tv::TRect& bounds, const std::string& wor
 }
 
 void TSpellingDialog::handleEvent(tv::TEvent& event) {
+  // Space or a double click on a suggestion replaces with it (the list has
+  // put it into the line already).
+  if (event.what == tv::evBroadcast && event.message.command == tv::cmListItemSelected && has_suggestions_) {
+    event.what = tv::evCommand;
+    event.message.command = cmSpellReplace;
+  }
   if (event.what == tv::evCommand) {
     const tv::Command command = event.message.command;
     if (command == cmSpellReplace || command == cmSpellReplaceAll || command == cmSpellSkip ||

@@ -1,8 +1,9 @@
 #pragma once
 // The dialog that shows one word the dictionary lacks: the word, a line with
 // the correction (the first suggestion at first, or typed), the suggestions
-// in a list (moving in it puts the one under the bar into the line), and the
-// buttons Replace, Replace all, Skip, Skip all, Add and Cancel.
+// in a list (moving in it puts the one under the bar into the line; Space or
+// a double click on one replaces with it), and the buttons Replace, Replace
+// all, Skip, Skip all, Add and Cancel.
 
 #include <memory>
 #include <optional>
@@ -36,6 +37,7 @@ class TSpellingDialog : public tv::TDialog {
  private:
   tv::TInputLine* correction_;
   SpellingAnswer& answer_;
+  bool has_suggestions_ = false;
 };
 
 // Where the dialog goes on a desktop of desk_size so that it does not cover

@@ -100,6 +100,23 @@ TEST_F(SpellCheckTest, EachAnswerDoesItsPartAndEachReplacementIsOneUndoStep) {
   EXPECT_EQ(editor->text(), kListing);
 }
 
+TEST_F(SpellCheckTest, AChosenSuggestionReplacesAndAWordWithoutAnyStaysInTheLine) {
+  TListingEditor* editor = Open("Cook in Brisbaine qqxzqqxz.\r\n");
+  ASSERT_NE(editor, nullptr);
+  Answer("Brisbaine", tv::kbAltU);      // to the list
+  screen->pushKeys({tv::kbDown, ' '});  // the second suggestion, chosen
+  then([this] {
+    EXPECT_NE(shown().find("qqxzqqxz"), std::string::npos) << shown();
+    EXPECT_NE(shown().find("(no suggestions)"), std::string::npos) << shown();
+  });
+  screen->pushKey(tv::kbAltU);
+  screen->pushKey(' ');             // the note is no suggestion
+  Answer("qqxzqqxz", tv::kbEnter);  // the line holds the word itself: nothing changes
+  expectBoxText("Information", "Spelling checked: 1 word changed.");
+  Check(*editor);
+  EXPECT_EQ(editor->text(), "Cook in Braininess qqxzqqxz.\r\n");
+}
+
 TEST_F(SpellCheckTest, StartsAtTheCursorWrapsOnceAndSkipsAsAsked) {
   TListingEditor* editor = Open(kListing);
   ASSERT_NE(editor, nullptr);
