@@ -14,6 +14,11 @@ class TListingFileCodec : public tv::TFileCodec {
   Decoded decode(std::string_view bytes) const override;
   std::string encode(std::string_view text, const std::any& format) const override;
   std::any newFileFormat() const override;
+  // "The file is in code page 437, which has no "€"." for a code page 437
+  // file the text has such a character for.
+  std::string unwritable(std::string_view text, const std::any& format) const override;
+  // UTF-8 with the file's line ends (and no byte-order mark).
+  std::any widened(const std::any& format) const override;
   std::size_t maxFileSize(std::size_t max_text) const override;
 };
 

@@ -165,6 +165,52 @@ TEST_F(ListingFilesTest, EachKindOfFileShowsSavesAndSendsAsItShould) {
   }
 }
 
+TEST_F(ListingFilesTest, ACharacterCodePage437LacksIsKeptOnlyInUtf8AndOnlyWhenTheUserSaysSo) {
+  struct Case {
+    std::uint16_t answer;
+    bool saved;
+    std::string bytes;  // of the file afterwards
+  };
+  const std::string cp437 = "Caf\x82 \xC9\xCD\xBB\n";
+  const Case cases[] = {
+      {tv::cmNo, false, cp437},
+      {tv::cmYes, true, "Caf\u00E9 \u2554\u2550\u2557\n\u20AC5 \U0001F600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer == tv::cmYes ? "Yes" : "No");
+    WriteFile("old.job", cp437);
+    TListingWindow* window = OpenListingWindow("old.job", true);
+    ASSERT_NE(window, nullptr);
+    screen->pushKey(tv::kbCtrlPgDn);
+    screen->pushTerminalInput("\u20AC5 \U0001F600");
+    app->processPendingEvents();
+    std::vector<std::string> asked;
+    const tv::MessageBoxHandler before = tv::setMessageBoxHandler([&](std::string_view text, std::uint16_t) {
+      asked.emplace_back(text);
+      return c.answer;
+    });
+    EXPECT_EQ(window->editor->saveFile(), c.saved);
+    tv::setMessageBoxHandler(before);
+    EXPECT_EQ(asked, std::vector<std::string>{"old.job: The file is in code page 437, which has no \"\u20AC\". Save it "
+                                              "in UTF-8, which keeps every character?"});
+    EXPECT_EQ(ReadFile("old.job"), c.bytes);
+    EXPECT_EQ(window->editor->modified, !c.saved);
+    CloseAll();
+    fs::remove("old.BAK");
+  }
+  // A character that code page 437 has is written as its byte, without a question.
+  WriteFile("old.job", cp437);
+  TListingWindow* window = OpenListingWindow("old.job", true);
+  ASSERT_NE(window, nullptr);
+  screen->pushKey(tv::kbCtrlPgDn);
+  screen->pushTerminalInput("\u00FC\u03B2");
+  app->processPendingEvents();
+  boxes.clear();
+  ASSERT_TRUE(window->editor->saveFile());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(ReadFile("old.job"), cp437 + "\x81\xE1");
+}
+
 TEST_F(ListingFilesTest, ANewListingIsSavedAsUtf8WithCrLf) {
   TListingWindow* window = OpenListingWindow({}, true);
   ASSERT_NE(window, nullptr);

@@ -67,6 +67,14 @@ struct TTextTooLong {
   std::string name;
   std::size_t bytes;  // of the text in the editor
 };
+// A file whose character set lacks a character of the text
+// (TFileCodec::unwritable): const TNotWritable*; answer cmYes to save it in
+// the character set that keeps every character, anything else not to save
+inline constexpr int edNotWritable = 31;
+struct TNotWritable {
+  std::string name;
+  std::string why;  // the codec's sentence
+};
 inline constexpr int edReplaceDone = 11;  // const int*: how many a prompted replace or a replace all replaced
 
 // The hook: answers a request (cmCancel when it shows nothing).

@@ -8,6 +8,10 @@ std::string TFileCodec::encode(std::string_view text, const std::any&) const { r
 
 std::any TFileCodec::newFileFormat() const { return {}; }
 
+std::string TFileCodec::unwritable(std::string_view, const std::any&) const { return {}; }
+
+std::any TFileCodec::widened(const std::any& format) const { return format; }
+
 std::size_t TFileCodec::maxFileSize(std::size_t max_text) const { return max_text; }
 
 const TFileCodec& TFileCodec::plain() {

@@ -29,6 +29,13 @@ class TFileCodec {
   virtual std::string encode(std::string_view text, const std::any& format) const;
   // The format of a file the editor creates.
   virtual std::any newFileFormat() const;
+  // Why encode could not keep every character of text in format (a file in
+  // a character set that lacks one), as a sentence naming the character, or
+  // empty. The default codec keeps every byte.
+  virtual std::string unwritable(std::string_view text, const std::any& format) const;
+  // The format, like format but for its character set, that keeps every
+  // character: the save writes that instead when the user agrees.
+  virtual std::any widened(const std::any& format) const;
   // The longest file whose text may fit into max_text characters.
   virtual std::size_t maxFileSize(std::size_t max_text) const;
 

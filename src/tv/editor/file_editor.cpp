@@ -151,6 +151,13 @@ bool TFileEditor::saveFile() {
     return false;
   }
   if (!mayWriteOver()) return false;
+  // The user's characters are never changed without a word: a file whose
+  // character set lacks one is written in one that has it, or not at all.
+  if (std::string why = codec_->unwritable(text(), format_); !why.empty()) {
+    TNotWritable not_writable{name, std::move(why)};
+    if (EditorDialog(edNotWritable, &not_writable) != cmYes) return false;
+    format_ = codec_->widened(format_);
+  }
   const std::string bytes = codec_->encode(text(), format_);
   const std::string backup = backupFiles ? backupFileName(name) : std::string();
   const files::SaveOutcome outcome = files::SaveUserFile(name, bytes, backup);

@@ -82,6 +82,12 @@ std::uint16_t StdEditorDialog(int dialog, void* info) {
                                   ". It was not opened.",
                               mfError | mfOKButton);
     }
+    case edNotWritable: {
+      const auto* not_writable = static_cast<const TNotWritable*>(info);
+      return messageBoxFitted(
+          namePart(not_writable->name) + ": " + not_writable->why + " Save it in UTF-8, which keeps every character?",
+          mfConfirmation | mfYesButton | mfNoButton);
+    }
     case edSaveModify:
       return messageBox(formatMessage("%s has been modified. Save?", *static_cast<std::string*>(info)),
                         mfInformation | mfYesNoCancel);

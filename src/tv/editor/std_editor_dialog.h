@@ -21,6 +21,8 @@
 //   edTextTooLong    error "offer.job takes 70412 bytes in the editor, which
 //                    holds at most 65520. It was not opened." (the name
 //                    without its folder)
+//   edNotWritable    confirmation "offer.job: " the codec's sentence, "Save it
+//                    in UTF-8, which keeps every character?", Yes No
 //   edSaveModify     information "%s has been modified. Save?", Yes No Cancel
 //   edSaveUntitled   information "Save untitled file?", Yes No Cancel
 //   edSaveAs         file dialog "Save file as" ("~N~ame", "*.*", OK, history 101)

@@ -87,6 +87,16 @@ TEST_F(StdEditorDialogTest, AFileWhoseTextIsTooLongIsToldWithItsFigure) {
       << text;
 }
 
+TEST_F(StdEditorDialogTest, AFileThatCannotKeepACharacterAsksForUtf8) {
+  TNotWritable not_writable{"/t/old.job", "The file is in code page 437, which has no \"\u20AC\"."};
+  EXPECT_EQ(show(edNotWritable, &not_writable, 'y'), cmYes);
+  EXPECT_EQ(titles, std::vector<std::string>{"Confirm"});
+  EXPECT_NE(text.find("old.job: The file is in code page 437, which has no"), std::string::npos) << text;
+  EXPECT_NE(text.find("Save it in UTF-8, which keeps every character?"), std::string::npos) << text;
+  titles.clear();
+  EXPECT_EQ(show(edNotWritable, &not_writable, kbEsc), cmCancel);  // not saved
+}
+
 TEST_F(StdEditorDialogTest, TheEndOfAReplaceSaysHowManyWereReplaced) {
   struct Case {
     int count;
