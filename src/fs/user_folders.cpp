@@ -8,7 +8,7 @@
 namespace files {
 
 std::string UserFolderPath(const char* variable, std::string_view under_home, std::string_view name) {
-  const std::string place = "/" + std::string(name);
+  const std::string place = std::string("/").append(name);
   if (const char* named = std::getenv(variable); named != nullptr && named[0] == '/') return named + place;
   std::string home;
   if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {

@@ -27,20 +27,24 @@ std::string TakeEditorSetting(EditorSettings& settings, std::string_view key, st
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), margin);
     if (error != std::errc() || end != value.data() + value.size() || margin < EditorSettings::kMinMargin ||
         margin > EditorSettings::kMaxMargin) {
-      return "\"" + std::string(value) + "\" is no number from " + std::to_string(EditorSettings::kMinMargin) + " to " +
-             std::to_string(EditorSettings::kMaxMargin);
+      return std::string("\"")
+          .append(value)
+          .append("\" is no number from ")
+          .append(std::to_string(EditorSettings::kMinMargin))
+          .append(" to ")
+          .append(std::to_string(EditorSettings::kMaxMargin));
     }
     settings.right_margin = margin;
     return {};
   }
-  if (value != "yes" && value != "no") return "\"" + std::string(value) + "\" is neither yes nor no";
+  if (value != "yes" && value != "no") return std::string("\"").append(value).append("\" is neither yes nor no");
   (key == kWrapKey ? settings.wrap_as_you_type : settings.wrapped_display) = value == "yes";
   return {};
 }
 
 std::string EditorSettingsText(const EditorSettings& settings) {
   if (settings == EditorSettings{}) return {};
-  std::string text = "[" + std::string(kEditorSection) + "]\n";
+  std::string text = std::string("[").append(kEditorSection).append("]\n");
   text.append(kMarginKey).append(" = ").append(std::to_string(settings.right_margin)).append("\n");
   text.append(kWrapKey).append(YesNo(settings.wrap_as_you_type));
   text.append(kWrappedDisplayKey).append(YesNo(settings.wrapped_display));

@@ -36,7 +36,7 @@ std::string TakeSpellingSetting(SpellingSettings& settings, std::string_view key
 
 std::string SpellingSettingsText(const SpellingSettings& settings) {
   if (settings == SpellingSettings{}) return {};
-  std::string text = "[" + std::string(kSpellingSection) + "]\n";
+  std::string text = std::string("[").append(kSpellingSection).append("]\n");
   if (!settings.language.empty()) text.append(kLanguageKey).append(" = ").append(settings.language).append("\n");
   text.append(kBeforeSendKey).append(settings.check_before_send ? " = yes\n" : " = no\n");
   return text;

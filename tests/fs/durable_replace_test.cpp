@@ -30,9 +30,10 @@ TEST(TemporaryNameBeside, FitsWithinNameMaxForEveryNameThatFits) {
   const std::vector<Case> cases = {
       {"a bare name", "a.job", ".a.job.XXXXXX"},
       {"a path keeps its folder", "/tmp/x/a.job", "/tmp/x/.a.job.XXXXXX"},
-      {"247 bytes fit whole", long247, "." + long247 + ".XXXXXX"},
-      {"255 bytes are shortened", "/d/" + long255, "/d/." + std::string(247, 'b') + ".XXXXXX"},
-      {"never half a character", split, "." + std::string(246, 'a') + ".XXXXXX"},
+      {"247 bytes fit whole", long247, std::string(".").append(long247).append(".XXXXXX")},
+      {"255 bytes are shortened", std::string("/d/").append(long255),
+       std::string("/d/.").append(247, 'b').append(".XXXXXX")},
+      {"never half a character", split, std::string(".").append(246, 'a').append(".XXXXXX")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
