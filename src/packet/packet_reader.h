@@ -1,8 +1,9 @@
 #pragma once
 // The messages of a reply packet read in order without changing it: a
 // message file directly, or an archive's message file as "unzip -p" prints
-// it (never written to disk). Nothing of the packet is held whole, so its
-// size does not bound what can be read.
+// it (written to disk only where the caller has it copied, see Open).
+// Nothing of the packet is held whole, so its size does not bound what can
+// be read.
 
 #include <optional>
 #include <string>
