@@ -15,15 +15,15 @@ bool isC0(unsigned char byte) { return (byte < 0x20 && byte != '\n' && byte != '
 
 }  // namespace
 
-std::string EscapeControls(std::string_view text, Controls set) {
+std::string EscapeControls(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (isC0(byte)) {
       appendEscaped(out, byte);
-    } else if (set == Controls::kC0AndUtf8C1 && byte == 0xC2 && i + 1 < text.size() &&
-               static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+    } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
       appendEscaped(out, byte);
       appendEscaped(out, static_cast<unsigned char>(text[++i]));
     } else {

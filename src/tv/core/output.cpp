@@ -23,7 +23,7 @@ Output& Output::operator<<(std::string_view text) {
   if (tied_ != nullptr) tied_->flush();
   if (error_ != 0) return *this;
   if (escape_controls_) {
-    buffer_.append(text::EscapeControls(text, text::Controls::kC0AndUtf8C1));
+    buffer_.append(text::EscapeControls(text));
   } else {
     buffer_.append(text);
   }

@@ -1,5 +1,6 @@
 #include "tv/dialogs/dir_list_box.h"
 
+#include "text/control_escape.h"
 #include "tv/dialogs/dir_listing.h"
 #include "tv/views/group.h"
 
@@ -21,12 +22,13 @@ void TDirListBox::newDirectory(const std::string& dir) {
   paths_ = {"/"};
   std::string path = "/";
   int level = 0;
-  // One line per directory on the way down, each indented two further.
+  // One line per directory on the way down, each indented two further; the
+  // names show their control characters escaped.
   for (std::size_t start = 1; start < dir.size();) {
     const std::size_t slash = dir.find('/', start);
     const std::string name = dir.substr(start, slash - start);
     path += name;
-    texts.push_back(std::string(static_cast<std::size_t>(level * 2), ' ') + kBranchDown + name);
+    texts.push_back(std::string(static_cast<std::size_t>(level * 2), ' ') + kBranchDown + text::EscapeControls(name));
     paths_.push_back(path);
     path += '/';
     ++level;
@@ -36,7 +38,7 @@ void TDirListBox::newDirectory(const std::string& dir) {
   const std::vector<std::string> subs = subDirectories(dir);
   for (std::size_t i = 0; i < subs.size(); ++i) {
     const std::string& mark = i + 1 == subs.size() ? kLastLeaf : kLeaf;
-    texts.push_back(std::string(static_cast<std::size_t>(level * 2), ' ') + mark + subs[i]);
+    texts.push_back(std::string(static_cast<std::size_t>(level * 2), ' ') + mark + text::EscapeControls(subs[i]));
     paths_.push_back(path + subs[i]);
   }
   newList(std::move(texts));

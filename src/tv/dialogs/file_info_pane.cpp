@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "text/control_escape.h"
 #include "tv/core/characters.h"
 #include "tv/dialogs/file_list.h"
 
@@ -25,8 +26,9 @@ void TFileInfoPane::setPath(std::string path) {
 
 std::string TFileInfoPane::describe(const DirEntry& entry, int width) {
   const int name_width = std::max(width - kDetailsWidth, 1);
-  // The name cut to its columns and padded to them.
-  std::string line = entry.name.substr(0, prefixFitting(entry.name, name_width));
+  // The name, its control characters escaped, cut to its columns and padded to them.
+  const std::string name = text::EscapeControls(entry.name);
+  std::string line = name.substr(0, prefixFitting(name, name_width));
   line.append(static_cast<std::size_t>(name_width - textWidth(line)), ' ');
   char details[64];
   std::tm when{};
@@ -45,7 +47,8 @@ void TFileInfoPane::draw() {
     b.moveChar(0, ' ', color, size.x);
     if (y == 0) {
       // The end of a long path is the part that tells.
-      b.moveStr(1, std::string_view(path_).substr(suffixFitting(path_, std::max(size.x - 2, 0))), color);
+      const std::string path = text::EscapeControls(path_);
+      b.moveStr(1, std::string_view(path).substr(suffixFitting(path, std::max(size.x - 2, 0))), color);
     } else if (y == 1 && entry_) {
       b.moveStr(1, describe(*entry_, size.x - 2), color);
     }

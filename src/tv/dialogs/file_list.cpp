@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/control_escape.h"
 #include "tv/views/group.h"
 
 namespace tv {
@@ -10,7 +11,9 @@ TFileList::TFileList(const TRect& bounds, TScrollBar* h_scroll_bar) : TListViewe
 
 std::string TFileList::getText(int item, int max_len) const {
   const DirEntry& e = entries_[static_cast<std::size_t>(item)];
-  return (e.name + (e.directory ? "/" : "")).substr(0, static_cast<std::size_t>(std::max(max_len, 0)));
+  // A name may hold any byte but "/": its control characters show escaped.
+  const std::string shown = text::EscapeControls(e.name) + (e.directory ? "/" : "");
+  return shown.substr(0, static_cast<std::size_t>(std::max(max_len, 0)));
 }
 
 void TFileList::focusItem(int item) {

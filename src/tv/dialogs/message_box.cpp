@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "text/control_escape.h"
 #include "tv/dialogs/button.h"
 #include "tv/dialogs/dialog.h"
 #include "tv/dialogs/static_text.h"
@@ -93,7 +94,8 @@ std::uint16_t messageBox(std::string_view text, std::uint16_t options) {
   return messageBoxRect(centred({kWidth, kHeight}), text, options);
 }
 
-std::uint16_t messageBoxFitted(std::string_view text, std::uint16_t options) {
+std::uint16_t messageBoxFitted(std::string_view raw_text, std::uint16_t options) {
+  const std::string text = text::EscapeControls(raw_text);  // sized as shown
   const TDeskTop* desk = hostDeskTop();
   const TPoint room = desk != nullptr ? desk->size : TPoint{kWidth, kHeight};
   const auto rows = [text](int width) { return wrappedRowCount(text, width - kTextMargin.x); };
@@ -110,7 +112,11 @@ std::uint16_t messageBoxFitted(std::string_view text, std::uint16_t options) {
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler next) { return std::exchange(handler(), std::move(next)); }
 
-std::uint16_t messageBoxRect(const TRect& bounds, std::string_view text, std::uint16_t options) {
+std::uint16_t messageBoxRect(const TRect& bounds, std::string_view raw_text, std::uint16_t options) {
+  // A message names files, folders, settings and what other programs said:
+  // a control character among them shows as \xHH, so that it neither acts on
+  // the terminal nor passes for a glyph. Escaping twice changes nothing.
+  const std::string text = text::EscapeControls(raw_text);
   if (handler()) return handler()(text, options);
   TViewHost* program = TViewHost::instance;
   if (program == nullptr) return cmCancel;

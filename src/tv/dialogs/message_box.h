@@ -2,6 +2,10 @@
 // Message boxes: modal 40-by-9 boxes centred on the desktop, titled by their
 // kind, with the buttons asked for; they return the command of the button
 // pressed (cmYes, cmNo, cmOK, cmCancel; cmCancel for Esc and the close icon).
+// Their text is UTF-8 whose "\n" ends a line; its other control characters
+// but tabs (names of files and what other programs said may hold any) show
+// escaped as \xHH (text/control_escape.h), also in the text handed to a
+// message box handler.
 
 #include <cstdint>
 #include <functional>

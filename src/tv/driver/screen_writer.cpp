@@ -408,9 +408,17 @@ std::string TScreenWriter::Impl::attrText(int attr, TAttr a) const {
 
 namespace {
 
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+// A control character would act on the terminal rather than show: views put
+// none in a cell (cellChar), and one that got there still shows as the
+// stand-in cellChar gives it.
+char32_t shownChar(char32_t c) { return isControl(c) ? cellChar(c) : c; }
+
+// A control as a mark, which takes no column, is left out.
 void appendCell(std::string& out, const TCell& cell) {
-  text::appendUtf8(out, cell.ch);
-  if (cell.mark != 0) text::appendUtf8(out, cell.mark);
+  text::appendUtf8(out, shownChar(cell.ch));
+  if (cell.mark != 0 && !isControl(cell.mark)) text::appendUtf8(out, cell.mark);
 }
 
 int cellWidth(const TCell& cell) { return cell.ch < 0x1100 ? 1 : charWidth(cell.ch); }
@@ -433,7 +441,7 @@ void TScreenWriter::Impl::putCell(int x, int y, const TCell& cell) {
 std::string TScreenWriter::Impl::repeatText(const TCell& cell, int times) const {
   if (cell.mark != 0) return {};  // rep would repeat the mark alone
   std::string one;
-  text::appendUtf8(one, cell.ch);
+  text::appendUtf8(one, shownChar(cell.ch));
   if (one.size() > 1 && !repeat_utf8) return {};
   std::string repeat = counted(rep_n, times);
   return repeat.size() < one.size() * static_cast<std::size_t>(times) ? repeat : std::string();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "text/codepage.h"
+#include "text/control_escape.h"
 #include "tv/core/characters.h"
 #include "tv/views/window.h"
 
@@ -70,7 +71,8 @@ void TFrame::draw() {
   if (window != nullptr) {
     // The whole title is asked for: it is cut here, from the left.
     const int room = std::max(w - 10, 0);
-    const std::string title = fitTitle(window->getTitle(std::numeric_limits<int>::max()), room);
+    // A title names a file or a folder: its control characters show escaped.
+    const std::string title = fitTitle(text::EscapeControls(window->getTitle(std::numeric_limits<int>::max())), room);
     if (!title.empty()) {
       const int len = textWidth(title) + 2;
       const int at = std::max(1, (w - len) / 2);

@@ -573,5 +573,56 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
   }
 }
 
+// Views put no control character in a cell; one put there all the same
+// shows as a stand-in and never reaches the terminal as what it does there
+// (an Esc starting a sequence, a BEL, a line end, a C1 CSI). The cells
+// beside it stay where they are.
+TEST_F(TerminalPicture, ACellHoldingAControlShowsAStandIn) {
+  struct Case {
+    const char* name;
+    TCell cell;
+    char32_t shown;
+    char32_t mark;
+  };
+  const Case cases[] = {
+      {"NUL", {0x00, 0x1E}, U' ', 0},
+      {"BEL", {0x07, 0x1E}, U'\u2022', 0},
+      {"backspace", {0x08, 0x1E}, U'\u25D8', 0},
+      {"line feed", {0x0A, 0x1E}, U'\u25D9', 0},
+      {"carriage return", {0x0D, 0x1E}, U'\u266A', 0},
+      {"Esc", {0x1B, 0x1E}, U'\u2190', 0},
+      {"DEL", {0x7F, 0x1E}, U'\u2302', 0},
+      {"C1 next line", {0x85, 0x1E}, kInvalidByteGlyph, 0},
+      {"C1 CSI", {0x9B, 0x1E}, kInvalidByteGlyph, 0},
+      {"Esc as a mark is left out", {U'e', 0x1E, 0x1B}, U'e', 0},
+      {"a real mark stays", {U'e', 0x1E, 0x0301}, U'e', 0x0301},
+  };
+  TTerminalDriver driver(slave_, slave_);
+  Emulator terminal(kWidth, kHeight);
+  TScreenBuffer screen({kWidth, kHeight});
+  screen.fill(TCell{U' ', 0x1E});
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const int y = static_cast<int>(i);
+    screen.at(0, y) = {U'a', 0x1E};
+    screen.at(1, y) = cases[i].cell;
+    screen.at(2, y) = {U'b', 0x1E};
+  }
+  driver.setCursor({0, 0}, CursorShape::hidden);
+  driver.flush(screen);
+  const std::string bytes = Drain();
+  terminal.Play(bytes);
+  for (const char* raw : {"\a", "\b", "\xC2\x85", "\xC2\x9B", "\x7F"}) {
+    EXPECT_EQ(bytes.find(raw), std::string::npos) << "a raw control went out";
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const int y = static_cast<int>(i);
+    EXPECT_EQ(terminal.at(0, y).ch, U'a');
+    EXPECT_EQ(terminal.at(1, y).ch, cases[i].shown);
+    EXPECT_EQ(terminal.at(1, y).mark, cases[i].mark);
+    EXPECT_EQ(terminal.at(2, y).ch, U'b');
+  }
+}
+
 }  // namespace
 }  // namespace tv
