@@ -29,6 +29,7 @@ class TPreviewView : public tv::TView {
     rows_.insert(rows_.end(), preview.lines.begin(), preview.lines.end());
     too_wide_.assign(rows_.size(), false);
     for (const std::size_t line : preview.too_wide) too_wide_[body_from_ + line] = true;
+    stand_ins_ = preview.stand_ins;
     for (const std::string& row : rows_) widest_ = std::max(widest_, static_cast<int>(row.size()));
     setLimits();
   }
@@ -36,22 +37,26 @@ class TPreviewView : public tv::TView {
   void draw() override {
     const tv::TAttr normal = getColor(tv::ColorRole::textNormal);
     const tv::TAttr marked = getColor(tv::ColorRole::textSelected);
-    const int left = h_->value;
+    const tv::TAttr stand_in = getColor(tv::ColorRole::textHighlight);
+    const std::size_t left = static_cast<std::size_t>(std::max(h_->value, 0));
     for (int y = 0; y < size.y; ++y) {
       tv::TDrawBuffer b;
       b.moveChar(0, ' ', normal, size.x);
       const std::size_t row = static_cast<std::size_t>(v_->value + y);
       if (row + 1 == body_from_) {
         b.moveChar(0, kRule, normal, size.x);
+      } else if (row + 1 < body_from_) {
+        b.moveStr(0, std::string_view(rows_[row]).substr(std::min(left, rows_[row].size())), normal);
       } else if (row < rows_.size()) {
-        const std::string& text = rows_[row];
         // Code page 437: a byte is a column, and shows as its character.
-        if (static_cast<std::size_t>(left) < text.size()) {
-          b.moveStr(0, text::cp437ToUtf8(std::string_view(text).substr(left, static_cast<std::size_t>(size.x))),
-                    normal);
-        }
+        const std::string& text = rows_[row];
+        if (left < text.size()) b.moveStr(0, text::cp437ToUtf8(std::string_view(text).substr(left, size.x)), normal);
+        const auto column = [left](std::size_t at) { return static_cast<int>(at) - static_cast<int>(left); };
         if (too_wide_[row]) {
-          for (int x = std::max(mailer::kReaderWidth - left, 0); x < size.x; ++x) b.putAttribute(x, marked);
+          for (int x = std::max(column(mailer::kReaderWidth), 0); x < size.x; ++x) b.putAttribute(x, marked);
+        }
+        for (const auto& [from, to] : stand_ins_[row - body_from_]) {
+          for (int x = std::max(column(from), 0); x < std::min(column(to), size.x); ++x) b.putAttribute(x, stand_in);
         }
       }
       writeLine(0, y, size.x, 1, b);
@@ -84,6 +89,7 @@ class TPreviewView : public tv::TView {
   std::size_t body_from_;  // the first body row; the rule is the one before
   std::vector<std::string> rows_;
   std::vector<bool> too_wide_;
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> stand_ins_;  // by body line
   int widest_ = 0;
 };
 

@@ -3,8 +3,9 @@
 // (mailer::MessagePreview), read-only. The header's values, a rule, then
 // the body's lines as a reader shows their code page 437; in a line wider
 // than a reader's 79 columns the columns past them are shown in the marked
-// colour. The arrow keys, PgUp/PgDn and the scroll bars move through it;
-// Esc closes it.
+// colour, and what stood in for a character code page 437 lacks in the
+// highlight colour. The arrow keys, PgUp/PgDn and the scroll bars move
+// through it; Esc closes it.
 
 #include <memory>
 #include <string>

@@ -89,7 +89,7 @@ WireText ToWire(std::string_view text) {
   WireText wire;
   text::Cp437Writer writer;
   wire.bytes.reserve(text.size());
-  writer.append(wire.bytes, text);
+  writer.append(wire.bytes, text, &wire.stand_in_spans);
   wire.characters = text::characterCount(text);
   wire.stand_ins = StandInSentence(writer);
   return wire;
@@ -208,13 +208,13 @@ packet::Status TListingSender::Compose(const char* Text1, std::uint16_t Len1, co
                                      .ref_number = 0,
                                      .killed = false,
                                      .network_tag = false};
-  return use(header, std::span<const char>(buffer.data(), std::size_t{body_length} + kBodyPadding), wire.stand_ins);
+  return use(header, std::span<const char>(buffer.data(), std::size_t{body_length} + kBodyPadding), wire);
 }
 
 packet::Status TListingSender::AppendListing(const char* Text1, std::uint16_t Len1, const char* Text2,
                                              std::uint16_t Len2, Repeat repeat) {
   return Compose(Text1, Len1, Text2, Len2,
-                 [&](const packet::MessageHeader& header, std::span<const char> padded, const std::string& stand_ins) {
+                 [&](const packet::MessageHeader& header, std::span<const char> padded, const WireText& wire) {
                    const std::span<const char> body = padded.first(header.body_length);
                    if (repeat == Repeat::kRefuse) {
                      std::optional<std::uint32_t> held;
@@ -229,7 +229,7 @@ packet::Status TListingSender::AppendListing(const char* Text1, std::uint16_t Le
                    }
                    if (packet::Status s = packet_.WriteMessageHeader(header); !s.ok()) return s;
                    last_body_length_ = header.body_length;
-                   last_stand_ins_ = stand_ins;
+                   last_stand_ins_ = wire.stand_ins;
                    last_queued_ = {packet_.MsgCounter(), header.conference, header.status.front() == '*'};
                    return packet_.WriteMessageBody(padded);
                  });
@@ -238,7 +238,13 @@ packet::Status TListingSender::AppendListing(const char* Text1, std::uint16_t Le
 packet::Status TListingSender::ComposeListing(const char* Text1, std::uint16_t Len1, const char* Text2,
                                               std::uint16_t Len2, ComposedListing& composed) {
   return Compose(Text1, Len1, Text2, Len2,
-                 [&](const packet::MessageHeader& header, std::span<const char> padded, const std::string&) {
+                 [&](const packet::MessageHeader& header, std::span<const char> padded, const WireText& wire) {
+                   // The listing follows the title's line and the text tag's.
+                   const std::size_t listing_at =
+                       kTitle.size() + kVersionTag.size() + kApcTag.size() + kTextTag.size() + 2 * kLineEnd.size();
+                   text::Cp437Writer::Spans spans;
+                   for (const auto& [from, to] : wire.stand_in_spans)
+                     spans.emplace_back(listing_at + from, listing_at + to);
                    composed = ComposedListing{.to = std::string(header.to),
                                               .from = std::string(header.from),
                                               .subject = std::string(header.subject),
@@ -246,7 +252,9 @@ packet::Status TListingSender::ComposeListing(const char* Text1, std::uint16_t L
                                               .conference = header.conference,
                                               .date = std::string(header.date),
                                               .time = std::string(header.time),
-                                              .body = std::string(padded.data(), header.body_length)};
+                                              .body = std::string(padded.data(), header.body_length),
+                                              .stand_ins = wire.stand_ins,
+                                              .stand_in_spans = std::move(spans)};
                    return packet::Status::Ok();
                  });
 }

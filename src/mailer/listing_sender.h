@@ -48,9 +48,10 @@ std::size_t SentLength(const char* Text1, std::uint16_t Len1, const char* Text2,
 
 // A listing's text (UTF-8) as the message carries it.
 struct WireText {
-  std::string bytes;           // code page 437, with today's stand-ins
-  std::size_t characters = 0;  // of the text it was made from
-  std::string stand_ins;       // StandInSentence of the conversion, or empty
+  std::string bytes;                        // code page 437, with today's stand-ins
+  std::size_t characters = 0;               // of the text it was made from
+  std::string stand_ins;                    // StandInSentence of the conversion, or empty
+  text::Cp437Writer::Spans stand_in_spans;  // where in bytes each stand-in is
 };
 // The one conversion of a listing for the packet, for the screen program
 // and the command line alike.
@@ -87,6 +88,8 @@ struct ComposedListing {
   std::string date;  // MM-DD-YY
   std::string time;  // HH:MM
   std::string body;
+  std::string stand_ins;                    // StandInSentence of the listing's text, or empty
+  text::Cp437Writer::Spans stand_in_spans;  // where in body each stand-in is
 
   bool is_private() const { return status == '*'; }
 };
@@ -195,9 +198,10 @@ class TListingSender {
   // The one composing of a message: checks, composes the body into a buffer
   // charged to the object heap, stamps the header, and hands both to use
   // (the body with its padding spaces, BodyLength + kBodyPadding bytes) with
-  // the listing's stand-ins (StandInSentence), and returns use's status.
+  // the listing as the message carries it (its stand-ins among it), and
+  // returns use's status.
   using ComposedUse = std::function<packet::Status(const packet::MessageHeader& header,
-                                                   std::span<const char> padded_body, const std::string& stand_ins)>;
+                                                   std::span<const char> padded_body, const WireText& wire)>;
   packet::Status Compose(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
                          const ComposedUse& use);
 

@@ -1,6 +1,9 @@
 #include "mailer/message_preview.h"
 
+#include <algorithm>
+
 #include "packet/qwk_text.h"
+#include "text/codepage.h"
 
 namespace mailer {
 
@@ -41,17 +44,24 @@ std::string LineNumbers(const std::vector<std::size_t>& indexes) {
 MessagePreview PreviewOf(const ComposedListing& composed) {
   MessagePreview preview;
   std::string_view body = composed.body;
+  auto span = composed.stand_in_spans.begin();
   // The body ends with its last line's 0xE3: no line follows it.
-  while (!body.empty()) {
-    const std::size_t end = body.find(packet::kQwkLineEnd);
+  for (std::size_t line_at = 0; !body.empty();) {
+    const std::size_t end = std::min(body.find(packet::kQwkLineEnd), body.size());
     preview.lines.emplace_back(body.substr(0, end));
     if (ReaderColumns(preview.lines.back()) > kReaderWidth) preview.too_wide.push_back(preview.lines.size() - 1);
-    body.remove_prefix(end == std::string_view::npos ? body.size() : end + 1);
+    auto& in_line = preview.stand_ins.emplace_back();
+    for (; span != composed.stand_in_spans.end() && span->second <= line_at + end; ++span) {
+      in_line.emplace_back(span->first - line_at, span->second - line_at);
+    }
+    const std::size_t taken = std::min(end + 1, body.size());
+    body.remove_prefix(taken);
+    line_at += taken;
   }
   preview.heading = {
-      Field("To:", TrimmedRight(composed.to)),
-      Field("From:", TrimmedRight(composed.from)),
-      Field("Subject:", TrimmedRight(composed.subject)),
+      Field("To:", text::cp437ToUtf8(TrimmedRight(composed.to))),
+      Field("From:", text::cp437ToUtf8(TrimmedRight(composed.from))),
+      Field("Subject:", text::cp437ToUtf8(TrimmedRight(composed.subject))),
       Field("Conference:", std::to_string(composed.conference) + (composed.is_private() ? ", private" : ", public")),
       Field("Date:", composed.date + " " + composed.time),
   };
@@ -60,6 +70,7 @@ MessagePreview PreviewOf(const ComposedListing& composed) {
                                                      (preview.too_wide.size() == 1 ? "is" : "are") + " wider than " +
                                                      std::to_string(kReaderWidth) + " columns."));
   }
+  preview.heading.push_back(Field("Stand-ins:", composed.stand_ins.empty() ? "none" : composed.stand_ins));
   return preview;
 }
 

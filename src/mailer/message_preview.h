@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "mailer/listing_sender.h"
@@ -20,14 +21,17 @@ inline constexpr int kReaderWidth = 79;
 
 struct MessagePreview {
   // "To:         QUORVEN@(555) 555-0142", "From: ...", "Subject: ...",
-  // "Conference: 3, public", "Date: 06-15-24 14:05", and, when some body
-  // lines are too wide, "Too wide: ..." naming them (code page 437).
+  // "Conference: 3, public", "Date: 06-15-24 14:05", when some body lines
+  // are too wide "Too wide: ..." naming them, and "Stand-ins: ..." (the
+  // send's sentence, or "none"); UTF-8, as the screen and a terminal take it.
   std::vector<std::string> heading;
   // The body's lines as the reader shows them (code page 437; the space that
   // stands for each CR kept).
   std::vector<std::string> lines;
   // Indexes into lines of those wider than kReaderWidth.
   std::vector<std::size_t> too_wide;
+  // For each line, where in it (begin and end bytes) a stand-in stands.
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> stand_ins;
 };
 
 // The columns line takes on a reader's screen: a tab to the next multiple

@@ -36,7 +36,7 @@ Cp437Writer::Slot Cp437Writer::learn(char32_t code_point) {
   return {code_point, &cp437StandIn(code_point), true};
 }
 
-void Cp437Writer::append(std::string& out, std::string_view utf8) {
+void Cp437Writer::append(std::string& out, std::string_view utf8, Spans* stand_in_spans) {
   out.reserve(out.size() + utf8.size());
   const char* p = utf8.data();
   const char* const end = p + utf8.size();
@@ -55,7 +55,10 @@ void Cp437Writer::append(std::string& out, std::string_view utf8) {
     if (const std::optional<std::uint8_t> byte = c.code_point < 0x100 ? cp437TextForm(c.code_point) : std::nullopt) {
       out.push_back(static_cast<char>(*byte));  // Latin-1 without the slots
     } else {
+      const std::size_t before = stood_in_;
+      const std::size_t at = out.size();
       out.append(form(c.code_point));
+      if (stand_in_spans != nullptr && stood_in_ != before) stand_in_spans->emplace_back(at, out.size());
     }
     p += c.length;
   }

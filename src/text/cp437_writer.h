@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace text {
@@ -22,8 +23,10 @@ class Cp437Writer {
 
   // Appends the UTF-8 text utf8 to out in code page 437. A byte that is not
   // part of a UTF-8 character goes as itself: such bytes come from a file of
-  // code page 437, where they already are what they show.
-  void append(std::string& out, std::string_view utf8);
+  // code page 437, where they already are what they show. With stand_in_spans,
+  // where each stand-in went in out (begin and end offsets) is added to it.
+  using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
+  void append(std::string& out, std::string_view utf8, Spans* stand_in_spans = nullptr);
   // What code_point becomes; a stand-in is noted.
   std::string_view form(char32_t code_point);
 

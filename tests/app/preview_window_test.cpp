@@ -40,6 +40,7 @@ TEST_F(PreviewWindowTest, ShowsTheMessageWithItsTooWideColumnsMarked) {
       "Conference: 3, public",
       "Date:       06-15-24 14:05",
       "Too wide:   line 4 of the body is wider than 79 columns.",
+      "Stand-ins:  2 characters were sent as stand-ins: \xE2\x80\x9C as \", \xE2\x80\x9D as \".",
       "",
       "#DBMAIL#TARVIK# Upload to QUORVEN Jobs Database#DBC#1.0#APC# ",
       "#TEXT# ",
@@ -52,8 +53,15 @@ TEST_F(PreviewWindowTest, ShowsTheMessageWithItsTooWideColumnsMarked) {
   EXPECT_EQ(w->Rows(), rows);
   app->refresh();
   EXPECT_TRUE(screen->contains("Preview of the message")) << shown();
-  // Code page 437 shows as its characters; the stand-ins are what is sent.
-  EXPECT_TRUE(screen->contains("Caf\xC3\xA9 \"now\" ")) << shown();
+  // Code page 437 shows as its characters; the stand-ins are what is sent,
+  // in a colour of their own.
+  const std::optional<TPoint> cafe = screen->findText("Caf\xC3\xA9 \"now\" ");
+  ASSERT_TRUE(cafe.has_value()) << shown();
+  const TAttr text_colour = screen->attrAt(cafe->x, cafe->y);
+  for (int x = 0; x < 10; ++x) {
+    const bool stand_in = x == 5 || x == 9;
+    EXPECT_EQ(screen->attrAt(cafe->x + x, cafe->y) != text_colour, stand_in) << x;
+  }
   EXPECT_TRUE(screen->contains("\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80")) << shown();
   const std::optional<TPoint> at = screen->findText(wide.substr(0, 78));
   ASSERT_TRUE(at.has_value()) << shown();

@@ -115,6 +115,7 @@ TEST_F(PreviewTest, TheReadersPictureWithItsTooWideLines) {
                                  "Conference: 3, private",
                                  "Date:       06-15-24 14:05",
                                  "Too wide:   lines 4 and 6 of the body are wider than 79 columns.",
+                                 "Stand-ins:  none",
                              }));
   ASSERT_EQ(preview.lines.size(), 8u);
   EXPECT_EQ(preview.lines[0], "#DBMAIL#TARVIK# Upload to QUORVEN Jobs Database#DBC#1.0#APC# ");
@@ -126,6 +127,21 @@ TEST_F(PreviewTest, TheReadersPictureWithItsTooWideLines) {
   EXPECT_EQ(ReaderColumns(fits + "    "), 79);
   EXPECT_EQ(ReaderColumns("ab\tc"), 9);
   EXPECT_EQ(LineNumbers({4}), "line 5");
+
+  // Where each stand-in stands in its line, and the send's sentence on them.
+  const MessagePreview quoted =
+      PreviewOf(Compose("Caf\xC3\xA9 \xE2\x80\x9Cnow\xE2\x80\x9D\r\nand \xE2\x82\xAC"
+                        "5\r\n"));
+  ASSERT_EQ(quoted.lines.size(), 6u);
+  EXPECT_EQ(quoted.lines[2], "Caf\x82 \"now\" ");
+  EXPECT_EQ(quoted.lines[3], "and EUR5 ");
+  using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
+  EXPECT_EQ(quoted.stand_ins[2], (Spans{{5, 6}, {9, 10}}));
+  EXPECT_EQ(quoted.stand_ins[3], (Spans{{4, 7}}));
+  EXPECT_TRUE(quoted.stand_ins[0].empty());
+  EXPECT_EQ(quoted.heading.back(),
+            "Stand-ins:  3 characters were sent as stand-ins: \xE2\x80\x9C as \", \xE2\x80\x9D as \", "
+            "\xE2\x82\xAC as EUR.");
   EXPECT_EQ(LineNumbers({0, 1, 2}), "lines 1, 2 and 3");
 }
 

@@ -28,9 +28,8 @@ int RunPreview(const ParsedArguments& args, const std::string& profile, tv::Outp
     return 1;
   }
   const mailer::MessagePreview preview = mailer::PreviewOf(composed);
-  for (const std::string& line : preview.heading) out << text::cp437ToUtf8(line) << '\n';
-  out << "Stand-ins:  " << (listing.notice.empty() ? std::string("none") : listing.notice) << "\n\n";
-  out << BodyText(composed.body);
+  for (const std::string& line : preview.heading) out << line << '\n';
+  out << '\n' << BodyText(composed.body);
   return 0;
 }
 

@@ -72,6 +72,7 @@ constexpr Table colorFamily(const WindowLook& w) {
   t[at(R::textSelected)] = w.selected;
   t[at(R::indicatorNormal)] = w.indicator;
   t[at(R::indicatorModified)] = w.modified;
+  t[at(R::textHighlight)] = 0x4F;  // white on red
   return t;
 }
 
@@ -87,7 +88,7 @@ constexpr Table monoFamily(bool dialog) {
   for (R r : {R::menuShortcut, R::statusShortcut}) t[at(r)] = 0x7F;
   for (R r : {R::menuSelected, R::menuSelectedShortcut, R::statusSelected, R::statusSelectedShortcut, R::frameActive,
               R::frameIcon, R::labelSelected, R::labelShortcut, R::buttonDefault, R::buttonSelected, R::clusterSelected,
-              R::clusterShortcut, R::listSelected, R::indicatorModified}) {
+              R::clusterShortcut, R::listSelected, R::indicatorModified, R::textHighlight}) {
     t[at(r)] = bright;
   }
   for (R r : {R::menuSelectedDisabled, R::statusSelectedDisabled, R::buttonDisabled, R::clusterDisabled, R::shadow}) {

@@ -68,6 +68,9 @@ enum class ColorRole : std::uint8_t {
   infoPane,
   // Shadows of windows and dialogs (the cells keep their characters).
   shadow,
+  // Text that asks to be looked at (what stood in for a character in a
+  // message's preview), in any family.
+  textHighlight,
   count_,
 };
 
