@@ -6,14 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "tv/driver/headless_driver.h"
-#include "tv/editor/edit_window.h"
-#include "tv/editor/file_editor.h"
-#include "tv/program/program.h"
-#include "tv/views/desktop.h"
+#include "editor_app.h"
 
 namespace tv {
 namespace {
@@ -34,26 +29,11 @@ std::string longLines() {
   return text + "\r\n";
 }
 
-struct App {
-  explicit App(bool wrapped) {
-    auto d = std::make_unique<HeadlessDriver>(TPoint{82, 27});
-    app = std::make_unique<TApplication>(std::move(d), TProgInit{});
-    window = static_cast<TEditWindow*>(
-        app->insertWindow(std::make_unique<TEditWindow>(TProgram::deskTop->getExtent(), "", 0)));
-    editor = window->editor;
-    editor->setText(longLines());
+struct App : bench::EditorApp {
+  explicit App(bool wrapped) : bench::EditorApp(longLines()) {
     editor->setWrappedDisplay(wrapped);
-    editor->update();
     app->refresh();
   }
-  void key(KeyCode code) {
-    TEvent e = TEvent::key(code);
-    editor->handleEvent(e);
-    app->refresh();
-  }
-  std::unique_ptr<TApplication> app;
-  TEditWindow* window = nullptr;
-  TFileEditor* editor = nullptr;
 };
 
 void BM_JustifyWholeListing(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "editor_app.h"
 #include "tv/driver/headless_driver.h"
 #include "tv/editor/edit_window.h"
 #include "tv/editor/file_editor.h"
@@ -30,13 +31,16 @@ enum class Kind { ascii, beyond_ascii };
 std::string makeText(Kind kind) {
   const bool ascii = kind == Kind::ascii;
   const std::string line = ascii ? "The quick brown fox jumps over the lazy dog near a needle pile.\r\n"
-                                 : "Caf\u00E9 pr\u00E8s \u0141\u00F3d\u017A Stra\u00DF" "e \u03B1\u03B2\u03B3 \u2013 needle "
-                                   "\u20AC \u00AB" "d\u00E9j\u00E0\u201Cok\r\n";
+                                 : "Caf\u00E9 pr\u00E8s \u0141\u00F3d\u017A Stra\u00DF"
+                                   "e \u03B1\u03B2\u03B3 \u2013 needle "
+                                   "\u20AC \u00AB"
+                                   "d\u00E9j\u00E0\u201Cok\r\n";
   std::string text;
   for (int i = 0; i < 999; ++i) text += line;
   text += ascii ? "haystack-end and one more needle, the last line of them all....\r\n"
                 : "\u0141\u00F3d\u017A \u03B1\u03B2\u03B3 \u00E9\u00E8 haystack-end \u2013 needle \u20AC "
-                  "\u00AB" "d\u00E9j\u00E0\u201Cok!!\r\n";
+                  "\u00AB"
+                  "d\u00E9j\u00E0\u201Cok!!\r\n";
   return text;
 }
 
@@ -46,26 +50,8 @@ std::uint16_t charStart(const TGapBuffer& b, std::size_t p) {
   return static_cast<std::uint16_t>(p);
 }
 
-// A headless application whose window's editor is 80 by 23 cells.
-struct App {
-  explicit App(Kind kind) {
-    auto d = std::make_unique<HeadlessDriver>(TPoint{82, 27});
-    app = std::make_unique<TApplication>(std::move(d), TProgInit{});
-    window = static_cast<TEditWindow*>(
-        app->insertWindow(std::make_unique<TEditWindow>(TProgram::deskTop->getExtent(), "", 0)));
-    editor = window->editor;
-    editor->setText(makeText(kind));
-    editor->update();
-    app->refresh();
-  }
-  void key(KeyCode code) {
-    TEvent e = TEvent::key(code);
-    editor->handleEvent(e);
-    app->refresh();
-  }
-  std::unique_ptr<TApplication> app;
-  TEditWindow* window = nullptr;
-  TFileEditor* editor = nullptr;
+struct App : bench::EditorApp {
+  explicit App(Kind kind) : bench::EditorApp(makeText(kind)) {}
 };
 
 // One iteration: a character typed and a Backspace, each with the repaint of
@@ -82,7 +68,11 @@ void BM_TypeWithRedraw(benchmark::State& state, Kind kind) {
   state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK_CAPTURE(BM_TypeWithRedraw, ascii, Kind::ascii)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_mid_end");
-BENCHMARK_CAPTURE(BM_TypeWithRedraw, beyond_ascii, Kind::beyond_ascii)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_mid_end");
+BENCHMARK_CAPTURE(BM_TypeWithRedraw, beyond_ascii, Kind::beyond_ascii)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("start_mid_end");
 
 // One iteration: an undo step (Alt+Backspace) and a redo step (Alt+R) of a
 // word typed, each with the repaint of the screen: to set beside typing.
@@ -99,7 +89,10 @@ void BM_UndoRedoWithRedraw(benchmark::State& state, Kind kind) {
 }
 BENCHMARK_CAPTURE(BM_UndoRedoWithRedraw, ascii, Kind::ascii)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_mid_end");
 BENCHMARK_CAPTURE(BM_UndoRedoWithRedraw, beyond_ascii, Kind::beyond_ascii)
-    ->Arg(0)->Arg(1)->Arg(2)->ArgName("start_mid_end");
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("start_mid_end");
 
 // One iteration: Ctrl+PgDn to the end and Ctrl+PgUp back, with the repaints.
 void BM_MoveStartToEnd(benchmark::State& state, Kind kind) {
