@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace spelling {
@@ -46,11 +48,22 @@ std::string ChosenLanguage(std::string_view profile_language) {
 }
 
 std::string DictionaryPackage(std::string_view language) {
-  std::string package = "hunspell-";
+  std::string name;
   for (const char c : language) {
-    package += c == '_' ? '-' : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    name += c == '_' ? '-' : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  return package;
+  // Debian packages a dictionary by its country only for these; every other
+  // language is one package for all its countries (hunspell-fr for fr_FR,
+  // fr_BE, ...), and Norwegian's two are hunspell-no.
+  constexpr std::array<std::string_view, 10> kByCountry = {"de-at", "de-ch", "de-de", "en-au", "en-ca",
+                                                           "en-gb", "en-us", "en-za", "pt-br", "pt-pt"};
+  const std::string_view by_country = std::string_view(name).substr(0, 5);
+  if (std::find(kByCountry.begin(), kByCountry.end(), by_country) != kByCountry.end()) {
+    return "hunspell-" + std::string(by_country);
+  }
+  std::string base = name.substr(0, name.find('-'));
+  if (base == "nb" || base == "nn") base = "no";
+  return "hunspell-" + base;
 }
 
 std::string MissingDictionarySentence(std::string_view language) {

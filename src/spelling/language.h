@@ -28,7 +28,8 @@ std::optional<std::string> LanguageOfLocale(std::string_view lang);
 // The profile's language when it gives one, else LANG's, else the default.
 std::string ChosenLanguage(std::string_view profile_language);
 
-// The Debian package of the language's dictionary: "hunspell-de-de".
+// The Debian package of the language's dictionary: "hunspell-de-de" for
+// de_DE, "hunspell-fr" for fr_FR (Debian packages most languages whole).
 std::string DictionaryPackage(std::string_view language);
 
 // The sentence telling that the language's dictionary is missing and which

@@ -104,7 +104,7 @@ TEST_F(SpellTest, TroubleIsStatusTwo) {
        "tarvik: Cannot read gone.job: No such file or directory.\n"},
       {"the profile's language has no dictionary",
        {"spell", "--profile", "german.ini", "clean.job"},
-       "tarvik: No xx_XX dictionary is installed. Install the Debian package hunspell-xx-xx.\n"},
+       "tarvik: No xx_XX dictionary is installed. Install the Debian package hunspell-xx.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,7 +113,7 @@ TEST_F(SpellTest, TroubleIsStatusTwo) {
     EXPECT_EQ(run.err, c.err);
   }
   ::setenv("LANG", "xx_YY.UTF-8", 1);
-  EXPECT_NE(RunCli({"spell", "clean.job"}).err.find("hunspell-xx-yy"), std::string::npos) << "LANG's language";
+  EXPECT_NE(RunCli({"spell", "clean.job"}).err.find("No xx_YY dictionary"), std::string::npos) << "LANG's language";
 }
 
 TEST_F(SpellTest, SendWithTheCheckRefusesUnknownWordsAndSendsOtherwise) {

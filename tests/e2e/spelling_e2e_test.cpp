@@ -90,7 +90,7 @@ TEST_F(SpellingInTerminal, ALanguageWithoutItsDictionaryNamesThePackage) {
       {"PATH=" + std::string(packet_test::kSystemPath), "XDG_DATA_HOME=" + data_, "LANG=xx_YY.UTF-8"});
   Start(session);
   session.Keys({"F7"});
-  ASSERT_TRUE(session.WaitFor("hunspell-xx-yy")) << session.ScreenText();
+  ASSERT_TRUE(session.WaitFor("hunspell-xx.")) << session.ScreenText();
   EXPECT_NE(session.ScreenText().find("No xx_YY dictionary is installed."), std::string::npos) << session.ScreenText();
 }
 

@@ -192,7 +192,7 @@ class MissingDictionaryTest : public SpellCheckTest {
 TEST_F(MissingDictionaryTest, IsABoxNamingThePackage) {
   TListingEditor* editor = Open(kListing);
   ASSERT_NE(editor, nullptr);
-  expectBoxText("Error", "No xx_XX dictionary is installed. Install the Debian package hunspell-xx-xx.");
+  expectBoxText("Error", "No xx_XX dictionary is installed. Install the Debian package hunspell-xx.");
   Check(*editor);
   EXPECT_EQ(editor->text(), kListing);
 }

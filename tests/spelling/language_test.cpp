@@ -59,8 +59,14 @@ TEST(Language, NamesAreLettersAndDigitsInParts) {
 }
 
 TEST(Language, NamesTheDebianPackageOfAMissingDictionary) {
-  EXPECT_EQ(DictionaryPackage("de_DE"), "hunspell-de-de");
-  EXPECT_EQ(DictionaryPackage("en_US"), "hunspell-en-us");
+  const std::vector<std::pair<const char*, const char*>> packages = {
+      {"de_DE", "hunspell-de-de"},       {"de_CH", "hunspell-de-ch"}, {"en_US", "hunspell-en-us"},
+      {"en_GB", "hunspell-en-gb"},       {"pt_BR", "hunspell-pt-br"}, {"fr_FR", "hunspell-fr"},
+      {"fr_BE", "hunspell-fr"},          {"es_MX", "hunspell-es"},    {"sv_SE", "hunspell-sv"},
+      {"nb_NO", "hunspell-no"},          {"ru", "hunspell-ru"},       {"ca_ES-valencia", "hunspell-ca"},
+      {"en_US-large", "hunspell-en-us"},
+  };
+  for (const auto& [language, package] : packages) EXPECT_EQ(DictionaryPackage(language), package) << language;
   EXPECT_EQ(MissingDictionarySentence("de_DE"),
             "No de_DE dictionary is installed. Install the Debian package hunspell-de-de.");
 }
