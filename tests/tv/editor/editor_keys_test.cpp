@@ -279,3 +279,58 @@ TEST_F(EditorKeys, TheViewFollowsTheCursor) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+// A bracketed paste is one undo step; one that does not fit is taken back
+// whole and reported once, also in an editor that keeps no undo (the
+// clipboard's), which keeps none afterwards either.
+TEST_F(EditorKeys, APasteIsOneStepAndOneThatDoesNotFitIsTakenBackWhole) {
+  int reports = 0;
+  TEditor::EditorDialog = [&](int dialog, void*) {
+    if (dialog == edOutOfMemory) ++reports;
+    return cmCancel;
+  };
+  auto paste = [&](TEditor& e, const std::string& text) {
+    TEvent begin = TEvent::command(cmPasteBegin);
+    e.handleEvent(begin);
+    for (char c : text) {
+      TEvent key = c == '\n' ? TEvent::key(kbEnter) : TEvent::character(static_cast<unsigned char>(c));
+      e.handleEvent(key);
+    }
+    TEvent end = TEvent::command(cmPasteEnd);
+    e.handleEvent(end);
+  };
+  std::string big;
+  while (big.size() < 6000) big += "A pasted line of text.\n";
+  for (const bool keeps_undo : {true, false}) {
+    SCOPED_TRACE(keeps_undo ? "keeps undo" : "keeps no undo");
+    editor.canUndo = keeps_undo;
+    setMarked(editor, "ab|c");
+    reports = 0;
+    paste(editor, "one\ntwo ");
+    EXPECT_EQ(marked(editor), "abone\r\ntwo |c");
+    EXPECT_EQ(editor.hasUndo(), keeps_undo);
+    if (keeps_undo) {
+      press({{kbAltBack}});
+      EXPECT_EQ(marked(editor), "ab|c") << "one step";
+    }
+    // The buffer may not grow past what it has now.
+    setMarked(editor, "ab|c");
+    editor.clearUndo();
+    MemoryBudget::instance().setTextPoolSize(
+        static_cast<std::uint32_t>((MemoryBudget::instance().textBytesInUse() + 15) / 16));
+    paste(editor, big);
+    EXPECT_EQ(marked(editor), "ab|c");
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(editor.hasUndo());
+    EXPECT_FALSE(editor.hasRedo());
+    EXPECT_EQ(editor.canUndo, keeps_undo);
+    MemoryBudget::instance().reset();
+  }
+  TEditor::EditorDialog = defEditorDialog;
+}
+
+}  // namespace
+}  // namespace tv
