@@ -73,3 +73,30 @@ TEST_F(WideLinesTest, F9AsksAndEachAnswerDoesWhatItSays) {
 
 }  // namespace
 }  // namespace app::test
+
+namespace app::test {
+namespace {
+
+// A marked block: only its paragraphs are justified, and the block then
+// holds the lines it touched, so that what is sent is what was marked.
+TEST_F(WideLinesTest, InAMarkedBlockOnlyItsParagraphsAreJustified) {
+  TEditor* editor = openListing();
+  ASSERT_NE(editor, nullptr);
+  const std::uint16_t first_wide = static_cast<std::uint16_t>(kListing.find(kWide));
+  const std::uint16_t block_end = static_cast<std::uint16_t>(kListing.find("\r\n\r\n", first_wide) + 2);
+  editor->setSelect(first_wide, block_end, false);
+  editor->update();
+  keys({kbF9});
+  then([&] { EXPECT_TRUE(screen->contains("1 line is wider than 79 columns;")) << shown(); });
+  keys({kbAltY});
+  then([] { EXPECT_EQ(topModal(), "Where to send Message"); });
+  keys({kbEsc});
+  run();
+  const std::string justified_paragraph =
+      "Cook wanted for a busy kitchen in the harbour district, evenings and\r\nweekends, good pay. Call Pat.\r\n";
+  EXPECT_EQ(editor->text(), "Cook\r\n\r\n" + justified_paragraph + "\r\n" + kWide + "\r\n");
+  EXPECT_EQ(editor->text(editor->SelStart, editor->SelEnd), justified_paragraph);
+}
+
+}  // namespace
+}  // namespace app::test
