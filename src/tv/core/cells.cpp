@@ -1,6 +1,7 @@
 #include "tv/core/cells.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "text/codepage.h"
 #include "tv/core/characters.h"
@@ -36,25 +37,33 @@ int putCellChar(TCell* line, int x, int end, char32_t c, int width, TAttr attr) 
     return x;
   }
   if (x >= 0 && x < end) {
-    detach(line, x, end);
-    const TAttr a = attr != 0 ? attr : line[x].attr;
+    const TAttr a = attr != 0 ? attr : static_cast<TAttr>(line[x].attr);
     if (width == 2 && x + 1 < end) {
-      detach(line, x + 1, end);
       line[x] = {c, a};
-      line[x + 1] = {TCell::kWideTail, attr != 0 ? attr : line[x + 1].attr};
+      line[x + 1] = {TCell::kWideTail, attr != 0 ? attr : static_cast<TAttr>(line[x + 1].attr)};
     } else {
       line[x] = {width == 2 ? U' ' : c, a};
     }
   } else if (width == 2 && x == -1 && end > 0) {
-    detach(line, 0, end);
-    line[0] = {' ', attr != 0 ? attr : line[0].attr};  // the right half of one cut off at the left
+    // The right half of one cut off at the left.
+    line[0] = {' ', attr != 0 ? attr : static_cast<TAttr>(line[0].attr)};
   }
   return x + width;
 }
 
+void mendBeside(TCell* line, int first, int last, int end) {
+  if (first >= last) return;
+  if (first > 0 && !line[first - 1].isWideTail() && charWidth(line[first - 1].ch) == 2) {
+    line[first - 1] = {' ', static_cast<TAttr>(line[first - 1].attr)};
+  }
+  if (last < end && line[last].isWideTail() && (line[last - 1].isWideTail() || charWidth(line[last - 1].ch) != 2)) {
+    line[last] = {' ', static_cast<TAttr>(line[last].attr)};
+  }
+}
+
 void TScreenBuffer::resize(TPoint size) {
   size_ = {std::max(size.x, 0), std::max(size.y, 0)};
-  cells_.assign(static_cast<std::size_t>(size_.x * size_.y), TCell{});
+  cells_.assign(static_cast<std::size_t>(size_.x * size_.y), kBlankCell);
 }
 
 void TScreenBuffer::fill(TCell c) { std::fill(cells_.begin(), cells_.end(), c); }
@@ -74,34 +83,54 @@ void TScreenBuffer::put(int x, int y, const TCell* cells, int count, int from, i
   if (!line[last - 1].isWideTail() && charWidth(line[last - 1].ch) == 2) line[last - 1] = {' ', line[last - 1].attr};
 }
 
+void TDrawBuffer::blankUpTo(int column) const {
+  column = std::min(column, kMaxWidth);
+  if (column <= clean_) return;
+  std::fill(cells_ + clean_, cells_ + column, kBlankCell);
+  clean_ = column;
+}
+
 int TDrawBuffer::moveChar(int indent, char32_t ch, TAttr attr, int count) {
-  int written = 0;
+  const int first = std::max(indent, 0);
+  const int last = std::min(indent + std::max(count, 0), kMaxWidth);
   const char32_t shown = ch == 0 ? 0 : cellChar(ch);
-  for (int i = indent; i < indent + count && i < kMaxWidth; ++i, ++written) {
-    if (i < 0) continue;
-    if (shown != 0) {
-      putCellChar(cells_, i, kMaxWidth, shown, 1, attr);
-    } else if (attr != 0) {
-      cells_[i].attr = attr;
+  blankUpTo(last + 1);
+  if (shown != 0 && attr != 0) {
+    std::fill(cells_ + std::min(first, last), cells_ + last, TCell{shown, attr});
+  } else {
+    for (int i = first; i < last; ++i) {
+      if (shown != 0) cells_[i].ch = shown, cells_[i].mark = 0;
+      if (attr != 0) cells_[i].attr = attr;
     }
   }
-  return written;
+  if (shown != 0) mendBeside(cells_, first, last, kMaxWidth);
+  return std::max(std::min(indent + count, kMaxWidth) - indent, 0);
 }
 
 int TDrawBuffer::putText(int col, std::string_view text, TAttr attr, bool marked, TAttr hot_attr) {
+  const int first = std::max(col, 0);
+  // No character takes more columns than bytes.
+  blankUpTo(std::max(col, 0) + static_cast<int>(std::min(text.size(), std::size_t{kMaxWidth})) + 1);
   bool hot = false;
   for (std::size_t at = 0; at < text.size() && col < kMaxWidth;) {
-    if (marked && text[at] == '~') {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (marked && byte == '~') {
       hot = !hot;
+      ++at;
+      continue;
+    }
+    const TAttr a = hot ? hot_attr : attr;
+    if (byte >= 0x20 && byte < 0x7F && col >= 0 && a != 0) {  // most of a text
+      cells_[col++] = {byte, a};
       ++at;
       continue;
     }
     const TextChar c = readChar(text.substr(at));
     at += c.length;
     const int width = c.valid ? charWidth(c.code_point) : 1;
-    col = putCellChar(cells_, col, kMaxWidth, c.valid ? cellChar(c.code_point) : kInvalidByteGlyph, width,
-                      hot ? hot_attr : attr);
+    col = putCellChar(cells_, col, kMaxWidth, c.valid ? cellChar(c.code_point) : kInvalidByteGlyph, width, a);
   }
+  mendBeside(cells_, first, std::min(col, kMaxWidth), kMaxWidth);
   return std::min(col, kMaxWidth);
 }
 
@@ -114,20 +143,26 @@ int TDrawBuffer::moveCStr(int indent, std::string_view text, TAttr attr_normal, 
 }
 
 int TDrawBuffer::moveBuf(int indent, const TCell* cells, int count) {
+  blankUpTo(indent + count + 1);
   int written = 0;
   for (int i = 0; i < count && indent + i < kMaxWidth; ++i, ++written) {
     if (indent + i >= 0) cells_[indent + i] = cells[i];
   }
+  mendBeside(cells_, std::max(indent, 0), std::min(indent + written, kMaxWidth), kMaxWidth);
   return written;
 }
 
 void TDrawBuffer::putChar(int indent, char32_t ch) {
   if (indent < 0 || indent >= kMaxWidth) return;
+  blankUpTo(indent + 2);
   putCellChar(cells_, indent, kMaxWidth, cellChar(ch), 1, 0);
+  mendBeside(cells_, indent, indent + 1, kMaxWidth);
 }
 
 void TDrawBuffer::putAttribute(int indent, TAttr attr) {
-  if (indent >= 0 && indent < kMaxWidth) cells_[indent].attr = attr;
+  if (indent < 0 || indent >= kMaxWidth) return;
+  blankUpTo(indent + 1);
+  cells_[indent].attr = attr;
 }
 
 int cstrLen(std::string_view text) {

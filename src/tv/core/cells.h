@@ -22,13 +22,23 @@ struct TCell {
   // The second column of the wide character in the cell before.
   static constexpr char32_t kWideTail = 0x110000;
 
-  char32_t ch = ' ';
-  TAttr attr = 0x07;
-  char32_t mark = 0;  // a zero-width character shown with ch (a combining accent), or 0
+  // A cell made without a character holds nothing known, so that a line
+  // of cells costs nothing until it is filled (kBlankCell is the empty
+  // screen's).
+  TCell() = default;
+  constexpr TCell(char32_t c, std::uint32_t a, char32_t m = 0) : ch(c), attr(a & 0xFF), mark(m) {}
+
+  // Eight bytes a cell, the attribute and the mark sharing a word.
+  char32_t ch;
+  std::uint32_t attr : 8;   // a TAttr
+  std::uint32_t mark : 24;  // a zero-width character shown with ch (a combining accent), or 0
 
   bool isWideTail() const { return ch == kWideTail; }
   friend bool operator==(const TCell&, const TCell&) = default;
 };
+static_assert(sizeof(TCell) == 8);
+
+inline constexpr TCell kBlankCell{' ', 0x07};
 
 // The character a cell shows for code_point: a control character's glyph,
 // the character itself otherwise.
@@ -60,6 +70,10 @@ class TDrawBuffer {
  public:
   static constexpr int kMaxWidth = 512;
 
+  // Blanks in the attribute 0x07: each column is blanked when it is first
+  // written or read, so that a line costs as many columns as it uses.
+  TDrawBuffer() = default;
+
   // Each operation writes from column indent on, clipped at kMaxWidth, and
   // returns the number of columns written. ch 0 and attr 0 leave the
   // character or the attribute as they are.
@@ -71,22 +85,35 @@ class TDrawBuffer {
   void putChar(int indent, char32_t ch);
   void putAttribute(int indent, TAttr attr);
 
-  const TCell* data() const { return cells_; }
-  const TCell& operator[](int i) const { return cells_[i]; }
+  // The cells of the columns 0 .. count-1.
+  const TCell* data(int count = kMaxWidth) const {
+    blankUpTo(count);
+    return cells_;
+  }
+  const TCell& operator[](int i) const { return data(i + 1)[i]; }
 
  private:
   // Puts the UTF-8 text's characters from column col on; with marked, "~"
   // toggles to hot_attr. Returns the column after the last.
   int putText(int col, std::string_view text, TAttr attr, bool marked, TAttr hot_attr);
 
-  TCell cells_[kMaxWidth];
+  // The columns from clean_ up to column-1 blanked (column at most kMaxWidth).
+  void blankUpTo(int column) const;
+
+  mutable TCell cells_[kMaxWidth];
+  mutable int clean_ = 0;  // the columns before it hold what was put there
 };
 
 // Puts the character c of width columns (charWidth) at column x of a line of
 // cells that ends at end: a wide one fills x and x + 1 (a blank where x + 1
-// is past the end), a zero-width one joins the cell before x. Gives the
-// column after it.
+// is past the end or x is -1), a zero-width one joins the cell before x.
+// Gives the column after it. What stood beside is left as it was: a line
+// written from left to right is whole inside, and mendBeside mends its ends.
 int putCellChar(TCell* line, int x, int end, char32_t c, int width, TAttr attr);
+// After the columns first .. last-1 of a line that ends at end were written:
+// the halves of wide characters beside them that lost their other half
+// become blanks.
+void mendBeside(TCell* line, int first, int last, int end);
 
 // Number of columns a "~"-marked text shows.
 int cstrLen(std::string_view text);

@@ -126,16 +126,14 @@ bool inTable(const Range* first, const Range* last, char32_t c) {
 
 }  // namespace
 
-int charWidth(char32_t c) {
-  if (c < 0x300) return 1;
+int charWidthBeyondLatin(char32_t c) {
+  if (c >= 0x2500 && c < 0x25FD) return 1;  // box drawing, blocks and shapes: the frames and shades
   if (inTable(std::begin(kZeroWidth), std::end(kZeroWidth), c)) return 0;
   if (c >= 0x1100 && inTable(std::begin(kWide), std::end(kWide), c)) return 2;
   return 1;
 }
 
-TextChar readChar(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead < 0x80) return {lead, 1, true};
+TextChar readMultiByteChar(std::string_view bytes) {
   const text::Utf8Char u = text::decodeUtf8(bytes);
   if (u.status == text::Utf8Char::Status::ok) return {u.code_point, static_cast<std::uint8_t>(u.length), true};
   return {kInvalidByteGlyph, 1, false};
@@ -183,6 +181,11 @@ std::size_t prevCharStep(std::string_view text, std::size_t at) {
 int textWidth(std::string_view text) {
   int width = 0;
   for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++width;
+      ++at;
+      continue;
+    }
     const TextChar c = readChar(text.substr(at));
     width += c.valid ? charWidth(c.code_point) : 1;
     at += c.length;

@@ -17,8 +17,10 @@ inline constexpr char32_t kInvalidByteGlyph = U'\uFFFD';
 
 // 0 for a combining mark and the other characters that take no column of
 // their own (they show with the character before them), 2 for a wide one
-// (East Asian wide and fullwidth, most emoji), 1 for the rest.
-int charWidth(char32_t code_point);
+// (East Asian wide and fullwidth, most emoji), 1 for the rest. Inline for
+// the characters before the combining accents, which are most of a text.
+int charWidthBeyondLatin(char32_t code_point);
+inline int charWidth(char32_t code_point) { return code_point < 0x300 ? 1 : charWidthBeyondLatin(code_point); }
 
 // One character of a UTF-8 text: a byte that starts no character is one of
 // its own, shown as kInvalidByteGlyph.
@@ -28,8 +30,13 @@ struct TextChar {
   bool valid = true;
 };
 
-// The character that starts at bytes[0] (bytes must not be empty).
-TextChar readChar(std::string_view bytes);
+// The character that starts at bytes[0] (bytes must not be empty); inline
+// for ASCII.
+TextChar readMultiByteChar(std::string_view bytes);
+inline TextChar readChar(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  return lead < 0x80 ? TextChar{lead, 1, true} : readMultiByteChar(bytes);
+}
 
 // Where the character at `at` ends, with the zero-width characters after it
 // (a letter and its combining accents are one step; a line end takes none);

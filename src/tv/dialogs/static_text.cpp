@@ -27,24 +27,29 @@ Row nextRow(std::string_view text, std::size_t& pos, bool& centre, int width) {
   }
   const std::size_t start = pos;
   std::size_t end = pos;
+  int used = 0;  // the columns of start .. end
   bool overflow = false;
   for (std::size_t p = pos;;) {
     std::size_t q = p;
     while (q < n && text[q] == ' ') ++q;
     while (q < n && text[q] != ' ' && !lineEnd(text[q])) ++q;
-    if (textWidth(text.substr(start, q - start)) > width) {
+    const int with_word = used + textWidth(text.substr(p, q - p));
+    if (with_word > width) {
       overflow = true;
       break;
     }
     end = q;
+    used = with_word;
     p = q;
     if (p >= n || lineEnd(text[p])) break;
   }
   // A first word wider than the row is cut at the width.
-  if (overflow && end == start) end = start + std::max<std::size_t>(prefixFitting(text.substr(start), width), 1);
+  if (overflow && end == start) {
+    end = start + std::max<std::size_t>(prefixFitting(text.substr(start), width), 1);
+    used = textWidth(text.substr(start, end - start));
+  }
   Row row{start, end - start, 0};
-  if (centre)
-    row.column = static_cast<int>((w - static_cast<std::size_t>(textWidth(text.substr(start, row.length)))) / 2);
+  if (centre) row.column = static_cast<int>((w - static_cast<std::size_t>(used)) / 2);
   pos = end;
   while (pos < n && text[pos] == ' ') ++pos;
   if (pos < n && lineEnd(text[pos])) {

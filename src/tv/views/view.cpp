@@ -162,19 +162,20 @@ void TView::writeBuf(int x, int y, int w, int h, const TCell* cells) {
 }
 
 void TView::writeLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
-  for (int j = 0; j < h; ++j) writeCells(x, y + j, buffer.data(), std::min(w, TDrawBuffer::kMaxWidth));
+  const int count = std::min(w, TDrawBuffer::kMaxWidth);
+  for (int j = 0; j < h; ++j) writeCells(x, y + j, buffer.data(count), count);
 }
 
 void TView::writeChar(int x, int y, char32_t ch, TAttr attr, int count) {
   TDrawBuffer b;
   const int n = b.moveChar(0, ch, attr, count);
-  writeCells(x, y, b.data(), n);
+  writeCells(x, y, b.data(n), n);
 }
 
 void TView::writeStr(int x, int y, std::string_view text, TAttr attr) {
   TDrawBuffer b;
   const int n = b.moveStr(0, text, attr);
-  writeCells(x, y, b.data(), n);
+  writeCells(x, y, b.data(n), n);
 }
 
 TAttr TView::getColor(ColorRole role) const {

@@ -56,7 +56,7 @@ void putText(tv::TScreenBuffer& screen, int y, const std::string& text, tv::TAtt
   tv::TDrawBuffer line;
   line.moveChar(0, ' ', attr, screen.size().x);
   line.moveStr(0, text, attr);
-  screen.put(0, y, line.data(), screen.size().x, 0, screen.size().x);
+  screen.put(0, y, line.data(screen.size().x), screen.size().x, 0, screen.size().x);
 }
 
 void draw(tv::TTerminalDriver& driver, tv::TScreenBuffer& screen, const std::deque<std::string>& log) {

@@ -443,7 +443,7 @@ void TerminalPicture::ShowsEveryFlushedScreen() {
         const int at = pick(8);
         const int end = line.moveStr(at, kTexts[pick(4)], attrs[pick(8)]) + at;
         const int x = pick(kWidth - 4);
-        screen.put(x, pick(kHeight), line.data(), end, x + pick(3), kWidth - pick(2) * pick(6));
+        screen.put(x, pick(kHeight), line.data(end), end, x + pick(3), kWidth - pick(2) * pick(6));
         break;
       }
       default: break;  // nothing changed at all
