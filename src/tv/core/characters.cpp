@@ -127,6 +127,12 @@ bool inTable(const Range* first, const Range* last, char32_t c) {
 }  // namespace
 
 int charWidthBeyondLatin(char32_t c) {
+  // Blocks of one column each that texts and the framework's own glyphs use
+  // most, looked at before the tables.
+  if (c >= 0x370 && c < 0x483) return 1;    // Greek, Cyrillic
+  if (c >= 0x2010 && c < 0x202A) return 1;  // dashes, quotes, bullets, the ellipsis
+  if (c >= 0x2030 && c < 0x2060) return 1;
+  if (c >= 0x2070 && c < 0x20D0) return 1;  // super- and subscripts, currency signs
   if (c >= 0x2500 && c < 0x25FD) return 1;  // box drawing, blocks and shapes: the frames and shades
   if (inTable(std::begin(kZeroWidth), std::end(kZeroWidth), c)) return 0;
   if (c >= 0x1100 && inTable(std::begin(kWide), std::end(kWide), c)) return 2;
