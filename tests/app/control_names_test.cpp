@@ -29,7 +29,7 @@ class ControlNamesTest : public ListingAppTest {
     for (int y = 0; y < cells.size().y; ++y) {
       for (int x = 0; x < cells.size().x; ++x) {
         const TCell& c = cells.at(x, y);
-        for (const char32_t ch : {c.ch, c.mark}) {
+        for (const char32_t ch : {c.ch, static_cast<char32_t>(c.mark)}) {
           if ((ch != 0 && ch < 0x20) || (ch >= 0x7F && ch < 0xA0)) {
             found += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
           }
