@@ -14,8 +14,14 @@
 //   write, or whose owner or group the process cannot give (another user's
 //   file it may write) is written in place, so that it keeps its inode and
 //   every name sees the new text: first its backup (a copy, flushed to the
-//   disk, where the folder allows one), then the room for the new content,
-//   then the content, flushed to the disk.
+//   disk, where the folder allows one; in a folder that takes no new file, an
+//   existing backup file of one name is written over in place and given the
+//   file's mode), then the room for the new content, then the content,
+//   flushed to the disk.
+// - A file that may be written but not read (mode 0222) is saved all the
+//   same; it is read only to copy it as its backup, and where its backup
+//   cannot be another name of it (a link), the outcome says that it could
+//   not be read.
 // - A file the process may not write (read-only, on a read-only file
 //   system) is refused with the system's reason before anything is written;
 //   anything but a regular file is refused as kNotRegular.
@@ -45,6 +51,9 @@ struct SaveOutcome {
   // for the backup's path (EISDIR for a backup name taken by a folder); Ok
   // when one was made or none was asked for.
   FsResult backupProblem;
+  // The backup was not made because the old file may not be read (its
+  // backupProblem then concerns the file itself).
+  bool backupUnreadable = false;
   FileFacts facts;      // of the saved file after the save (result Ok)
   std::string written;  // the path of the file written (the link's target for a link)
 };

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "fs_scratch.h"
@@ -142,6 +143,136 @@ TEST(SaveUserFile, AReadOnlyFileIsRefusedAndAFileInAFolderThatIsNotWritableSaved
   EXPECT_EQ(FsScratch::Read(locked + "/ro.job"), "old");
   EXPECT_EQ(FsScratch::Read(locked + "/rw.job"), "new");
   EXPECT_EQ(InodeOf(locked + "/rw.job"), inode);
+}
+
+// The files of a case made as the unprivileged user's where the test runs as root.
+void GiveToUnprivileged(const std::string& path) {
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::lchown(path.c_str(), kUnprivileged, kUnprivileged), 0);
+  }
+}
+
+std::string ModeOf(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "none";
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  return text;
+}
+
+// In a folder that takes no new file, a backup file that is there already
+// takes the old text, written over in place; one that may not be written,
+// a link and a file of other names are left as they are.
+TEST(SaveUserFile, InAFolderThatIsNotWritableAnExistingBackupFileTakesTheOldText) {
+  FsScratch dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string locked = dir / "locked";
+  std::filesystem::create_directory(locked);
+  GiveToUnprivileged(locked);
+  struct Case {
+    const char* name;
+    const char* backup_mode;  // nullptr: no backup file; "link": a link to other
+    const char* told;
+    const char* backup_after;
+  };
+  const Case cases[] = {
+      {"kept", "0644", "saved, backed up", "old text"},
+      {"private", "0666", "saved, backed up", "old text"},
+      {"none", nullptr, "saved, no backup: Permission denied", ""},
+      {"read-only", "0444", "saved, no backup: Permission denied", "an older and longer backup"},
+      {"link", "link", "saved, no backup: Permission denied", "an older and longer backup"},
+      {"two names", "0644", "saved, no backup: Permission denied", "an older and longer backup"},
+  };
+  FsScratch::Write(dir / "other", "an older and longer backup");
+  for (const Case& c : cases) {
+    const std::string job = locked + "/" + c.name + ".job", bak = locked + "/" + c.name + ".BAK";
+    FsScratch::Write(job, "old text");
+    ASSERT_EQ(::chmod(job.c_str(), std::string(c.name) == "private" ? 0600 : 0640), 0);
+    GiveToUnprivileged(job);
+    if (c.backup_mode == nullptr) continue;
+    if (std::string(c.backup_mode) == "link") {
+      ASSERT_EQ(::symlink((dir / "other").c_str(), bak.c_str()), 0);
+    } else {
+      FsScratch::Write(bak, "an older and longer backup");
+      ASSERT_EQ(::chmod(bak.c_str(), static_cast<mode_t>(std::stoi(c.backup_mode, nullptr, 8))), 0);
+      if (std::string(c.name) == "two names") {
+        ASSERT_EQ(::link(bak.c_str(), (dir / "second").c_str()), 0);
+      }
+    }
+    GiveToUnprivileged(bak);
+  }
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string job = locked + "/" + c.name + ".job", bak = locked + "/" + c.name + ".BAK";
+    const std::string told = Unprivileged([&] {
+      const SaveOutcome outcome = SaveUserFile(job, "new", bak);
+      if (!outcome.result.ok()) return outcome.result.reason();
+      return std::string("saved, ") + (outcome.backedUp ? "backed up" : "no backup: " + outcome.backupProblem.reason());
+    });
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(FsScratch::Read(job), "new");
+    EXPECT_EQ(FsScratch::Read(bak), c.backup_after);
+    if (std::string(c.told) == "saved, backed up") {
+      EXPECT_EQ(ModeOf(bak), ModeOf(job)) << "the listing's mode";
+    }
+  }
+  EXPECT_EQ(FsScratch::Read(dir / "other"), "an older and longer backup");
+  EXPECT_EQ(FsScratch::Read(dir / "second"), "an older and longer backup");
+  EXPECT_EQ(ModeOf(locked + "/read-only.BAK"), "0444");
+}
+
+// A file that may be written but not read is saved; its backup is another
+// name of it where the folder allows one, and where a copy is needed
+// (written in place) the outcome says that it could not be read.
+TEST(SaveUserFile, AFileThatMayBeWrittenButNotReadIsSaved) {
+  FsScratch dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  struct Case {
+    const char* name;
+    const char* folder_mode;
+    bool second_name;  // a hard link: written in place
+    const char* told;
+  };
+  const Case cases[] = {
+      {"in a writable folder", "0755", false, "saved, backed up"},
+      {"with a second name", "0755", true, "saved, unreadable: Permission denied"},
+      {"in a folder that is not writable", "0555", false, "saved, unreadable: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = dir / c.name;
+    std::filesystem::create_directory(folder);
+    const std::string job = folder + "/w.job", bak = folder + "/w.BAK";
+    FsScratch::Write(job, "old text");
+    ASSERT_EQ(::chmod(job.c_str(), 0222), 0);
+    if (c.second_name) {
+      ASSERT_EQ(::link(job.c_str(), (folder + "/again.job").c_str()), 0);
+    }
+    GiveToUnprivileged(job);
+    GiveToUnprivileged(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(std::stoi(c.folder_mode, nullptr, 8))), 0);
+    const std::string told = Unprivileged([&] {
+      const SaveOutcome outcome = SaveUserFile(job, "new", bak);
+      if (!outcome.result.ok()) return outcome.result.reason();
+      if (outcome.backedUp) return std::string("saved, backed up");
+      return std::string("saved, ") + (outcome.backupUnreadable ? "unreadable: " : "no backup: ") +
+             outcome.backupProblem.reason() + (outcome.backupProblem.path == job ? "" : " (another path)");
+    });
+    EXPECT_EQ(told, c.told);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(job.c_str(), 0644), 0);
+    EXPECT_EQ(FsScratch::Read(job), "new");
+    EXPECT_EQ(ModeOf(job), "0644");
+    if (std::string(c.told) == "saved, backed up") {
+      EXPECT_EQ(ModeOf(bak), "0222");
+      ASSERT_EQ(::chmod(bak.c_str(), 0644), 0);
+      EXPECT_EQ(FsScratch::Read(bak), "old text");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(bak));
+    }
+  }
 }
 
 TEST(SaveUserFile, RootSavingAUsersFileLeavesItTheUsers) {

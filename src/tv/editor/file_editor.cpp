@@ -127,9 +127,10 @@ bool TFileEditor::saveAs() {
   return saveFile();
 }
 
-std::uint16_t TFileEditor::reportFailure(int request, const files::FsResult& failure) {
+std::uint16_t TFileEditor::reportFailure(int request, const files::FsResult& failure, bool unreadable) {
   std::string name = fileName.str();
   current_failure = failureOf(failure);
+  current_failure.unreadable = unreadable;
   const std::uint16_t answer = EditorDialog(request, &name);
   current_failure = {};
   return answer;
@@ -174,7 +175,7 @@ bool TFileEditor::saveFile() {
   facts_known_ = true;
   modified = false;
   update();
-  if (!outcome.backupProblem.ok()) reportFailure(edNoBackup, outcome.backupProblem);
+  if (!outcome.backupProblem.ok()) reportFailure(edNoBackup, outcome.backupProblem, outcome.backupUnreadable);
   return true;
 }
 

@@ -64,7 +64,7 @@ class TFileEditor : public TEditor {
 
   // Reports request through EditorDialog with failure as the
   // currentFileFailure of the call.
-  std::uint16_t reportFailure(int request, const files::FsResult& failure);
+  std::uint16_t reportFailure(int request, const files::FsResult& failure, bool unreadable = false);
   // Whether the file is as it was read or last saved, or may be written over.
   bool mayWriteOver();
 
@@ -82,6 +82,7 @@ class TFileEditor : public TEditor {
 struct TFileFailure {
   std::string reason;       // the system's reason ("No space left on device"), or empty
   bool notRegular = false;  // the file is a FIFO, a device or a folder
+  bool unreadable = false;  // the file itself may not be read (for a backup to be copied from it)
 };
 const TFileFailure& currentFileFailure();
 

@@ -24,12 +24,15 @@ const std::string& nameOf(void* info) { return *static_cast<std::string*>(info);
 
 // The framework's sentence for the file, then on a line of its own the file
 // editor's reason for the failure (currentFileFailure) when it knows one, or
-// for a file refused for its kind the sentence that says so.
+// for a file refused for its kind the sentence that says so; for a file
+// that may not be read, that it cannot, with the reason.
 std::string fileFailureText(const char* text, const std::string& name) {
   const TFileFailure& failure = currentFileFailure();
   std::string shown = formatMessage(text, name);
   if (failure.notRegular) {
     shown.append("\n").append(files::NotRegularFileSentence(namePart(name)));
+  } else if (failure.unreadable) {
+    shown.append("\nIt cannot be read: ").append(failure.reason).append(".");
   } else if (!failure.reason.empty()) {
     shown.append("\n").append(failure.reason).append(".");
   }

@@ -184,6 +184,31 @@ TEST_F(FileEditorSaveTest, AReadOnlyFileIsRefusedWithItsReasonAndSaveAsOffered) 
   EXPECT_EQ(readFile(dir / "ro.job"), "old");
 }
 
+// A file the user may write but not read (0222; with a second name, so
+// written in place) is saved; the box says why no backup of it could be made.
+TEST_F(FileEditorSaveTest, AFileThatMayBeWrittenButNotReadIsSavedAndTheBoxSaysWhyNoBackup) {
+  writeFile(dir / "w.job", "old");
+  ::chmod(path("w.job").c_str(), 0222);
+  ASSERT_EQ(::link(path("w.job").c_str(), path("again.job").c_str()), 0);
+  const std::string told = ::test::Unprivileged([&] {
+    std::string shown;
+    setMessageBoxHandler([&](std::string_view text, std::uint16_t) {
+      shown.append(text).append("|");
+      return cmOK;
+    });
+    auto e = open("");
+    e->fileName = path("w.job");
+    e->insertText("new", false);
+    const bool saved = e->saveFile();
+    return shown + (saved ? "saved" : "not saved") + (e->modified ? ", modified" : "");
+  });
+  EXPECT_EQ(told, path("w.job") + " was saved, but no backup of it could be made.\nIt cannot be read: " +
+                      "Permission denied.|saved");
+  ::chmod(path("w.job").c_str(), 0644);
+  EXPECT_EQ(readFile(dir / "w.job"), "new");
+  EXPECT_FALSE(fs::exists(dir / "w.BAK"));
+}
+
 TEST_F(FileEditorSaveTest, YesToTheReadOnlyBoxSavesUnderAnotherName) {
   writeFile(dir / "ro.job", "old");
   ::chmod(path("ro.job").c_str(), 0444);
