@@ -55,7 +55,10 @@ TEST(DrawBuffer, UnicodeTakesTheColumnsOfItsCharacters) {
       {"a wide character takes two columns", "\u65E5x", 0, 3, U"\u65E5|xdef"},
       {"an emoji too", "\U0001F600", 1, 2, U"a\U0001F600|def"},
       {"an accent joins its letter", "e\u0301z", 0, 2, U"e\u0301zcdef"},
-      {"a byte that is no UTF-8 is a stand-in", "a\xFF" "b", 0, 3, U"a\uFFFDbdef"},
+      {"a byte that is no UTF-8 is a stand-in",
+       "a\xFF"
+       "b",
+       0, 3, U"a\uFFFDbdef"},
       {"a control character shows its glyph", "\x01", 0, 1, U"\u263Abcdef"},
       {"a wide character cut at the left edge leaves a blank", "\u65E5z", -1, 3, U" zcdef"},
   };

@@ -34,21 +34,27 @@ TEST(Characters, WidthsAreTheCLibrarysOfItsUtf8Locale) {
 }
 
 TEST(Characters, WidthsOfEachKind) {
-  struct Case { const char* name; char32_t c; int width; };
+  struct Case {
+    const char* name;
+    char32_t c;
+    int width;
+  };
   const Case cases[] = {
-      {"ASCII", U'a', 1},         {"Latin-1", U'\u00E9', 1},          {"Polish", U'\u0141', 1},
-      {"Greek", U'\u03B2', 1},    {"combining acute", U'\u0301', 0},  {"zero-width space", U'\u200B', 0},
-      {"euro", U'\u20AC', 1},     {"box drawing", U'\u2550', 1},      {"CJK", U'\u65E5', 2},
-      {"Hangul", U'\uD55C', 2},   {"fullwidth A", U'\uFF21', 2},      {"emoji", U'\U0001F600', 2},
+      {"ASCII", U'a', 1},       {"Latin-1", U'\u00E9', 1},         {"Polish", U'\u0141', 1},
+      {"Greek", U'\u03B2', 1},  {"combining acute", U'\u0301', 0}, {"zero-width space", U'\u200B', 0},
+      {"euro", U'\u20AC', 1},   {"box drawing", U'\u2550', 1},     {"CJK", U'\u65E5', 2},
+      {"Hangul", U'\uD55C', 2}, {"fullwidth A", U'\uFF21', 2},     {"emoji", U'\U0001F600', 2},
   };
   for (const Case& c : cases) EXPECT_EQ(charWidth(c.c), c.width) << c.name;
 }
 
 TEST(Characters, WordLettersAndFoldedCase) {
-  for (const char32_t letter : {U'a', U'Z', U'_', U'7', U'\u00E9', U'\u0142', U'\u03A3', U'\u0416', U'\u65E5', U'\u0301'}) {
+  for (const char32_t letter :
+       {U'a', U'Z', U'_', U'7', U'\u00E9', U'\u0142', U'\u03A3', U'\u0416', U'\u65E5', U'\u0301'}) {
     EXPECT_TRUE(isWordCharacter(letter)) << static_cast<unsigned>(letter);
   }
-  for (const char32_t other : {U' ', U'-', U'\u00D7', U'\u2013', U'\u201C', U'\u20AC', U'\u2550', U'\u3001', U'\U0001F600'}) {
+  for (const char32_t other :
+       {U' ', U'-', U'\u00D7', U'\u2013', U'\u201C', U'\u20AC', U'\u2550', U'\u3001', U'\U0001F600'}) {
     EXPECT_FALSE(isWordCharacter(other)) << static_cast<unsigned>(other);
   }
   EXPECT_EQ(foldCase(U'\u00C9'), U'\u00E9');
@@ -62,14 +68,14 @@ TEST(Characters, WordLettersAndFoldedCase) {
 TEST(Characters, TextsCutBetweenCharactersAndByColumns) {
   const std::string text = "a\u00E9\u65E5e\u0301!";  // 1 + 2 + 3 + 1 + 2 + 1 bytes; 1 + 1 + 2 + 1 + 1 columns
   EXPECT_EQ(textWidth(text), 6);
-  EXPECT_EQ(charBoundaryBefore(text, 2), 1u);   // not into the "é"
-  EXPECT_EQ(charBoundaryBefore(text, 7), 6u);   // nor into the "日"
-  EXPECT_EQ(charBoundaryBefore(text, 8), 6u);   // nor between "e" and its accent
-  EXPECT_EQ(prefixFitting(text, 3), 3u);        // "a\u00E9": the wide one does not fit in the third column
-  EXPECT_EQ(suffixFitting(text, 2), 6u);        // "e\u0301!"
+  EXPECT_EQ(charBoundaryBefore(text, 2), 1u);  // not into the "é"
+  EXPECT_EQ(charBoundaryBefore(text, 7), 6u);  // nor into the "日"
+  EXPECT_EQ(charBoundaryBefore(text, 8), 6u);  // nor between "e" and its accent
+  EXPECT_EQ(prefixFitting(text, 3), 3u);       // "a\u00E9": the wide one does not fit in the third column
+  EXPECT_EQ(suffixFitting(text, 2), 6u);       // "e\u0301!"
   EXPECT_EQ(nextCharStep(text, 6), 9u);
   EXPECT_EQ(prevCharStep(text, 9), 6u);
-  EXPECT_EQ(prevCharStep("\n\u0301", 3), 1u);   // an accent after a line end is a step of its own
+  EXPECT_EQ(prevCharStep("\n\u0301", 3), 1u);  // an accent after a line end is a step of its own
 }
 
 }  // namespace
