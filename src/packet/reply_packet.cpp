@@ -12,6 +12,7 @@
 #include "packet/message_walker.h"
 #include "packet/packet_name.h"
 #include "packet/whole_io.h"
+#include "text/cp437_writer.h"
 
 namespace packet {
 
@@ -104,7 +105,9 @@ Status ReplyPacket::CreateMessageFile() {
   pos_ = 0;
   Record block;
   block.fill(' ');
-  const std::string_view id = std::string_view(msg_name_).substr(0, msg_name_.size() - 4);
+  // The name as the files have it (UTF-8), in the packet's code page 437.
+  std::string id;
+  text::Cp437Writer().append(id, std::string_view(msg_name_).substr(0, msg_name_.size() - 4));
   std::copy_n(id.begin(), std::min(id.size(), block.size()), block.begin());
   return Write(block.data(), block.size());
 }

@@ -64,6 +64,17 @@ TEST_F(ReplyPacketTest, WorkedExampleFileOf640Bytes) {
   EXPECT_FALSE(std::filesystem::exists("DALVEX.MSG"));
 }
 
+TEST_F(ReplyPacketTest, TheNameInTheFirstBlockIsInCodePage437) {
+  // The files are named as the name is given (UTF-8); the packet carries it
+  // in its own character set, as it carries every text.
+  ReplyPacket packet(config_);
+  ASSERT_TRUE(packet.OpenReplyPacket("CAF\u00C9").ok());
+  ASSERT_TRUE(Append(packet, 10).ok());
+  ASSERT_TRUE(packet.CloseReplyPacket().ok());
+  EXPECT_EQ(packet_test::UnzipMember("CAF\u00C9.REP", "CAF\u00C9.MSG").substr(0, 128),
+            "CAF\x90" + std::string(124, ' '));
+}
+
 TEST_F(ReplyPacketTest, EdgeCasesOfTheFileBeforeTheSend) {
   struct Case {
     const char* name;
