@@ -189,19 +189,6 @@ std::size_t characterCount(std::string_view text) {
   return count;
 }
 
-std::size_t utf8CutPoint(std::string_view text, std::size_t max_bytes) {
-  if (text.size() <= max_bytes) return text.size();
-  if ((static_cast<unsigned char>(text[max_bytes]) & 0xC0) != 0x80) return max_bytes;
-  // The character that holds the byte at the cut starts at most three bytes before it.
-  for (std::size_t start = max_bytes; start > 0 && max_bytes - start < 3;) {
-    --start;
-    if ((static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) continue;
-    const Utf8Char c = decodeUtf8(text.substr(start));
-    return c.status == Utf8Char::Status::ok && start + c.length > max_bytes ? start : max_bytes;
-  }
-  return max_bytes;
-}
-
 void appendCp437AsUtf8(std::string& out, std::string_view bytes) {
   while (!bytes.empty()) {
     // Runs of printable ASCII, most of any text, are the same bytes in UTF-8.

@@ -80,9 +80,4 @@ Utf8Char decodeUtf8(std::string_view bytes);
 // The characters of a UTF-8 text, a byte that starts none counting as one.
 std::size_t characterCount(std::string_view text);
 
-// The length of the longest start of a UTF-8 text that has at most max_bytes
-// bytes and cuts no character in two: max_bytes itself, or less when a
-// character would straddle the cut. Bytes that are no UTF-8 are cut anywhere.
-std::size_t utf8CutPoint(std::string_view text, std::size_t max_bytes);
-
 }  // namespace text

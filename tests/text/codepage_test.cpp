@@ -160,29 +160,5 @@ TEST(Codepage, MalformedUtf8IsInvalidAndSkipsOnlyWhatCannotStartAgain) {
   }
 }
 
-TEST(Codepage, CutsUtf8AtACharacterBoundary) {
-  struct Case {
-    std::string text;
-    std::size_t max_bytes;
-    std::size_t cut;
-  };
-  const Case cases[] = {
-      {"short", 8, 5},
-      {"exactly8", 8, 8},
-      {"\u0141\u00F3d\u017A", 4, 4},  // after "Łó"
-      {"\u0141\u00F3d\u017A", 3, 2},  // "ó" would be cut in two
-      {"ab\u20AC", 3, 2},             // the euro's first byte alone is not kept
-      {"ab\u20AC", 4, 2},
-      {"ab\u20AC!", 5, 5},
-      {"a\U0001F600", 4, 1},  // four bytes, three of them room
-      {"a\U0001F600", 5, 5},
-      {"\x82\x82\x82\x82", 2, 2},  // no UTF-8: any byte is a boundary
-      {"\xF0\x82\x82\x82", 2, 2},  // a lead whose character is broken
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(utf8CutPoint(c.text, c.max_bytes), c.cut) << c.text << " in " << c.max_bytes;
-  }
-}
-
 }  // namespace
 }  // namespace text

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "text/codepage.h"
+#include "tv/core/characters.h"
 
 namespace tv {
 
@@ -28,7 +28,7 @@ struct CountedString {
   CountedString(std::string_view s) { assign(s); }  // NOLINT: texts convert implicitly
 
   void assign(std::string_view s) {
-    length = static_cast<Length>(text::utf8CutPoint(s, N));
+    length = static_cast<Length>(charBoundaryBefore(s, N));
     if (length != 0) std::memcpy(text, s.data(), length);  // an empty view may hold no pointer
     std::memset(text + length, 0, N - length);
   }

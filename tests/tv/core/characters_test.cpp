@@ -2,6 +2,7 @@
 // steps, word letters and case folding do with characters beyond ASCII.
 
 #include "tv/core/characters.h"
+#include "tv/core/counted_string.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,14 @@ TEST(Characters, TextsCutBetweenCharactersAndByColumns) {
   EXPECT_EQ(nextCharStep(text, 6), 9u);
   EXPECT_EQ(prevCharStep(text, 9), 6u);
   EXPECT_EQ(prevCharStep("\n\u0301", 3), 1u);  // an accent after a line end is a step of its own
+}
+
+TEST(Characters, ACountedStringKeepsWholeCharacters) {
+  // A dialog's record field: a longer text keeps what its bytes hold whole.
+  EXPECT_EQ(CountedString<4>("\u0141\u00F3d\u017A").view(), "\u0141\u00F3");
+  EXPECT_EQ(CountedString<5>("\u0141\u00F3d\u017A").view(), "\u0141\u00F3d");
+  EXPECT_EQ(CountedString<4>("a\U0001F600").view(), "a");
+  EXPECT_EQ(CountedString<8>("short").view(), "short");
 }
 
 }  // namespace
