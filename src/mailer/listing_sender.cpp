@@ -121,7 +121,9 @@ std::string StandInSentence(const text::Cp437Writer& writer) {
   for (const char32_t c : writer.standIns()) {
     const std::string& stand_in = text::cp437StandIn(c);
     sentence.append(separator).append(text::characterName(c));
-    sentence.append(stand_in.empty() ? " left out" : " as " + stand_in);
+    // The stand-in is code page 437 bytes (a Greek letter's may be another
+    // Greek letter); the sentence is UTF-8.
+    sentence.append(stand_in.empty() ? " left out" : " as " + text::cp437ToUtf8(stand_in));
     separator = ", ";
   }
   return sentence + ".";

@@ -104,6 +104,8 @@ TEST(StandInSentence, NamesEachCharacterWithItsStandIn) {
       {"\u20AC 18/hour \u2013 \u20AC", "3 characters were sent as stand-ins: \u20AC as EUR, \u2013 as -."},
       {"Sam \U0001F600 Lee", "1 character was sent as a stand-in: \U0001F600 as ?."},
       {"a\u200Bb", "1 character was sent as a stand-in: U+200B left out."},
+      // A stand-in that is itself a code page 437 letter is named as that letter.
+      {"\u03AC\u03AD", "2 characters were sent as stand-ins: \u03AC as \u03B1, \u03AD as \u03B5."},
   };
   for (const Case& c : cases) {
     text::Cp437Writer writer;
