@@ -474,6 +474,30 @@ void ScrollBandUpFromRow4(TScreenBuffer& s) {
   for (int x = 1; x < 70; ++x) s.at(x, 19) = {' ', 0x1E};
 }
 
+// Two rows of an editor window: letters in the text's colours (every seventh
+// in another), a wide character among them, an edge in the frame's colours
+// at each end.
+void FillEditorRows(TScreenBuffer& s) {
+  for (int y = 5; y < 7; ++y) {
+    s.at(0, y) = s.at(79, y) = {U'\u2551', 0x3F};
+    for (int x = 1; x < 79; ++x) {
+      s.at(x, y) = {static_cast<char32_t>('a' + (x + y) % 26), static_cast<TAttr>(x % 7 == 0 ? 0x1F : 0x1E)};
+    }
+  }
+  s.at(30, 5) = {U'\u65E5', 0x1E};
+  s.at(31, 5) = {TCell::kWideTail, 0x1E};
+}
+
+// Row y's text from column from on moves n cells right (n > 0: c comes in
+// at from) or left (n < 0: blanks come in before the edge); the edge stays.
+void ShiftText(TScreenBuffer& s, int y, int from, int n, TCell c) {
+  std::vector<TCell> row(s.row(y), s.row(y) + 80);
+  for (int x = from; x < 79; ++x) {
+    const int source = x - n;
+    s.at(x, y) = source >= from && source < 79 ? row[static_cast<std::size_t>(source)] : n > 0 ? c : TCell{' ', 0x1E};
+  }
+}
+
 // The encodings of a small update, each where it is the shortest: the bytes
 // after a first full frame, and the picture the terminal then shows.
 TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
@@ -541,6 +565,56 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
        "\x1b"
        "7\x1b[M\x1b[20;1H\x1b[L\x1b[20;1H \x1b[79b\x1b"
        "8"},
+      {"a character typed in a row's middle: one inserted there, the cells moved along keep their "
+       "characters and colours, the wide one among them whole, and the edge pushed off is written back",
+       FillEditorRows,
+       {10, 5},
+       [](TScreenBuffer& s) {
+         ShiftText(s, 5, 10, 1, {'X', 0x1E});
+       },
+       {11, 5},
+       "\x1b"
+       "7\x1b[1@\x1b[69C\u2551\x1b"
+       "8\x1b[93;44mX"},
+      {"a Backspace: one deleted there, the cell that came in written in the text's colours, not the "
+       "terminal's own",
+       FillEditorRows,
+       {10, 5},
+       [](TScreenBuffer& s) { ShiftText(s, 5, 9, -1, {}); },
+       {9, 5},
+       "\b\x1b[P\x1b[70C\u2551\x1b[6;79H\x1b[93;44m \x1b[70D"},
+      {"a wrapped line's rest moves on: each row shifted, the character over a row's end written at the "
+       "next row's start",
+       FillEditorRows,
+       {10, 5},
+       [](TScreenBuffer& s) {
+         const TCell over = s.at(78, 5);
+         ShiftText(s, 5, 10, 1, {'X', 0x1E});
+         ShiftText(s, 6, 1, 1, over);
+       },
+       {11, 5},
+       "\x1b"
+       "7\x1b[1@\x1b[93;44mX\n\x1b[2G\x1b[1@f\x1b"
+       "8\x1b[69C\u2551\x1b[7;80H\u2551\x1b"
+       "8\x1b[C"},
+      {"a wide character deleted: two cells deleted, never half of it",
+       FillEditorRows,
+       {32, 5},
+       [](TScreenBuffer& s) { ShiftText(s, 5, 30, -2, {}); },
+       {30, 5},
+       "\b\b\x1b[2P\x1b[49C\u2551\x1b[6;78H\x1b[93;44m  \x1b[49D"},
+      {"a wide character typed before another: two inserted, the one moved along stays whole",
+       FillEditorRows,
+       {20, 5},
+       [](TScreenBuffer& s) {
+         ShiftText(s, 5, 20, 2, {' ', 0x1E});
+         s.at(20, 5) = {U'\u672C', 0x1E};
+         s.at(21, 5) = {TCell::kWideTail, 0x1E};
+       },
+       {22, 5},
+       "\x1b"
+       "7\x1b[2@\x1b[59C\u2551\x1b"
+       "8\x1b[93;44m\u672C"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
