@@ -88,5 +88,49 @@ TEST_F(TypedPasteTest, ABurstOfLinesIsOneStepAndKeysTypedAloneAreNot) {
   EXPECT_EQ(editor->text(), "Shop.\r\n");
 }
 
+TEST_F(TypedPasteTest, WordsTypedAheadWrapAndAPastedLineKeepsItsText) {
+  TEditor* editor = openShop();
+  ASSERT_NE(editor, nullptr);
+  editor->rightMargin = 20;
+  editor->wrapAsYouType = true;
+  // Two wraps at a margin of 20, the first in place of two spaces.
+  const std::string words = "aaaa bbbb cccc dddd  eeee ffff gggg hhhh iiii jjjj";
+  const std::string wrapped = "aaaa bbbb cccc dddd\r\neeee ffff gggg hhhh\r\niiii jjjj";
+  struct Case {
+    const char* name;
+    std::string input;  // terminal bytes, at the text's start
+    bool one_at_a_time;
+    std::string shown;  // the text right after them
+    std::string after_one_undo;
+  };
+  const Case cases[] = {
+      {"keys one at a time", words, true, wrapped + "Shop.\r\n",
+       "aaaa bbbb cccc dddd\r\neeee ffff gggg hhhh\r\niiii Shop.\r\n"},
+      {"a burst without a line end", words, false, wrapped + "Shop.\r\n",
+       "aaaa bbbb cccc dddd\r\neeee ffff gggg hhhh\r\niiii Shop.\r\n"},
+      {"a burst with a long first line", words + "\r" + words, false, words + "\r\n" + words + "Shop.\r\n",
+       "Shop.\r\n"},
+      {"a marked paste", "\x1b[200~" + words + "\x1b[201~", false, words + "Shop.\r\n", "Shop.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(editor->setText("Shop.\r\n"));
+    editor->setCurPtr(0, false);
+    if (c.one_at_a_time) {
+      for (const char key : c.input) {
+        then([] {});
+        screen->pushTerminalInput(std::string(1, key));
+      }
+    } else {
+      screen->pushTerminalInput(c.input);
+    }
+    run();
+    EXPECT_EQ(editor->text(), c.shown);
+    EXPECT_EQ(editor->text(0, editor->CurPtr), c.shown.substr(0, c.shown.size() - 7));
+    undoOnce();
+    EXPECT_EQ(editor->text(), c.after_one_undo);
+  }
+}
+
 }  // namespace
 }  // namespace app::test

@@ -716,6 +716,7 @@ void TEditor::typedAhead(bool line_end) {
   // From the first line end on, the burst's changes so far and those to come
   // are one step.
   if (in_burst_ && line_end && !burst_grouped_) {
+    unwrapBurst();
     groupUndoSince(burst_mark_);
     burst_grouped_ = true;
   }
@@ -724,6 +725,19 @@ void TEditor::typedAhead(bool line_end) {
 void TEditor::endBurst() {
   if (burst_grouped_) endUndoGroup();
   in_burst_ = burst_grouped_ = false;
+  burst_wraps_.clear();
+}
+
+void TEditor::unwrapBurst() {
+  // The burst types on at the cursor, so each wrap lies before the later
+  // ones and all before the cursor: taken back from the last, none moves.
+  const std::uint16_t from_end = u16(BufLen - CurPtr);
+  for (auto wrap = burst_wraps_.rbegin(); wrap != burst_wraps_.rend(); ++wrap) {
+    if (text(wrap->at, u16(wrap->at + 2)) != "\r\n") continue;
+    checkEdit(replaceRange(wrap->at, u16(wrap->at + 2), wrap->spaces, false));
+  }
+  if (!burst_wraps_.empty()) setCurPtr(u16(BufLen - from_end), false);
+  burst_wraps_.clear();
 }
 
 void TEditor::typeChar(char32_t c) {
@@ -741,8 +755,9 @@ void TEditor::typeChar(char32_t c) {
   } else {
     typed = checkEdit(insertText(bytes, false));
   }
-  // Text that arrives pasted, or typed ahead in a burst, keeps its lines.
-  if (typed && wrapAsYouType && !pasting_ && !in_burst_ && c != ' ' && c != '\t') wrapTypedWord();
+  // Text that arrives pasted keeps its lines; so does a burst from its first
+  // line end on (a paste from a terminal without paste markers).
+  if (typed && wrapAsYouType && !pasting_ && !burst_grouped_ && c != ' ' && c != '\t') wrapTypedWord();
   if (!inputAtHand()) endBurst();
 }
 
@@ -757,7 +772,9 @@ void TEditor::wrapTypedWord() {
   // A word that begins its line (after its indent at most) has nowhere to go.
   if (spaces == start) return;
   const std::uint16_t after = u16(CurPtr - word);  // the word's bytes up to the cursor
+  std::string replaced = text(spaces, word);
   if (!checkEdit(replaceRange(spaces, word, "\r\n", false))) return;
+  if (in_burst_) burst_wraps_.push_back({spaces, std::move(replaced)});
   setCurPtr(u16(spaces + 2 + after), false);
 }
 

@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tv/core/command_set.h"
 #include "tv/core/counted_string.h"
@@ -229,6 +230,8 @@ class TEditor : public TView, public TGapBuffer {
   // A typed key or line end: notes the burst it may begin or go on with.
   void typedAhead(bool line_end);
   void endBurst();
+  // Restores the spaces that the burst's wraps made line ends of.
+  void unwrapBurst();
   // Tells of a refused edit: at once, or once after the input at hand.
   void reportOutOfMemory();
   void convertKey(TEvent& event);
@@ -295,8 +298,13 @@ class TEditor : public TView, public TGapBuffer {
   bool in_burst_ = false;        // typing while more input waits
   bool burst_grouped_ = false;   // the burst held a line end: its changes are one step
   std::size_t burst_mark_ = 0;   // the undo history's mark where the burst began
-  bool wrapped_ = false;         // see setWrappedDisplay
-  std::uint16_t top_ = 0;        // wrapped: the row on the view's top line
+  struct BurstWrap {
+    std::uint16_t at;    // the line end the wrap put in
+    std::string spaces;  // what it stood in for
+  };
+  std::vector<BurstWrap> burst_wraps_;  // the burst's wraps, in the order made
+  bool wrapped_ = false;                // see setWrappedDisplay
+  std::uint16_t top_ = 0;               // wrapped: the row on the view's top line
 };
 
 }  // namespace tv
