@@ -4,6 +4,7 @@
 
 #include "listing/guarded_window.h"
 #include "text/codepage.h"
+#include "tv/core/characters.h"
 #include "tv/core/keys.h"
 #include "tv/program/program.h"
 #include "tv/views/desktop.h"
@@ -30,7 +31,11 @@ class TPreviewView : public tv::TView {
     too_wide_.assign(rows_.size(), false);
     for (const std::size_t line : preview.too_wide) too_wide_[body_from_ + line] = true;
     stand_ins_ = preview.stand_ins;
-    for (const std::string& row : rows_) widest_ = std::max(widest_, static_cast<int>(row.size()));
+    // The heading is UTF-8, the body code page 437: a byte a column.
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+      const int width = row < body_from_ ? tv::textWidth(rows_[row]) : static_cast<int>(rows_[row].size());
+      widest_ = std::max(widest_, width);
+    }
     setLimits();
   }
 
@@ -46,7 +51,11 @@ class TPreviewView : public tv::TView {
       if (row + 1 == body_from_) {
         b.moveChar(0, kRule, normal, size.x);
       } else if (row + 1 < body_from_) {
-        b.moveStr(0, std::string_view(rows_[row]).substr(std::min(left, rows_[row].size())), normal);
+        // From the first character not wholly left of the edge; the right
+        // half of a wide one cut by the edge shows as a blank.
+        const std::string_view text = rows_[row];
+        const std::size_t from = tv::prefixFitting(text, static_cast<int>(left));
+        b.moveStr(tv::textWidth(text.substr(0, from)) - static_cast<int>(left), text.substr(from), normal);
       } else if (row < rows_.size()) {
         // Code page 437: a byte is a column, and shows as its character.
         const std::string& text = rows_[row];

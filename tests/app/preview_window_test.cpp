@@ -1,6 +1,7 @@
 // Listing | Preview message in the running program: the message the send
 // would write, shown read-only, with the columns a reader cannot show marked.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "listing/open_listing.h"
 #include "listing/preview_window.h"
 #include "mailer/message_preview.h"
+#include "tv/core/cells.h"
+#include "tv/core/characters.h"
 
 namespace app::test {
 namespace {
@@ -75,6 +78,58 @@ TEST_F(PreviewWindowTest, ShowsTheMessageWithItsTooWideColumnsMarked) {
   keys({kbEsc});
   run();
   EXPECT_NE(dynamic_cast<listing::TListingWindow*>(TProgram::deskTop->current), nullptr);
+}
+
+// Scrolled sideways one column at a time, the heading shows its own columns
+// from the left edge on: whole characters, never a byte of one, and a wide
+// character cut by an edge as a blank.
+TEST_F(PreviewWindowTest, ScrollingSidewaysKeepsTheHeadingsCharactersWhole) {
+  writeFile("offer.job", "Bookkeeper needed: \xE6\xBC\xA2\xE5\xAD\x97 5 \xE2\x82\xAC \xE2\x80\x93 \xC3\xA9.\r\n");
+  start({30, 20});
+  app->Mailer().SetClock(packet_test::FixedTime);
+  app->Mailer().Settings.UserId = "SAMPLE USER";
+  ASSERT_NE(listing::OpenListingWindow("offer.job", true), nullptr);
+  listing::TPreviewWindow* w = preview();
+  ASSERT_NE(w, nullptr);
+  std::string heading;
+  for (const std::string& row : w->Rows()) {
+    if (row.starts_with("Stand-ins:")) heading = row;
+  }
+  ASSERT_NE(heading.find("\xE6\xBC\xA2"), std::string::npos) << heading;
+  // The heading's columns: a wide character's second one is its tail.
+  std::vector<char32_t> columns;
+  for (std::size_t at = 0; at < heading.size();) {
+    const TextChar c = readChar(std::string_view(heading).substr(at));
+    at += c.length;
+    columns.push_back(c.code_point);
+    if (charWidth(c.code_point) == 2) columns.push_back(TCell::kWideTail);
+  }
+  app->refresh();
+  const std::optional<TPoint> origin = screen->findText("Stand-ins:");
+  ASSERT_TRUE(origin.has_value()) << shown();
+  const int width = 28;  // the view inside the frame
+  // Past the first wide character at the left edge.
+  ASSERT_GT(static_cast<int>(columns.size()) - width, static_cast<int>(heading.find("\xE6\xBC\xA2")) + 2);
+  const int last = static_cast<int>(columns.size()) - width + 1;
+  for (int offset = 0; offset <= last; ++offset) {
+    then([&, offset] {
+      std::u32string shown_row;
+      std::u32string expected;
+      for (int x = 0; x < width; ++x) {
+        const std::size_t column = static_cast<std::size_t>(offset + x);
+        char32_t c = column < columns.size() ? columns[column] : U' ';
+        // A wide character cut by the left or the right edge is a blank.
+        if ((x == 0 && c == TCell::kWideTail) || (x == width - 1 && c != TCell::kWideTail && charWidth(c) == 2))
+          c = U' ';
+        expected += c;
+        shown_row += screen->cellAt(origin->x + x, origin->y).ch;
+      }
+      EXPECT_EQ(shown_row.find(kInvalidByteGlyph), std::u32string::npos) << offset << "\n" << shown();
+      EXPECT_TRUE(shown_row == expected) << offset << "\n" << shown();
+    });
+    keys({kbRight});
+  }
+  run();
 }
 
 TEST_F(PreviewWindowTest, ATextTooShortOrASettingTheSendRefusesShowsNoPreview) {
