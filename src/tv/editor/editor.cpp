@@ -272,7 +272,8 @@ std::uint16_t TEditor::rowEnd(std::uint16_t row) const {
 bool TEditor::stepDown(RowWalk& walk) const {
   if (wrapped_) {
     int end_col = 0;
-    if (const std::uint16_t next = rowEndFrom(walk.row, walk.col, &end_col); next < walk.line_end) {
+    const std::uint16_t next = rowEndFrom(walk.row, walk.col, &end_col);
+    if (next < walk.line_end || fillsLastRow(walk.row, next, walk.line_end, end_col - walk.col)) {
       walk.row = next;
       walk.col = end_col;
       return true;
@@ -326,19 +327,20 @@ std::uint16_t TEditor::rowOf(std::uint16_t p) const {
   int col = 0;
   for (int next_col = 0;;) {
     const std::uint16_t next = rowEndFrom(row, col, &next_col);
-    if (next >= end || next > p) return row;
+    if (next >= end || next > p) return next == p && fillsLastRow(row, next, end, next_col - col) ? next : row;
     row = next;
     col = next_col;
   }
 }
 
 std::optional<std::uint16_t> TEditor::nextRow(std::uint16_t row) const {
-  const std::uint16_t end = lineEnd(row);
-  if (wrapped_) {
-    if (const std::uint16_t next = rowEnd(row); next < end) return next;
-  }
-  if (end >= BufLen) return std::nullopt;  // the last line
-  return nextLine(row);
+  RowWalk walk = rowWalk(row);
+  if (!stepDown(walk)) return std::nullopt;
+  return walk.row;
+}
+
+bool TEditor::fillsLastRow(std::uint16_t row, std::uint16_t next, std::uint16_t line_end, int columns) const {
+  return next == line_end && row < line_end && columns >= std::max(size.x, 1);
 }
 
 std::optional<std::uint16_t> TEditor::prevRow(std::uint16_t row) const {

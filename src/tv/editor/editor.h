@@ -275,6 +275,10 @@ class TEditor : public TView, public TGapBuffer {
   int rowsDownTo(std::uint16_t top, std::uint16_t row) const;
   int rowColumn(std::uint16_t row) const;  // the line's column the row begins at
   std::optional<std::uint16_t> nextRow(std::uint16_t row) const;
+  // Whether the row from row to next (columns wide) is its line's last and
+  // fills the view's width: the line's end then begins a row of its own,
+  // which holds nothing but the cursor.
+  bool fillsLastRow(std::uint16_t row, std::uint16_t next, std::uint16_t line_end, int columns) const;
   std::optional<std::uint16_t> prevRow(std::uint16_t row) const;
   // row moved by count rows (as far as the text goes).
   std::uint16_t rowsFrom(std::uint16_t row, int count) const;

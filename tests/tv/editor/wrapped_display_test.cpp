@@ -108,5 +108,30 @@ TEST_F(WrappedDisplayTest, PagesTheMouseAndTheScrollLimitsGoByRows) {
   EXPECT_EQ(rows(e), "aaaaaaaaaa|aaaaaaaaaa|aaaaa     |bbbbbbbbbb|");
 }
 
+TEST_F(WrappedDisplayTest, AtTheEndOfAFullRowTheCursorBeginsTheNextRow) {
+  // The line's last row is full: its end has a row of its own below it.
+  TEditor* e = open("0123456789abcdefghij|\r\nshort");
+  EXPECT_EQ(rows(e), "0123456789|abcdefghij|          |short     |");
+  EXPECT_EQ(cursorIn(e), (TPoint{0, 2}));
+  EXPECT_EQ(e->curPos.x, 20);
+  press(e, kbUp);
+  EXPECT_EQ(marked(*e), "0123456789|abcdefghij\r\nshort");
+  EXPECT_EQ(cursorIn(e), (TPoint{0, 1}));
+  press(e, kbDown);
+  EXPECT_EQ(marked(*e), "0123456789abcdefghij|\r\nshort");
+  EXPECT_EQ(cursorIn(e), (TPoint{0, 2}));
+  press(e, kbDown);
+  EXPECT_EQ(marked(*e), "0123456789abcdefghij\r\n|short");
+  EXPECT_EQ(cursorIn(e), (TPoint{0, 3}));
+  press(e, kbUp);
+  EXPECT_EQ(marked(*e), "0123456789abcdefghij|\r\nshort");
+  // At the text's end, the view follows the cursor onto its row.
+  setMarked(*e, "0123456789abcdefghij\r\n0123456789abcdefghij|");
+  e->update();
+  run();
+  EXPECT_EQ(rows(e), "          |0123456789|abcdefghij|          |");
+  EXPECT_EQ(cursorIn(e), (TPoint{0, 3}));
+}
+
 }  // namespace
 }  // namespace tv
