@@ -48,7 +48,7 @@ struct TextField {
 };
 
 // What a field is, short of its member (given to MakeTextField).
-struct TextFieldSpec {
+struct TextFieldTraits {
   std::string_view name;
   ValidatorFactory validator;
   std::string_view label;
@@ -61,25 +61,25 @@ struct TextFieldSpec {
 };
 
 template <auto Member, std::size_t Offset>
-constexpr TextField MakeTextField(const TextFieldSpec& spec) {
+constexpr TextField MakeTextField(const TextFieldTraits& traits) {
   using String = std::remove_cvref_t<decltype(std::declval<TDeliverySettings&>().*Member)>;
-  return {spec.name,
+  return {traits.name,
           String::kCapacity,
           Offset,
           [](const TDeliverySettings& s) { return (s.*Member).view(); },
           [](TDeliverySettings& s, std::string_view text) { (s.*Member).assign(text); },
-          spec.validator,
-          spec.label,
-          spec.row,
-          spec.column,
-          spec.validate_on_leave,
-          spec.option,
-          spec.value_name,
-          spec.usage};
+          traits.validator,
+          traits.label,
+          traits.row,
+          traits.column,
+          traits.validate_on_leave,
+          traits.option,
+          traits.value_name,
+          traits.usage};
 }
 
 #define TARVIK_TEXT_FIELD(member, ...) \
-  MakeTextField<&TDeliverySettings::member, offsetof(TDeliverySettings, member)>(TextFieldSpec{__VA_ARGS__})
+  MakeTextField<&TDeliverySettings::member, offsetof(TDeliverySettings, member)>(TextFieldTraits{__VA_ARGS__})
 
 inline constexpr TextField kHomeBbsField = TARVIK_TEXT_FIELD(
     HomeBbs, .name = "home_bbs", .validator = nullptr, .label = "~H~ome BBS:     ", .row = 4, .column = 2,
