@@ -89,40 +89,45 @@ std::string Take(Reading& reading, std::string_view key, std::string_view value)
   return {};
 }
 
+// Tells what is wrong with the line of key, found in section: that it belongs
+// in home, or what take() found wrong with its value.
+template <class TakeValue>
+void TakeLine(Reading& reading, std::string_view key, std::string_view home, std::string_view section, TakeValue take) {
+  std::string why;
+  if (section != home) {
+    why = std::string(key).append(": belongs in the [").append(home).append("] section");
+  } else if (std::string taken = take(); !taken.empty()) {
+    why = std::string(key).append(": ").append(taken);
+  }
+  if (!why.empty()) reading.problems.push_back({reading.source.line, key, std::move(why)});
+}
+
+// Takes the line name = value, found in section, when name is a key of home;
+// false when it is not.
+template <class Settings>
+bool TakeIn(Reading& reading, const ProfileSection<Settings>& home, Settings& settings, std::string_view section,
+            std::string_view name, std::string_view value) {
+  const ProfileKey<Settings>* key = home.Find(name);
+  if (key == nullptr) return false;
+  TakeLine(reading, key->name, home.name, section, [&] { return key->take(settings, value); });
+  return true;
+}
+
 int OnSetting(void* user, const char* section, const char* name, const char* value) {
   auto& reading = *static_cast<Reading*>(user);
-  if (const std::string_view key = SpellingKey(name); !key.empty()) {
-    ProfileProblem problem{reading.source.line, key, {}};
-    if (section != kSpellingSection) {
-      problem.why = std::string(key) + ": belongs in the [spelling] section";
-    } else if (std::string why = TakeSpellingSetting(reading.spelling, key, Unquoted(value)); !why.empty()) {
-      problem.why = std::string(key) + ": " + why;
-    }
-    if (!problem.why.empty()) reading.problems.push_back(std::move(problem));
-    return 1;
-  }
-  if (const std::string_view key = EditorKey(name); !key.empty()) {
-    ProfileProblem problem{reading.source.line, key, {}};
-    if (section != kEditorSection) {
-      problem.why = std::string(key) + ": belongs in the [editor] section";
-    } else if (std::string why = TakeEditorSetting(reading.editor, key, Unquoted(value)); !why.empty()) {
-      problem.why = std::string(key) + ": " + why;
-    }
-    if (!problem.why.empty()) reading.problems.push_back(std::move(problem));
+  const std::string_view unquoted = Unquoted(value);
+  // Going on after each line: every line is looked at, and the reader's own
+  // result is left to tell the first line it could not read.
+  if (TakeIn(reading, kSpellingSection, reading.spelling, section, name, unquoted) ||
+      TakeIn(reading, kEditorSection, reading.editor, section, name, unquoted)) {
     return 1;
   }
   const std::string_view key = KnownKey(name);
-  ProfileProblem problem{reading.source.line, key, {}};
   if (key.empty()) {
-    problem.why = "unknown setting \"" + std::string(name) + "\"";
-  } else if (section != kSection) {
-    problem.why = std::string(key) + ": belongs in the [delivery] section";
-  } else if (std::string why = Take(reading, key, Unquoted(value)); !why.empty()) {
-    problem.why = std::string(key) + ": " + why;
+    reading.problems.push_back({reading.source.line, {}, "unknown setting \"" + std::string(name) + "\""});
+  } else {
+    TakeLine(reading, key, kSection, section, [&] { return Take(reading, key, unquoted); });
   }
-  if (!problem.why.empty()) reading.problems.push_back(std::move(problem));
-  // Going on: every line is looked at, and the reader's own result is left to
-  // tell the first line it could not read.
   return 1;
 }
 
@@ -157,7 +162,7 @@ std::string ProfileText(const TDeliverySettings& settings, const SpellingSetting
     if (std::string checked = value; !CheckGivenText(*field, checked).empty()) continue;
     text.append(field->name).append(" = \"").append(value).append("\"\n");
   }
-  return text + SpellingSettingsText(spelling) + EditorSettingsText(editor);
+  return text + kSpellingSection.Text(spelling) + kEditorSection.Text(editor);
 }
 
 }  // namespace

@@ -8,8 +8,7 @@
 //   wrap_as_you_type = yes     (or no)
 //   wrapped_display = no       (or yes: long lines shown wrapped)
 
-#include <string>
-#include <string_view>
+#include "mailer/profile_section.h"
 
 namespace mailer {
 
@@ -27,17 +26,7 @@ struct EditorSettings {
   friend bool operator==(const EditorSettings&, const EditorSettings&) = default;
 };
 
-inline constexpr std::string_view kEditorSection = "editor";
-
-// The key as one of the section's (its view lives as long as the program),
-// or empty.
-std::string_view EditorKey(std::string_view key);
-
-// Takes value for key (one of EditorKey's); what is wrong with it, or empty.
-std::string TakeEditorSetting(EditorSettings& settings, std::string_view key, std::string_view value);
-
-// The section as the profile writes it; empty while every setting is at its
-// default, so that a profile without one stays without.
-std::string EditorSettingsText(const EditorSettings& settings);
+// The [editor] section: its keys, how each is read and written.
+extern const ProfileSection<EditorSettings> kEditorSection;
 
 }  // namespace mailer

@@ -107,7 +107,7 @@ int RunSpell(const ParsedArguments& args, const std::string& profile, tv::Output
     mailer::TDeliverySettings unused;
     // Only the spelling settings matter here; the rest is the send's to tell.
     for (const mailer::ProfileProblem& p : mailer::LoadProfile(profile, unused, &spelling_settings)) {
-      if (mailer::SpellingKey(p.key).empty() && p.line > 0) continue;
+      if (mailer::kSpellingSection.Find(p.key) == nullptr && p.line > 0) continue;
       err << "tarvik: " << mailer::DescribeProfileProblem(profile, p) << '\n';
     }
   }
