@@ -10,8 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "build_settings.h"
 #include "packet/message_header.h"
@@ -70,18 +68,6 @@ void ScratchDir::SetPath(std::string_view extra_path) const {
   if (!path.empty()) path += ':';
   path += kSystemPath;
   ::setenv("PATH", path.c_str(), 1);
-}
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteFile(const std::string& name, std::string_view bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void WriteScript(const std::string& dir, const std::string& name, std::string_view body) {

@@ -16,6 +16,7 @@
 #include "packet/message_header.h"
 #include "packet/packer_config.h"
 #include "packet/status.h"
+#include "support/file_contents.h"
 
 namespace packet_test {
 
@@ -48,8 +49,8 @@ class ScratchDir {
   std::vector<std::pair<std::string, std::optional<std::string>>> old_variables_;
 };
 
-std::string ReadFile(const std::string& name);
-void WriteFile(const std::string& name, std::string_view bytes);
+using test::ReadFile;
+using test::WriteFile;
 // Makes dir (and its parents) and an executable script dir/name with body.
 void WriteScript(const std::string& dir, const std::string& name, std::string_view body);
 

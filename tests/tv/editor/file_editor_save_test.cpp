@@ -11,12 +11,11 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/file_contents.h"
 #include "support/unprivileged.h"
 #include "tv/core/commands.h"
 #include "tv/core/memory_budget.h"
@@ -29,14 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+using test::ReadFile;
+using test::WriteFile;
 
 class FileEditorSaveTest : public ::testing::Test {
  protected:
@@ -78,7 +71,7 @@ class FileEditorSaveTest : public ::testing::Test {
 };
 
 TEST_F(FileEditorSaveTest, AFileChangedByAnotherProgramAsksBeforeItIsWrittenOver) {
-  writeFile(dir / "a.job", "mine");
+  WriteFile(dir / "a.job", "mine");
   auto e = open(dir / "a.job");
   ASSERT_TRUE(e->insertText("more ", false));
   const std::string question = "a.job was changed by another program since it was opened. Write over it?";
@@ -89,12 +82,12 @@ TEST_F(FileEditorSaveTest, AFileChangedByAnotherProgramAsksBeforeItIsWrittenOver
   ASSERT_TRUE(e->saveFile());
   EXPECT_TRUE(boxes.empty());
 
-  writeFile(dir / "a.job", "theirs");
+  WriteFile(dir / "a.job", "theirs");
   ASSERT_TRUE(e->insertText("x", false));
   answers = {cmNo};
   EXPECT_FALSE(e->saveFile());
   EXPECT_EQ(boxes, std::vector<std::string>{question});
-  EXPECT_EQ(readFile(dir / "a.job"), "theirs");
+  EXPECT_EQ(ReadFile(dir / "a.job"), "theirs");
   EXPECT_TRUE(e->modified);
 
   // Asked again, since the file is still not the one read; Yes writes.
@@ -102,8 +95,8 @@ TEST_F(FileEditorSaveTest, AFileChangedByAnotherProgramAsksBeforeItIsWrittenOver
   answers = {cmYes};
   EXPECT_TRUE(e->saveFile());
   EXPECT_EQ(boxes, std::vector<std::string>{question});
-  EXPECT_EQ(readFile(dir / "a.job"), "more and xmine");
-  EXPECT_EQ(readFile(dir / "a.BAK"), "theirs");
+  EXPECT_EQ(ReadFile(dir / "a.job"), "more and xmine");
+  EXPECT_EQ(ReadFile(dir / "a.BAK"), "theirs");
 }
 
 TEST_F(FileEditorSaveTest, FailuresNameTheSystemsReason) {
@@ -121,7 +114,7 @@ TEST_F(FileEditorSaveTest, FailuresNameTheSystemsReason) {
   }
   {
     SCOPED_TRACE("a write that fails part way");
-    writeFile(dir / "n.job", "previous");
+    WriteFile(dir / "n.job", "previous");
     auto e = open(dir / "n.job");
     ASSERT_TRUE(e->insertText(std::string(5000, 'n'), false));
     ::signal(SIGXFSZ, SIG_IGN);
@@ -139,7 +132,7 @@ TEST_F(FileEditorSaveTest, FailuresNameTheSystemsReason) {
   }
   {
     SCOPED_TRACE("a backup's name taken by a folder");
-    writeFile(dir / "b.job", "old");
+    WriteFile(dir / "b.job", "old");
     fs::create_directory(dir / "b.BAK");
     auto e = open(dir / "b.job");
     ASSERT_TRUE(e->insertText("new ", false));
@@ -148,11 +141,11 @@ TEST_F(FileEditorSaveTest, FailuresNameTheSystemsReason) {
     EXPECT_FALSE(e->modified);
     EXPECT_EQ(boxes, std::vector<std::string>{path("b.job") + " was saved, but no backup of it could be made.\n" +
                                               "b.BAK is a folder."});
-    EXPECT_EQ(readFile(dir / "b.job"), "new old");
+    EXPECT_EQ(ReadFile(dir / "b.job"), "new old");
   }
   {
     SCOPED_TRACE("a name through a file");
-    writeFile(dir / "plain", "");
+    WriteFile(dir / "plain", "");
     auto e = open("");
     e->fileName = path("plain") + "/x.job";
     boxes.clear();
@@ -163,8 +156,8 @@ TEST_F(FileEditorSaveTest, FailuresNameTheSystemsReason) {
 
 // Modes bind only below root: the editor runs as an unprivileged user.
 TEST_F(FileEditorSaveTest, AReadOnlyFileIsRefusedWithItsReasonAndSaveAsOffered) {
-  writeFile(dir / "ro.job", "old");
-  writeFile(dir / "secret.job", "hidden");
+  WriteFile(dir / "ro.job", "old");
+  WriteFile(dir / "secret.job", "hidden");
   ::chmod(path("ro.job").c_str(), 0444);
   ::chmod(path("secret.job").c_str(), 0);
   const std::string told = ::test::Unprivileged([&] {
@@ -181,13 +174,13 @@ TEST_F(FileEditorSaveTest, AReadOnlyFileIsRefusedWithItsReasonAndSaveAsOffered) 
   });
   EXPECT_EQ(told, "Error reading file " + path("secret.job") + ".\nPermission denied.|" + "Error writing file " +
                       path("ro.job") + ".\nPermission denied.\nSave it under another name?|not saved, modified");
-  EXPECT_EQ(readFile(dir / "ro.job"), "old");
+  EXPECT_EQ(ReadFile(dir / "ro.job"), "old");
 }
 
 // A file the user may write but not read (0222; with a second name, so
 // written in place) is saved; the box says why no backup of it could be made.
 TEST_F(FileEditorSaveTest, AFileThatMayBeWrittenButNotReadIsSavedAndTheBoxSaysWhyNoBackup) {
-  writeFile(dir / "w.job", "old");
+  WriteFile(dir / "w.job", "old");
   ::chmod(path("w.job").c_str(), 0222);
   ASSERT_EQ(::link(path("w.job").c_str(), path("again.job").c_str()), 0);
   const std::string told = ::test::Unprivileged([&] {
@@ -205,12 +198,12 @@ TEST_F(FileEditorSaveTest, AFileThatMayBeWrittenButNotReadIsSavedAndTheBoxSaysWh
   EXPECT_EQ(told, path("w.job") + " was saved, but no backup of it could be made.\nIt cannot be read: " +
                       "Permission denied.|saved");
   ::chmod(path("w.job").c_str(), 0644);
-  EXPECT_EQ(readFile(dir / "w.job"), "new");
+  EXPECT_EQ(ReadFile(dir / "w.job"), "new");
   EXPECT_FALSE(fs::exists(dir / "w.BAK"));
 }
 
 TEST_F(FileEditorSaveTest, YesToTheReadOnlyBoxSavesUnderAnotherName) {
-  writeFile(dir / "ro.job", "old");
+  WriteFile(dir / "ro.job", "old");
   ::chmod(path("ro.job").c_str(), 0444);
   const std::string copy = path("copy.job");
   const std::string told = ::test::Unprivileged([&] {
@@ -228,8 +221,8 @@ TEST_F(FileEditorSaveTest, YesToTheReadOnlyBoxSavesUnderAnotherName) {
     return asked + (saved ? ", saved as " + e->fileName.str() : ", not saved");
   });
   EXPECT_EQ(told, "asked for a name, saved as " + copy);
-  EXPECT_EQ(readFile(copy), "new old");
-  EXPECT_EQ(readFile(dir / "ro.job"), "old");
+  EXPECT_EQ(ReadFile(copy), "new old");
+  EXPECT_EQ(ReadFile(dir / "ro.job"), "old");
 }
 
 }  // namespace

@@ -11,12 +11,11 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/file_contents.h"
 #include "tv/core/memory_budget.h"
 
 namespace tv {
@@ -24,14 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+using test::ReadFile;
+using test::WriteFile;
 
 // Answers the editor's requests from a script and records them.
 struct DialogScript {
@@ -85,7 +78,7 @@ class FileEditorTest : public ::testing::Test {
 
 TEST_F(FileEditorTest, LoadAndSaveKeepTheBytesAndLeaveABackup) {
   const std::string old_text = "first\r\nsecond \x84\xE1\r\n\tlast";
-  writeFile(dir / "job.txt", old_text);
+  WriteFile(dir / "job.txt", old_text);
   auto e = open("job.txt");
   ASSERT_TRUE(e->valid(cmValid));
   EXPECT_EQ(e->fileName.str(), (dir / "job.txt").string());  // expanded to the full path
@@ -97,8 +90,8 @@ TEST_F(FileEditorTest, LoadAndSaveKeepTheBytesAndLeaveABackup) {
   EXPECT_TRUE(e->modified);
   ASSERT_TRUE(e->saveFile());
   EXPECT_FALSE(e->modified);
-  EXPECT_EQ(readFile(dir / "job.txt"), old_text + "\r\nadded");
-  EXPECT_EQ(readFile(dir / "job.BAK"), old_text);
+  EXPECT_EQ(ReadFile(dir / "job.txt"), old_text + "\r\nadded");
+  EXPECT_EQ(ReadFile(dir / "job.BAK"), old_text);
   EXPECT_TRUE(script.requests.empty());
   // Only the text file and its backup: no temporary file is left behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
@@ -126,7 +119,7 @@ TEST_F(FileEditorTest, TheSizeLimitIs65520Bytes) {
     SCOPED_TRACE(testing::Message() << c.size << " bytes, pool " << c.pool_paragraphs);
     MemoryBudget::instance().setTextPoolSize(c.pool_paragraphs);
     script.requests.clear();
-    writeFile(dir / "big.job", std::string(c.size, 'x'));
+    WriteFile(dir / "big.job", std::string(c.size, 'x'));
     auto e = open("big.job");
     EXPECT_EQ(e->valid(cmValid), c.loads);
     EXPECT_EQ(requestKinds(), c.loads ? std::vector<int>{} : std::vector<int>{edOutOfMemory});
@@ -150,7 +143,7 @@ TEST_F(FileEditorTest, AnUnreadableFileIsReportedWithItsFullName) {
 }
 
 TEST_F(FileEditorTest, AFailedCreateKeepsTheTextAndTheOldFile) {
-  writeFile(dir / "old.job", "old");
+  WriteFile(dir / "old.job", "old");
   auto e = open("old.job");
   ASSERT_TRUE(e->insertText("new ", false));
   // A read-only directory stops creating files, except for root; a path
@@ -164,11 +157,11 @@ TEST_F(FileEditorTest, AFailedCreateKeepsTheTextAndTheOldFile) {
   EXPECT_EQ(requestKinds(), (std::vector<int>{edSaveAs, edCreateError}));
   EXPECT_EQ(e->text(), "new old");
   EXPECT_TRUE(e->modified);
-  EXPECT_EQ(readFile(dir / "old.job"), "old");
+  EXPECT_EQ(ReadFile(dir / "old.job"), "old");
 }
 
 TEST_F(FileEditorTest, AFailedWriteLeavesThePreviousFileIntact) {
-  writeFile(dir / "notes.job", "previous");
+  WriteFile(dir / "notes.job", "previous");
   auto e = open("notes.job");
   ASSERT_TRUE(e->insertText(std::string(5000, 'n'), false));
   // The file-size limit makes the write fail part way.
@@ -186,7 +179,7 @@ TEST_F(FileEditorTest, AFailedWriteLeavesThePreviousFileIntact) {
   EXPECT_EQ(script.requests[0], std::make_pair(edWriteError, (dir / "notes.job").string()));
   EXPECT_TRUE(e->modified);
   EXPECT_EQ(e->BufLen, 5000 + 8);
-  EXPECT_EQ(readFile(dir / "notes.job"), "previous");
+  EXPECT_EQ(ReadFile(dir / "notes.job"), "previous");
   EXPECT_FALSE(fs::exists(dir / "notes.BAK"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
@@ -203,7 +196,7 @@ TEST_F(FileEditorTest, LongNamesAreKeptWholeAndOnePastTheLongestPathIsRefused) {
   script.answers = {cmOK};
   EXPECT_TRUE(e->saveAs());
   EXPECT_EQ(e->fileName.str(), (long_dir / "listing.job").string());
-  EXPECT_EQ(readFile(long_dir / "listing.job"), "text");
+  EXPECT_EQ(ReadFile(long_dir / "listing.job"), "text");
   auto loaded = open("listing.job");
   EXPECT_TRUE(loaded->valid(cmValid));
   EXPECT_EQ(loaded->text(), "text");
@@ -241,7 +234,7 @@ TEST_F(FileEditorTest, ClosingAChangedTextAsks) {
       SCOPED_TRACE(testing::Message() << c.name << (command == cmClose ? " (close)" : " (quit)"));
       fs::remove_all(dir / "a.job");
       fs::remove_all(dir / "named.job");
-      writeFile(dir / "a.job", "a");
+      WriteFile(dir / "a.job", "a");
       auto e = open(c.untitled ? "" : "a.job");
       ASSERT_TRUE(e->insertText("changed ", false));
       script.requests.clear();
@@ -253,7 +246,7 @@ TEST_F(FileEditorTest, ClosingAChangedTextAsks) {
         EXPECT_EQ(script.requests[0].second, (dir / "a.job").string());
       }
       const fs::path target = c.untitled ? dir / "named.job" : dir / "a.job";
-      EXPECT_EQ(fs::exists(target) && readFile(target) == (c.untitled ? "changed " : "changed a"), c.saved);
+      EXPECT_EQ(fs::exists(target) && ReadFile(target) == (c.untitled ? "changed " : "changed a"), c.saved);
       EXPECT_EQ(e->modified, !c.saved && !c.closes);
     }
   }
@@ -264,7 +257,7 @@ TEST_F(FileEditorTest, TheClipboardAndUnchangedTextsNeverAsk) {
   ASSERT_TRUE(clip->insertText("clipped", false));
   TEditor::clipboard = clip.get();
   EXPECT_TRUE(clip->valid(cmQuit));
-  writeFile(dir / "a.job", "a");
+  WriteFile(dir / "a.job", "a");
   auto plain = open("a.job");
   EXPECT_TRUE(plain->valid(cmClose));
   EXPECT_TRUE(script.requests.empty());
