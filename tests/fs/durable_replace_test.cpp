@@ -49,7 +49,7 @@ TEST(ReplaceFile, WritesANewFileWithTheUmasksModeAndLeavesNoTemporary) {
   const FsResult result = ReplaceFile(dir / "a.job", "new text\r\n");
   ::umask(old_mask);
   ASSERT_TRUE(result.ok()) << result.reason();
-  EXPECT_EQ(FsScratch::Read(dir / "a.job"), "new text\r\n");
+  EXPECT_EQ(ReadFile(dir / "a.job"), "new text\r\n");
   FileFacts facts;
   ASSERT_TRUE(FactsOfPath(dir / "a.job", facts).ok());
   EXPECT_EQ(facts.permissions(), 0640u);
@@ -58,21 +58,21 @@ TEST(ReplaceFile, WritesANewFileWithTheUmasksModeAndLeavesNoTemporary) {
 
 TEST(ReplaceFile, KeepsTheTargetsModeAndTakesItsPlace) {
   FsScratch dir;
-  FsScratch::Write(dir / "a.job", "old");
+  WriteFile(dir / "a.job", "old");
   ASSERT_EQ(::chmod((dir / "a.job").c_str(), 0604), 0);
   ASSERT_EQ(::link((dir / "a.job").c_str(), (dir / "other.job").c_str()), 0);
   ASSERT_TRUE(ReplaceFile(dir / "a.job", "new").ok());
   FileFacts facts;
   ASSERT_TRUE(FactsOfPath(dir / "a.job", facts).ok());
   EXPECT_EQ(facts.permissions(), 0604u);
-  EXPECT_EQ(FsScratch::Read(dir / "a.job"), "new");
+  EXPECT_EQ(ReadFile(dir / "a.job"), "new");
   // A new file took the name: the old one lives on under its other name.
-  EXPECT_EQ(FsScratch::Read(dir / "other.job"), "old");
+  EXPECT_EQ(ReadFile(dir / "other.job"), "old");
 }
 
 TEST(ReplaceFile, AGivenModeIsTakenExactly) {
   FsScratch dir;
-  FsScratch::Write(dir / "profile.ini", "old");
+  WriteFile(dir / "profile.ini", "old");
   ASSERT_EQ(::chmod((dir / "profile.ini").c_str(), 0644), 0);
   ASSERT_TRUE(ReplaceFile(dir / "profile.ini", "new", {.mode = 0600}).ok());
   FileFacts facts;
@@ -83,10 +83,10 @@ TEST(ReplaceFile, AGivenModeIsTakenExactly) {
 TEST(ReplaceFile, ANameOf255BytesIsReplaced) {
   FsScratch dir;
   const std::string target = dir / std::string(255, 'n');
-  FsScratch::Write(target, "old");
+  WriteFile(target, "old");
   const FsResult result = ReplaceFile(target, "new");
   ASSERT_TRUE(result.ok()) << result.reason();
-  EXPECT_EQ(FsScratch::Read(target), "new");
+  EXPECT_EQ(ReadFile(target), "new");
   EXPECT_EQ(dir.Names().size(), 1u);
 }
 
@@ -103,14 +103,14 @@ TEST(ReplaceFile, AFailureNamesItsCauseAndLeavesTheTargetAsItWas) {
     SCOPED_TRACE("a folder without write permission (as a user: root writes it)");
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     std::filesystem::create_directory(dir / "locked");
-    FsScratch::Write(dir / "locked/a.job", "old");
+    WriteFile(dir / "locked/a.job", "old");
     ASSERT_EQ(::chmod((dir / "locked").c_str(), 0555), 0);
     const std::string told = Unprivileged([&] {
       const FsResult result = ReplaceFile(dir / "locked/a.job", "new");
       return result.reason() + " in " + result.path;
     });
     EXPECT_EQ(told, "Permission denied in " + dir / "locked/");
-    EXPECT_EQ(FsScratch::Read(dir / "locked/a.job"), "old");
+    EXPECT_EQ(ReadFile(dir / "locked/a.job"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "locked"), {}), 1);
   }
 }
@@ -119,7 +119,7 @@ TEST(ReplaceFile, RootKeepsAnotherUsersOwnerAndGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root makes a file of another user";
   FsScratch dir;
   const std::string path = dir / "a.job";
-  FsScratch::Write(path, "old");
+  WriteFile(path, "old");
   constexpr uid_t kUser = 65534;
   constexpr gid_t kGroup = 65534;
   ASSERT_EQ(::chown(path.c_str(), kUser, kGroup), 0);
@@ -134,10 +134,10 @@ TEST(ReplaceFile, RootKeepsAnotherUsersOwnerAndGroup) {
 
 TEST(RenameDurably, MovesTheFileOverTheTarget) {
   FsScratch dir;
-  FsScratch::Write(dir / ".made", "archive");
-  FsScratch::Write(dir / "P.REP", "old");
+  WriteFile(dir / ".made", "archive");
+  WriteFile(dir / "P.REP", "old");
   ASSERT_TRUE(RenameDurably(dir / ".made", dir / "P.REP").ok());
-  EXPECT_EQ(FsScratch::Read(dir / "P.REP"), "archive");
+  EXPECT_EQ(ReadFile(dir / "P.REP"), "archive");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"P.REP"});
   const FsResult missing = RenameDurably(dir / ".gone", dir / "P.REP");
   EXPECT_EQ(missing.error, ENOENT);
@@ -147,7 +147,7 @@ TEST(RenameDurably, MovesTheFileOverTheTarget) {
 TEST(FileFacts, TellAnotherProgramsWriteFromNone) {
   FsScratch dir;
   const std::string path = dir / "a.job";
-  FsScratch::Write(path, "text");
+  WriteFile(path, "text");
   FileFacts before;
   ASSERT_TRUE(FactsOfPath(path, before).ok());
   FileFacts again;
@@ -159,11 +159,11 @@ TEST(FileFacts, TellAnotherProgramsWriteFromNone) {
     void (*apply)(const std::string& path);
   };
   const Change changes[] = {
-      {"the same length written again", [](const std::string& p) { FsScratch::Write(p, "TEXT"); }},
+      {"the same length written again", [](const std::string& p) { WriteFile(p, "TEXT"); }},
       {"a mode changed", [](const std::string& p) { ::chmod(p.c_str(), 0600); }},
       {"replaced by another file",
        [](const std::string& p) {
-         FsScratch::Write(p + ".new", "TEXT");
+         WriteFile(p + ".new", "TEXT");
          std::filesystem::rename(p + ".new", p);
        }},
   };

@@ -14,7 +14,7 @@ namespace {
 
 TEST(OpenRegularForReading, OpensRegularFilesOnlyAndNeverWaits) {
   FsScratch dir;
-  FsScratch::Write(dir / "a.job", "text");
+  WriteFile(dir / "a.job", "text");
   ASSERT_EQ(::symlink("a.job", (dir / "link.job").c_str()), 0);
   ASSERT_EQ(::mkfifo((dir / "pipe.job").c_str(), 0600), 0);
   std::filesystem::create_directory(dir / "folder.job");

@@ -45,7 +45,7 @@ TEST(SaveUserFile, TheFileStaysWhatItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry.path());
-    FsScratch::Write(dir / "a.job", "old text");
+    WriteFile(dir / "a.job", "old text");
     ASSERT_EQ(::chmod((dir / "a.job").c_str(), 0640), 0);
     c.make(dir);
     const ino_t before = InodeOf(dir / "a.job");
@@ -56,12 +56,12 @@ TEST(SaveUserFile, TheFileStaysWhatItWas) {
     EXPECT_TRUE(outcome.backedUp);
     EXPECT_TRUE(outcome.backupProblem.ok());
     EXPECT_EQ(outcome.written, dir.path().string() + "/a.job");
-    EXPECT_EQ(FsScratch::Read(dir / c.saved_as), "new text");
-    EXPECT_EQ(FsScratch::Read(dir / "a.job"), "new text");
-    EXPECT_EQ(FsScratch::Read(dir / "a.BAK"), "old text");
+    EXPECT_EQ(ReadFile(dir / c.saved_as), "new text");
+    EXPECT_EQ(ReadFile(dir / "a.job"), "new text");
+    EXPECT_EQ(ReadFile(dir / "a.BAK"), "old text");
     EXPECT_EQ(InodeOf(dir / "a.job") == before, c.same_inode);
     if (std::filesystem::exists(dir / "other.job")) {
-      EXPECT_EQ(FsScratch::Read(dir / "other.job"), "new text");
+      EXPECT_EQ(ReadFile(dir / "other.job"), "new text");
     }
     EXPECT_TRUE(std::filesystem::is_symlink(dir / c.saved_as) || c.saved_as == "a.job");
     EXPECT_EQ(outcome.facts.inode, InodeOf(dir / "a.job"));
@@ -81,23 +81,23 @@ TEST(SaveUserFile, ANewFileAndAFileOfANameOf255Bytes) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"new.job"});
 
   const std::string longest = dir / (std::string(251, 'n') + ".job");
-  FsScratch::Write(longest, "old");
+  WriteFile(longest, "old");
   const SaveOutcome saved = SaveUserFile(longest, "new", dir / (std::string(251, 'n') + ".BAK"));
   ASSERT_TRUE(saved.result.ok()) << saved.result.reason();
   EXPECT_TRUE(saved.backedUp);
-  EXPECT_EQ(FsScratch::Read(longest), "new");
+  EXPECT_EQ(ReadFile(longest), "new");
 }
 
 TEST(SaveUserFile, ABackupNameTakenByAFolderIsSaidAndTheFileSavedAllTheSame) {
   FsScratch dir;
-  FsScratch::Write(dir / "a.job", "old");
+  WriteFile(dir / "a.job", "old");
   std::filesystem::create_directory(dir / "a.BAK");
   const SaveOutcome outcome = SaveUserFile(dir / "a.job", "new", dir / "a.BAK");
   ASSERT_TRUE(outcome.result.ok());
   EXPECT_FALSE(outcome.backedUp);
   EXPECT_EQ(outcome.backupProblem.error, EISDIR);
   EXPECT_EQ(outcome.backupProblem.path, dir / "a.BAK");
-  EXPECT_EQ(FsScratch::Read(dir / "a.job"), "new");
+  EXPECT_EQ(ReadFile(dir / "a.job"), "new");
   EXPECT_TRUE(std::filesystem::is_empty(dir / "a.BAK"));
 }
 
@@ -122,7 +122,7 @@ TEST(SaveUserFile, AReadOnlyFileIsRefusedAndAFileInAFolderThatIsNotWritableSaved
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   const std::string locked = dir / "locked";
   std::filesystem::create_directory(locked);
-  for (const char* name : {"ro.job", "rw.job"}) FsScratch::Write(locked + "/" + name, "old");
+  for (const char* name : {"ro.job", "rw.job"}) WriteFile(locked + "/" + name, "old");
   ASSERT_EQ(::chmod((locked + "/ro.job").c_str(), 0444), 0);
   ASSERT_EQ(::chmod((locked + "/rw.job").c_str(), 0666), 0);
   if (::geteuid() == 0) {
@@ -140,8 +140,8 @@ TEST(SaveUserFile, AReadOnlyFileIsRefusedAndAFileInAFolderThatIsNotWritableSaved
            (rw.result.ok() ? "saved" : rw.result.reason()) + ", backup: " + rw.backupProblem.reason();
   });
   EXPECT_EQ(told, "read-only Permission denied; saved, backup: Permission denied");
-  EXPECT_EQ(FsScratch::Read(locked + "/ro.job"), "old");
-  EXPECT_EQ(FsScratch::Read(locked + "/rw.job"), "new");
+  EXPECT_EQ(ReadFile(locked + "/ro.job"), "old");
+  EXPECT_EQ(ReadFile(locked + "/rw.job"), "new");
   EXPECT_EQ(InodeOf(locked + "/rw.job"), inode);
 }
 
@@ -183,17 +183,17 @@ TEST(SaveUserFile, InAFolderThatIsNotWritableAnExistingBackupFileTakesTheOldText
       {"link", "link", "saved, no backup: Permission denied", "an older and longer backup"},
       {"two names", "0644", "saved, no backup: Permission denied", "an older and longer backup"},
   };
-  FsScratch::Write(dir / "other", "an older and longer backup");
+  WriteFile(dir / "other", "an older and longer backup");
   for (const Case& c : cases) {
     const std::string job = locked + "/" + c.name + ".job", bak = locked + "/" + c.name + ".BAK";
-    FsScratch::Write(job, "old text");
+    WriteFile(job, "old text");
     ASSERT_EQ(::chmod(job.c_str(), std::string(c.name) == "private" ? 0600 : 0640), 0);
     GiveToUnprivileged(job);
     if (c.backup_mode == nullptr) continue;
     if (std::string(c.backup_mode) == "link") {
       ASSERT_EQ(::symlink((dir / "other").c_str(), bak.c_str()), 0);
     } else {
-      FsScratch::Write(bak, "an older and longer backup");
+      WriteFile(bak, "an older and longer backup");
       ASSERT_EQ(::chmod(bak.c_str(), static_cast<mode_t>(std::stoi(c.backup_mode, nullptr, 8))), 0);
       if (std::string(c.name) == "two names") {
         ASSERT_EQ(::link(bak.c_str(), (dir / "second").c_str()), 0);
@@ -212,14 +212,14 @@ TEST(SaveUserFile, InAFolderThatIsNotWritableAnExistingBackupFileTakesTheOldText
       return std::string("saved, ") + (outcome.backedUp ? "backed up" : "no backup: " + outcome.backupProblem.reason());
     });
     EXPECT_EQ(told, c.told);
-    EXPECT_EQ(FsScratch::Read(job), "new");
-    EXPECT_EQ(FsScratch::Read(bak), c.backup_after);
+    EXPECT_EQ(ReadFile(job), "new");
+    EXPECT_EQ(ReadFile(bak), c.backup_after);
     if (std::string(c.told) == "saved, backed up") {
       EXPECT_EQ(ModeOf(bak), ModeOf(job)) << "the listing's mode";
     }
   }
-  EXPECT_EQ(FsScratch::Read(dir / "other"), "an older and longer backup");
-  EXPECT_EQ(FsScratch::Read(dir / "second"), "an older and longer backup");
+  EXPECT_EQ(ReadFile(dir / "other"), "an older and longer backup");
+  EXPECT_EQ(ReadFile(dir / "second"), "an older and longer backup");
   EXPECT_EQ(ModeOf(locked + "/read-only.BAK"), "0444");
 }
 
@@ -245,7 +245,7 @@ TEST(SaveUserFile, AFileThatMayBeWrittenButNotReadIsSaved) {
     const std::string folder = dir / c.name;
     std::filesystem::create_directory(folder);
     const std::string job = folder + "/w.job", bak = folder + "/w.BAK";
-    FsScratch::Write(job, "old text");
+    WriteFile(job, "old text");
     ASSERT_EQ(::chmod(job.c_str(), 0222), 0);
     if (c.second_name) {
       ASSERT_EQ(::link(job.c_str(), (folder + "/again.job").c_str()), 0);
@@ -263,12 +263,12 @@ TEST(SaveUserFile, AFileThatMayBeWrittenButNotReadIsSaved) {
     EXPECT_EQ(told, c.told);
     ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
     ASSERT_EQ(::chmod(job.c_str(), 0644), 0);
-    EXPECT_EQ(FsScratch::Read(job), "new");
+    EXPECT_EQ(ReadFile(job), "new");
     EXPECT_EQ(ModeOf(job), "0644");
     if (std::string(c.told) == "saved, backed up") {
       EXPECT_EQ(ModeOf(bak), "0222");
       ASSERT_EQ(::chmod(bak.c_str(), 0644), 0);
-      EXPECT_EQ(FsScratch::Read(bak), "old text");
+      EXPECT_EQ(ReadFile(bak), "old text");
     } else {
       EXPECT_FALSE(std::filesystem::exists(bak));
     }
@@ -279,7 +279,7 @@ TEST(SaveUserFile, RootSavingAUsersFileLeavesItTheUsers) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root saves another user's file";
   FsScratch dir;
   const std::string path = dir / "a.job";
-  FsScratch::Write(path, "old");
+  WriteFile(path, "old");
   ASSERT_EQ(::chown(path.c_str(), kUnprivileged, kUnprivileged), 0);
   ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
   const SaveOutcome outcome = SaveUserFile(path, "new", dir / "a.BAK");
@@ -295,7 +295,7 @@ TEST(SaveUserFile, RootSavingAUsersFileLeavesItTheUsers) {
   // The user can write it still (in place: the folder is root's).
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   EXPECT_EQ(Unprivileged([&] { return SaveUserFile(path, "user's", {}).result.reason(); }), "");
-  EXPECT_EQ(FsScratch::Read(path), "user's");
+  EXPECT_EQ(ReadFile(path), "user's");
 }
 
 }  // namespace

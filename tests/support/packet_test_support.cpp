@@ -30,10 +30,7 @@ std::tm FixedTime() {
   return t;
 }
 
-ScratchDir::ScratchDir(std::string_view extra_path) {
-  std::string pattern = (fs::temp_directory_path() / "tarvik-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-  path_ = pattern;
+ScratchDir::ScratchDir(std::string_view extra_path) : path_(folder_.path().string()) {
   // Open to the unprivileged user of RunInChild.
   ::chmod(path_.c_str(), 0755);
   old_cwd_ = fs::current_path().string();
@@ -58,9 +55,6 @@ ScratchDir::~ScratchDir() {
       ::unsetenv(name.c_str());
     }
   }
-  std::error_code ignored;
-  fs::permissions(path_, fs::perms::all, ignored);
-  fs::remove_all(path_, ignored);
 }
 
 void ScratchDir::SetPath(std::string_view extra_path) const {

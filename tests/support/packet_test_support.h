@@ -17,6 +17,7 @@
 #include "packet/packer_config.h"
 #include "packet/status.h"
 #include "support/file_contents.h"
+#include "support/scratch_folder.h"
 
 namespace packet_test {
 
@@ -44,6 +45,7 @@ class ScratchDir {
   void SetPath(std::string_view extra_path) const;
 
  private:
+  test::ScratchFolder folder_;
   std::string path_;
   std::string old_cwd_;
   std::vector<std::pair<std::string, std::optional<std::string>>> old_variables_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
 #include "tv/dialogs/dir_listing.h"
 #include "tv/dialogs/file_path.h"
 #include "tv/dialogs/wildcard.h"
@@ -80,16 +81,12 @@ TEST(FilePath, ExpandsAgainstTheBaseDirectory) {
 class DirListingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tv_dirlist_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = std::string(pattern) + "/";
     for (const char* d : {"zeta", "Alpha", ".hidden_dir"}) std::filesystem::create_directory(root_ + d);
     write("b.job", 5);
     write("A.JOB", 12);
     write("notes.txt", 1);
     write(".secret.job", 1);
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
   void write(const std::string& name, int bytes) {
     std::ofstream(root_ + name) << std::string(static_cast<std::size_t>(bytes), 'x');
   }
@@ -98,7 +95,8 @@ class DirListingTest : public ::testing::Test {
     for (const DirEntry& e : listing.entries) out.push_back(e.name + (e.directory ? "/" : ""));
     return out;
   }
-  std::string root_;
+  ::test::ScratchFolder scratch_{"tv-dirlist"};
+  std::string root_ = scratch_.path().string() + "/";
 };
 
 TEST_F(DirListingTest, FilesMatchingThenParentThenDirectories) {

@@ -2,13 +2,12 @@
 // A temporary directory tree made the current directory for a test:
 //   a.job (3 bytes)  B.JOB  notes.txt  sub/c.job  sub/deeper/
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "support/headless_app.h"
+#include "support/scratch_folder.h"
 
 namespace tv::test {
 
@@ -17,16 +16,13 @@ class TempTree : public HeadlessAppTest {
   void SetUp() override {
     HeadlessAppTest::SetUp();
     saved_cwd_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/tv_files_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root = std::string(pattern) + "/";
+    root = scratch_.path().string() + "/";
     std::filesystem::create_directories(root + "sub/deeper");
     for (const char* f : {"a.job", "B.JOB", "notes.txt", "sub/c.job"}) std::ofstream(root + f) << "abc";
     std::filesystem::current_path(root);
   }
   void TearDown() override {
     std::filesystem::current_path(saved_cwd_);
-    std::filesystem::remove_all(root);
     HeadlessAppTest::TearDown();
   }
   std::string cwd() const { return std::filesystem::current_path().string() + "/"; }
@@ -34,6 +30,7 @@ class TempTree : public HeadlessAppTest {
   std::string root;
 
  private:
+  ::test::ScratchFolder scratch_{"tv-files"};
   std::filesystem::path saved_cwd_;
 };
 

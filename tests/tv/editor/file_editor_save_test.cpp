@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/file_contents.h"
+#include "support/scratch_folder.h"
 #include "support/unprivileged.h"
 #include "tv/core/commands.h"
 #include "tv/core/memory_budget.h"
@@ -35,9 +36,6 @@ class FileEditorSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MemoryBudget::instance().reset();
-    char tmpl[] = "/tmp/tv_file_editor_save_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
     // Open to the unprivileged user of the cases where modes bind.
     fs::permissions(dir, fs::perms::all);
     TEditor::EditorDialog = StdEditorDialog;
@@ -52,11 +50,6 @@ class FileEditorSaveTest : public ::testing::Test {
   void TearDown() override {
     setMessageBoxHandler(old_handler);
     TEditor::EditorDialog = defEditorDialog;
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(dir, ignored)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::remove_all(dir, ignored);
     MemoryBudget::instance().reset();
   }
   std::unique_ptr<TFileEditor> open(const fs::path& name) {
@@ -64,7 +57,8 @@ class FileEditorSaveTest : public ::testing::Test {
   }
   std::string path(const char* name) const { return (dir / name).string(); }
 
-  fs::path dir;
+  test::ScratchFolder scratch{"tv-file-editor-save"};
+  const fs::path dir = scratch.path();
   std::vector<std::string> boxes;
   std::deque<std::uint16_t> answers;
   MessageBoxHandler old_handler;

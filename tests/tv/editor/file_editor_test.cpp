@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/file_contents.h"
+#include "support/scratch_folder.h"
 #include "tv/core/memory_budget.h"
 
 namespace tv {
@@ -48,9 +49,6 @@ class FileEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MemoryBudget::instance().reset();
-    char tmpl[] = "/tmp/tv_file_editor_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
     old_cwd = fs::current_path();
     fs::current_path(dir);
     TEditor::EditorDialog = [this](int d, void* info) { return script(d, info); };
@@ -59,8 +57,6 @@ class FileEditorTest : public ::testing::Test {
     TEditor::EditorDialog = defEditorDialog;
     TEditor::clipboard = nullptr;
     fs::current_path(old_cwd);
-    fs::permissions(dir, fs::perms::owner_all);
-    fs::remove_all(dir);
     MemoryBudget::instance().reset();
   }
   std::unique_ptr<TFileEditor> open(const std::string& name) {
@@ -72,7 +68,9 @@ class FileEditorTest : public ::testing::Test {
     return kinds;
   }
 
-  fs::path dir, old_cwd;
+  test::ScratchFolder scratch{"tv-file-editor"};
+  const fs::path dir = scratch.path();
+  fs::path old_cwd;
   DialogScript script;
 };
 
