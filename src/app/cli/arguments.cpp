@@ -80,4 +80,9 @@ ParsedArguments ParseArguments(std::span<char* const> words, std::span<const Opt
   return parsed;
 }
 
+int UsageError(tv::Output& err, std::string_view what) {
+  err << "tarvik: " << what << "; try \"tarvik --help\".\n";
+  return 2;
+}
+
 }  // namespace cli

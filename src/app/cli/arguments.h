@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tv/core/output.h"
+
 namespace cli {
 
 struct OptionSpec {
@@ -42,5 +44,9 @@ std::optional<std::uint32_t> MessageNumber(std::string_view word);
 // Stops at the first usage error: an unknown option, a missing value, or a
 // value given to a flag.
 ParsedArguments ParseArguments(std::span<char* const> words, std::span<const OptionSpec> known);
+
+// Tells a usage error on err, "tarvik: what; try "tarvik --help".", and
+// returns 2, the exit status of wrong usage.
+int UsageError(tv::Output& err, std::string_view what);
 
 }  // namespace cli

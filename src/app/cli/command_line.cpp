@@ -85,9 +85,24 @@ std::string UsageText() {
          "signal: 3 after its batch was packed, 4 with nothing sent. See tarvik(1).\n";
 }
 
-int UsageError(tv::Output& err, const std::string& what) {
-  err << "tarvik: " << what << "; try \"tarvik --help\".\n";
-  return 2;
+// Reads the words after a command with its options into parsed. The run ends
+// there, with the status returned, on a usage error or once --help has shown
+// the usage.
+std::optional<int> ReadCommandWords(std::span<char* const> words, std::span<const OptionSpec> options,
+                                    ParsedArguments& parsed, tv::Output& out, tv::Output& err) {
+  parsed = ParseArguments(words, options);
+  if (!parsed.error.empty()) return UsageError(err, parsed.error);
+  if (parsed.help) {
+    out << UsageText();
+    return 0;
+  }
+  return std::nullopt;
+}
+
+int UnexpectedArgument(tv::Output& err, std::string_view command, std::string_view argument) {
+  std::string what(command);
+  if (!what.empty()) what.append(": ");
+  return UsageError(err, what.append("unexpected argument \"").append(argument).append("\""));
 }
 
 }  // namespace
@@ -105,9 +120,7 @@ std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Ou
   if (command.starts_with("--profile") || command.starts_with("--no-profile")) {
     const ParsedArguments parsed = ParseArguments(args.subspan(1), kProfileOptions);
     if (!parsed.error.empty()) return UsageError(err, parsed.error);
-    if (!parsed.operands.empty()) {
-      return UsageError(err, "unexpected argument \"" + parsed.operands.front() + "\"");
-    }
+    if (!parsed.operands.empty()) return UnexpectedArgument(err, {}, parsed.operands.front());
     if (parsed.help) {
       out << UsageText();
       return 0;
@@ -119,81 +132,58 @@ std::optional<int> RunCommandLine(std::span<char*> args, tv::Output& out, tv::Ou
   }
 
   if (command == "--help" || command == "-h") {
-    if (!rest.empty()) return UsageError(err, "unexpected argument \"" + std::string(rest[0]) + "\"");
+    if (!rest.empty()) return UnexpectedArgument(err, {}, rest[0]);
     out << UsageText();
     return 0;
   }
   if (command == "--version") {
-    if (!rest.empty()) return UsageError(err, "unexpected argument \"" + std::string(rest[0]) + "\"");
+    if (!rest.empty()) return UnexpectedArgument(err, {}, rest[0]);
     out << mailer::kProgramVersion << '\n';
     return 0;
   }
-  if (command == "send" || command == "list") {
-    const bool send = command == "send";
-    const ParsedArguments parsed = send ? ParseArguments(rest, kSendOptions) : ParseArguments(rest, kListOptions);
-    if (!parsed.error.empty()) return UsageError(err, parsed.error);
-    if (parsed.help) {
-      out << UsageText();
-      return 0;
-    }
-    if (send && parsed.operands.empty()) return UsageError(err, "send: missing FILE");
-    if (!send && parsed.operands.size() > 1) {
-      return UsageError(err, "list: unexpected argument \"" + parsed.operands[1] + "\"");
-    }
-    if (!send) return RunList(parsed, out, err);
+  if (command == "send") {
+    ParsedArguments parsed;
+    if (const std::optional<int> ended = ReadCommandWords(rest, kSendOptions, parsed, out, err)) return ended;
+    if (parsed.operands.empty()) return UsageError(err, "send: missing FILE");
     const ProfileChoice profile = ChosenProfile(parsed);
     if (!profile.error.empty()) return UsageError(err, profile.error);
     return RunSend(parsed, profile.file, out, err, clock);
   }
+  if (command == "list") {
+    ParsedArguments parsed;
+    if (const std::optional<int> ended = ReadCommandWords(rest, kListOptions, parsed, out, err)) return ended;
+    if (parsed.operands.size() > 1) return UnexpectedArgument(err, command, parsed.operands[1]);
+    return RunList(parsed, out, err);
+  }
   if (command == "preview") {
-    const ParsedArguments parsed = ParseArguments(rest, kSendOptions);
-    if (!parsed.error.empty()) return UsageError(err, parsed.error);
-    if (parsed.help) {
-      out << UsageText();
-      return 0;
-    }
+    ParsedArguments parsed;
+    if (const std::optional<int> ended = ReadCommandWords(rest, kSendOptions, parsed, out, err)) return ended;
     if (parsed.operands.empty()) return UsageError(err, "preview: missing FILE");
-    if (parsed.operands.size() > 1) {
-      return UsageError(err, "preview: unexpected argument \"" + parsed.operands[1] + "\"");
-    }
+    if (parsed.operands.size() > 1) return UnexpectedArgument(err, command, parsed.operands[1]);
     const ProfileChoice profile = ChosenProfile(parsed);
     if (!profile.error.empty()) return UsageError(err, profile.error);
     return RunPreview(parsed, profile.file, out, err, clock);
   }
   if (command == "show") {
-    const ParsedArguments parsed = ParseArguments(rest, kShowOptions);
-    if (!parsed.error.empty()) return UsageError(err, parsed.error);
-    if (parsed.help) {
-      out << UsageText();
-      return 0;
-    }
+    ParsedArguments parsed;
+    if (const std::optional<int> ended = ReadCommandWords(rest, kShowOptions, parsed, out, err)) return ended;
     if (parsed.operands.empty()) return UsageError(err, "show: missing N");
     const std::optional<std::uint32_t> number = MessageNumber(parsed.operands[0]);
     if (!number) return UsageError(err, "show: \"" + parsed.operands[0] + "\" is not a message number");
-    if (parsed.operands.size() > 2) {
-      return UsageError(err, "show: unexpected argument \"" + parsed.operands[2] + "\"");
-    }
+    if (parsed.operands.size() > 2) return UnexpectedArgument(err, command, parsed.operands[2]);
     return RunShow(*number, parsed, out, err);
   }
   if (command == "spell") {
-    const ParsedArguments parsed = ParseArguments(rest, kSpellOptions);
-    if (!parsed.error.empty()) return UsageError(err, parsed.error);
-    if (parsed.help) {
-      out << UsageText();
-      return 0;
-    }
+    ParsedArguments parsed;
+    if (const std::optional<int> ended = ReadCommandWords(rest, kSpellOptions, parsed, out, err)) return ended;
     if (parsed.operands.empty()) return UsageError(err, "spell: missing FILE");
     const ProfileChoice profile = ChosenProfile(parsed);
     if (!profile.error.empty()) return UsageError(err, profile.error);
     return RunSpell(parsed, profile.file, out, err);
   }
   if (command == "remove") {
-    const ParsedArguments parsed = ParseArguments(rest, {});
-    if (!parsed.error.empty()) return UsageError(err, parsed.error);
-    if (parsed.help) {
-      out << UsageText();
-      return 0;
-    }
+    ParsedArguments parsed;
+    if (const std::optional<int> ended = ReadCommandWords(rest, {}, parsed, out, err)) return ended;
     return RunRemove(parsed, out, err);
   }
   if (command.starts_with("-")) return UsageError(err, "unknown option \"" + std::string(command) + "\"");

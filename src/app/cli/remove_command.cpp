@@ -12,11 +12,6 @@ namespace cli {
 
 namespace {
 
-int UsageError(tv::Output& err, const std::string& what) {
-  err << "tarvik: remove: " << what << "; try \"tarvik --help\".\n";
-  return 2;
-}
-
 std::string Numbers(const std::vector<std::uint32_t>& numbers) {
   std::string text = numbers.size() == 1 ? "message " : "messages ";
   for (std::size_t i = 0; i < numbers.size(); ++i) text.append(i == 0 ? "" : ", ").append(std::to_string(numbers[i]));
@@ -35,10 +30,10 @@ int RunRemove(const ParsedArguments& args, tv::Output& out, tv::Output& err) {
     } else if (i + 1 == args.operands.size() && !numbers.empty()) {
       packet_at = i;
     } else {
-      return UsageError(err, "\"" + args.operands[i] + "\" is not a message number");
+      return UsageError(err, "remove: \"" + args.operands[i] + "\" is not a message number");
     }
   }
-  if (numbers.empty()) return UsageError(err, "missing N");
+  if (numbers.empty()) return UsageError(err, "remove: missing N");
 
   std::string packet;
   if (const packet::Status s = contents::ChoosePacket(args.operands, packet_at, packet); !s.ok()) {
@@ -47,7 +42,7 @@ int RunRemove(const ParsedArguments& args, tv::Output& out, tv::Output& err) {
   }
   // The archivers run in the current directory on <ID>.REP and <ID>.MSG.
   if (packet.size() <= 4 || !packet.ends_with(".REP") || packet.find('/') != std::string::npos) {
-    return UsageError(err, "PACKET must be a packet <ID>.REP in the current directory, not \"" + packet + "\"");
+    return UsageError(err, "remove: PACKET must be a packet <ID>.REP in the current directory, not \"" + packet + "\"");
   }
   packet::PackerConfig config;
   packet::InitPackerConfig(config);  // a missing archiver is told by the change
