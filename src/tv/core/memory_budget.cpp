@@ -58,6 +58,40 @@ void MemoryBudget::reset() {
   text_bytes_ = 0;
 }
 
+// BudgetedBytes
+
+BudgetedBytes::BudgetedBytes(BudgetedBytes&& o) noexcept
+    : data_(std::move(o.data_)), size_(std::exchange(o.size_, 0)), account_(o.account_) {}
+
+BudgetedBytes& BudgetedBytes::operator=(BudgetedBytes&& o) noexcept {
+  if (this != &o) {
+    if (data_) giveBack(size_);
+    data_ = std::move(o.data_);
+    size_ = std::exchange(o.size_, 0);
+    account_ = o.account_;
+  }
+  return *this;
+}
+
+BudgetedBytes::~BudgetedBytes() {
+  if (data_) giveBack(size_);
+}
+
+bool BudgetedBytes::take(std::size_t size) {
+  data_.reset(new (std::nothrow) char[size == 0 ? 1 : size]);
+  if (!data_) {
+    giveBack(size);
+    return false;
+  }
+  size_ = size;
+  return true;
+}
+
+void BudgetedBytes::giveBack(std::size_t bytes) const noexcept {
+  MemoryBudget& budget = MemoryBudget::instance();
+  account_ == Account::objectHeap ? budget.releaseObject(bytes) : budget.releaseText(bytes);
+}
+
 // ObjectHeapBlock
 
 ObjectHeapBlock ObjectHeapBlock::tryAllocate(std::size_t size) {
@@ -67,59 +101,16 @@ ObjectHeapBlock ObjectHeapBlock::tryAllocate(std::size_t size) {
   } catch (const std::bad_alloc&) {
     return block;
   }
-  block.data_.reset(new (std::nothrow) char[size == 0 ? 1 : size]);
-  if (!block.data_) {
-    MemoryBudget::instance().releaseObject(size);
-    return block;
-  }
-  block.size_ = size;
+  block.take(size);
   return block;
-}
-
-ObjectHeapBlock::ObjectHeapBlock(ObjectHeapBlock&& o) noexcept
-    : data_(std::move(o.data_)), size_(std::exchange(o.size_, 0)) {}
-
-ObjectHeapBlock& ObjectHeapBlock::operator=(ObjectHeapBlock&& o) noexcept {
-  if (this != &o) {
-    if (data_) MemoryBudget::instance().releaseObject(size_);
-    data_ = std::move(o.data_);
-    size_ = std::exchange(o.size_, 0);
-  }
-  return *this;
-}
-
-ObjectHeapBlock::~ObjectHeapBlock() {
-  if (data_) MemoryBudget::instance().releaseObject(size_);
 }
 
 // TextPoolBuffer
 
 TextPoolBuffer TextPoolBuffer::tryAllocate(std::size_t size) {
   TextPoolBuffer buffer;
-  if (!MemoryBudget::instance().reserveText(size)) return buffer;
-  buffer.data_.reset(new (std::nothrow) char[size == 0 ? 1 : size]);
-  if (!buffer.data_) {
-    MemoryBudget::instance().releaseText(size);
-    return buffer;
-  }
-  buffer.size_ = size;
+  if (MemoryBudget::instance().reserveText(size)) buffer.take(size);
   return buffer;
-}
-
-TextPoolBuffer::TextPoolBuffer(TextPoolBuffer&& o) noexcept
-    : data_(std::move(o.data_)), size_(std::exchange(o.size_, 0)) {}
-
-TextPoolBuffer& TextPoolBuffer::operator=(TextPoolBuffer&& o) noexcept {
-  if (this != &o) {
-    if (data_) MemoryBudget::instance().releaseText(size_);
-    data_ = std::move(o.data_);
-    size_ = std::exchange(o.size_, 0);
-  }
-  return *this;
-}
-
-TextPoolBuffer::~TextPoolBuffer() {
-  if (data_) MemoryBudget::instance().releaseText(size_);
 }
 
 bool TextPoolBuffer::resize(std::size_t new_size) {

@@ -53,46 +53,52 @@ class MemoryBudget {
   std::size_t text_bytes_ = 0;
 };
 
-// A block of bytes charged to the object heap for its lifetime.
-class ObjectHeapBlock {
+// Bytes taken from the heap and charged to one of the budget's accounts for
+// their lifetime: the charge is given back with them.
+class BudgetedBytes {
  public:
-  // An empty block when the heap cannot hold size more bytes (no throw).
-  static ObjectHeapBlock tryAllocate(std::size_t size);
-  ObjectHeapBlock() = default;
-  ObjectHeapBlock(ObjectHeapBlock&&) noexcept;
-  ObjectHeapBlock& operator=(ObjectHeapBlock&&) noexcept;
-  ~ObjectHeapBlock();
+  BudgetedBytes(BudgetedBytes&&) noexcept;
+  BudgetedBytes& operator=(BudgetedBytes&&) noexcept;
+  ~BudgetedBytes();
 
-  explicit operator bool() const { return data_ != nullptr; }
-  char* data() { return data_.get(); }
-  std::size_t size() const { return size_; }
-
- private:
-  std::unique_ptr<char[]> data_;
-  std::size_t size_ = 0;
-};
-
-// A text buffer taken from the text pool; resizing keeps the contents.
-class TextPoolBuffer {
- public:
-  // An empty buffer when the pool cannot give size bytes.
-  static TextPoolBuffer tryAllocate(std::size_t size);
-  TextPoolBuffer() = default;
-  TextPoolBuffer(TextPoolBuffer&&) noexcept;
-  TextPoolBuffer& operator=(TextPoolBuffer&&) noexcept;
-  ~TextPoolBuffer();
-
-  // Grows or shrinks to new_size keeping the first min(size, new_size) bytes;
-  // false (unchanged) when the pool cannot give the difference.
-  bool resize(std::size_t new_size);
   explicit operator bool() const { return data_ != nullptr; }
   char* data() { return data_.get(); }
   const char* data() const { return data_.get(); }
   std::size_t size() const { return size_; }
 
- private:
+ protected:
+  enum class Account { objectHeap, textPool };
+  explicit BudgetedBytes(Account account) : account_(account) {}
+  // Takes size bytes from the heap for a charge already made; false, with
+  // the charge given back, when the heap has none.
+  bool take(std::size_t size);
+  void giveBack(std::size_t bytes) const noexcept;
+
   std::unique_ptr<char[]> data_;
   std::size_t size_ = 0;
+
+ private:
+  Account account_;
+};
+
+// A block of bytes charged to the object heap for its lifetime.
+class ObjectHeapBlock : public BudgetedBytes {
+ public:
+  // An empty block when the heap cannot hold size more bytes (no throw).
+  static ObjectHeapBlock tryAllocate(std::size_t size);
+  ObjectHeapBlock() : BudgetedBytes(Account::objectHeap) {}
+};
+
+// A text buffer taken from the text pool; resizing keeps the contents.
+class TextPoolBuffer : public BudgetedBytes {
+ public:
+  // An empty buffer when the pool cannot give size bytes.
+  static TextPoolBuffer tryAllocate(std::size_t size);
+  TextPoolBuffer() : BudgetedBytes(Account::textPool) {}
+
+  // Grows or shrinks to new_size keeping the first min(size, new_size) bytes;
+  // false (unchanged) when the pool cannot give the difference.
+  bool resize(std::size_t new_size);
 };
 
 // Base of every framework object that the object heap accounts for.
