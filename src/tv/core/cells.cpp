@@ -30,10 +30,10 @@ void detach(TCell* line, int x, int end) {
 
 int putCellChar(TCell* line, int x, int end, char32_t c, int width, TAttr attr) {
   if (width == 0) {
-    // With the character before, where that cell has room for a mark.
+    // With the character before, after the marks it has.
     int base = x - 1;
     if (base >= 0 && base < end && line[base].isWideTail()) --base;
-    if (base >= 0 && base < end && line[base].mark == 0) line[base].mark = c;
+    if (base >= 0 && base < end) line[base].mark = TMarkRuns::shared().withMark(line[base].mark, c);
     return x;
   }
   if (x >= 0 && x < end) {
@@ -112,6 +112,10 @@ int TDrawBuffer::putText(int col, std::string_view text, TAttr attr, bool marked
   // No character takes more columns than bytes.
   blankUpTo(std::max(col, 0) + static_cast<int>(std::min(text.size(), std::size_t{kMaxWidth})) + 1);
   bool hot = false;
+  // Whether the text's last character shows whole, so that its marks go with
+  // it: marks before the text's first character, or after one cut off by
+  // the line's ends, show with nothing (nor with what stood before the text).
+  bool shown = false;
   for (std::size_t at = 0; at < text.size() && col < kMaxWidth;) {
     const auto byte = static_cast<unsigned char>(text[at]);
     if (marked && byte == '~') {
@@ -123,12 +127,16 @@ int TDrawBuffer::putText(int col, std::string_view text, TAttr attr, bool marked
     if (byte >= 0x20 && byte < 0x7F && col >= 0 && a != 0) {  // most of a text
       cells_[col++] = {byte, a};
       ++at;
+      shown = true;
       continue;
     }
     const TextChar c = readChar(text.substr(at));
     at += c.length;
     const int width = c.valid ? charWidth(c.code_point) : 1;
+    if (width == 0 && !shown) continue;
+    const int x = col;
     col = putCellChar(cells_, col, kMaxWidth, c.valid ? cellChar(c.code_point) : kInvalidByteGlyph, width, a);
+    if (width != 0) shown = x >= 0 && col <= kMaxWidth;
   }
   mendBeside(cells_, first, std::min(col, kMaxWidth), kMaxWidth);
   return std::min(col, kMaxWidth);

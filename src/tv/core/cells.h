@@ -1,8 +1,8 @@
 #pragma once
 // The cell model: every screen position holds one Unicode character and a
 // colour attribute (background in the high nibble, foreground in the low). A
-// wide character takes two cells, the second holding kWideTail; a
-// combining mark shows in the cell of the character before it.
+// wide character takes two cells, the second holding kWideTail; the
+// combining marks after a character show in its cell (cell_marks.h).
 // TScreenBuffer is the whole screen; TDrawBuffer is one line a view composes
 // before writing it. Text given to them is UTF-8; a control character shows
 // as its glyph on the PC screen (0x01 a smiling face), a byte that is no
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tv/core/cell_marks.h"
 #include "tv/core/geometry.h"
 
 namespace tv {
@@ -31,12 +32,16 @@ struct TCell {
   // Eight bytes a cell, the attribute and the mark sharing a word.
   char32_t ch;
   std::uint32_t attr : 8;   // a TAttr
-  std::uint32_t mark : 24;  // a zero-width character shown with ch (a combining accent), or 0
+  std::uint32_t mark : 24;  // the zero-width characters shown with ch: a TMarkRuns field
 
   bool isWideTail() const { return ch == kWideTail; }
   friend bool operator==(const TCell&, const TCell&) = default;
 };
 static_assert(sizeof(TCell) == 8);
+static_assert(TMarkRuns::kFirstRun + kMaxMarkRuns < (1u << 24), "a run's number fits the mark field");
+
+// The zero-width characters a cell shows after its character, in order.
+inline TCellMarks marksOf(const TCell& cell) { return TMarkRuns::shared().marks(cell.mark); }
 
 inline constexpr TCell kBlankCell{' ', 0x07};
 
@@ -106,7 +111,8 @@ class TDrawBuffer {
 
 // Puts the character c of width columns (charWidth) at column x of a line of
 // cells that ends at end: a wide one fills x and x + 1 (a blank where x + 1
-// is past the end or x is -1), a zero-width one joins the cell before x.
+// is past the end or x is -1), a zero-width one joins the marks of the cell
+// before x (none when x is the line's first column).
 // Gives the column after it. What stood beside is left as it was: a line
 // written from left to right is whole inside, and mendBeside mends its ends.
 int putCellChar(TCell* line, int x, int end, char32_t c, int width, TAttr attr);

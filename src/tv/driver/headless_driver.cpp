@@ -11,6 +11,12 @@ namespace {
 
 constexpr int kDenseHeight = 50;
 
+// A cell's character and its marks, in UTF-8.
+void appendCellUtf8(std::string& out, const TCell& cell) {
+  text::appendUtf8(out, cell.ch);
+  for (const char32_t mark : marksOf(cell)) text::appendUtf8(out, mark);
+}
+
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(TPoint size) : size_(size), normal_height_(size.y), shown_(size) {}
@@ -151,8 +157,7 @@ std::string HeadlessDriver::rowUtf8(int y) const {
   for (int x = 0; x < shown_.size().x; ++x) {
     const TCell& cell = shown_.at(x, y);
     if (cell.isWideTail()) continue;
-    text::appendUtf8(s, cell.ch);
-    if (cell.mark != 0) text::appendUtf8(s, cell.mark);
+    appendCellUtf8(s, cell);
   }
   return s;
 }
@@ -190,8 +195,7 @@ std::optional<TPoint> HeadlessDriver::findText(std::string_view wanted) const {
       const TCell& cell = shown_.at(column, y);
       if (cell.isWideTail()) continue;
       std::string one;
-      text::appendUtf8(one, cell.ch);
-      if (cell.mark != 0) text::appendUtf8(one, cell.mark);
+      appendCellUtf8(one, cell);
       bytes += one.size();
     }
     return TPoint{column, y};

@@ -415,10 +415,14 @@ bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 // stand-in cellChar gives it.
 char32_t shownChar(char32_t c) { return isControl(c) ? cellChar(c) : c; }
 
-// A control as a mark, which takes no column, is left out.
+// The character and its marks in order; a control as a mark, which takes no
+// column, is left out.
 void appendCell(std::string& out, const TCell& cell) {
   text::appendUtf8(out, shownChar(cell.ch));
-  if (cell.mark != 0 && !isControl(cell.mark)) text::appendUtf8(out, cell.mark);
+  if (cell.mark == 0) return;
+  for (const char32_t mark : marksOf(cell)) {
+    if (!isControl(mark)) text::appendUtf8(out, mark);
+  }
 }
 
 int cellWidth(const TCell& cell) { return cell.ch < 0x1100 ? 1 : charWidth(cell.ch); }
@@ -439,7 +443,7 @@ void TScreenWriter::Impl::putCell(int x, int y, const TCell& cell) {
 // is repeated: it drops the repeat of one that came as UTF-8 (the desktop's
 // shade, the frames' lines).
 std::string TScreenWriter::Impl::repeatText(const TCell& cell, int times) const {
-  if (cell.mark != 0) return {};  // rep would repeat the mark alone
+  if (cell.mark != 0) return {};  // rep would repeat the last mark alone
   std::string one;
   text::appendUtf8(one, shownChar(cell.ch));
   if (one.size() > 1 && !repeat_utf8) return {};

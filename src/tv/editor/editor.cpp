@@ -167,13 +167,16 @@ void TEditor::draw() {
       int col = walk.col;
       const int left = col + delta.x;  // the text's column on the view's left edge
       const int right = left + width;
-      // Up to the first character past the right edge, whose marks show nothing.
+      // Up to the first character past the right edge, whose marks show
+      // nothing; nor do those of a wide one that the left edge cuts.
+      bool whole = false;
       for (std::uint16_t q = *p; q < end && col <= right;) {
         const char c = bufChar(q);
         const TAttr attr = (q >= SelStart && q < SelEnd) ? selected : normal;
         if (c == '\t') {
           const int next = (col / kTabSize + 1) * kTabSize;
           for (int x = std::max(col, left); x < next && x < right; ++x) row[x - left] = {' ', attr};
+          whole = next > left;
           col = next;
           ++q;
           continue;
@@ -189,7 +192,8 @@ void TEditor::draw() {
         } else {
           shown = cellChar(shown);
         }
-        if (col < right || w == 0) putCellChar(row, col - left, width, shown, w, attr);
+        if (w != 0) whole = col >= left;
+        if (w != 0 ? col < right : whole) putCellChar(row, col - left, width, shown, w, attr);
         col += w;
         q = u16(q + length);
       }

@@ -185,6 +185,35 @@ TEST_F(InputLineTest, ScrollsSidewaysWithArrowMarks) {
   EXPECT_EQ(app->executeDialog(std::move(d), &rec), cmOK);
 }
 
+// A character shows with all its marks and the cursor steps over it whole;
+// Backspace takes it whole; a mark that begins the text shows nowhere (not
+// on the column before the text).
+TEST_F(InputLineTest, ShowsEveryMarkOfACharacter) {
+  using LongLine = CountedString<40>;
+  LongLine rec("\u0301\u0E17\u0E35\u0E48 Vie\u0302\u0323t");
+  auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 8), "Edit");
+  d->options |= ofCentered;
+  line = d->insert(std::make_unique<TInputLine>(TRect(2, 2, 14, 3), 40));
+  d->insert(std::make_unique<TButton>(TRect(20, 4, 30, 6), "O~K~", cmOK, bfDefault));
+  line->select();
+  then([&] {
+    const TPoint p = at(line);
+    EXPECT_NE(screen->rowUtf8(p.y).find(" \u0E17\u0E35\u0E48 Vie\u0302\u0323t "), std::string::npos)
+        << screen->screenText();
+    EXPECT_EQ(marksOf(screen->cellAt(p.x, p.y)).size(), 0u);
+    EXPECT_EQ(screen->cursorPosition(), (TPoint{p.x + 1 + 6, p.y}));
+  });
+  keys({kbLeft});
+  then([&] {
+    const TPoint p = at(line);
+    EXPECT_EQ(screen->cursorPosition(), (TPoint{p.x + 1 + 5, p.y}));
+  });
+  keys({kbBack, kbHome, kbDel});
+  screen->pushKey(kbEnter);
+  EXPECT_EQ(app->executeDialog(std::move(d), &rec), cmOK);
+  EXPECT_EQ(rec.str(), "\u0E17\u0E35\u0E48 Vit");
+}
+
 TEST_F(InputLineTest, MousePlacesTheCursorAndDragsASelection) {
   struct Case {
     const char* name;

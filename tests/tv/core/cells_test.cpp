@@ -32,12 +32,12 @@ TEST(DrawBuffer, WritesAreClippedToTheLine) {
 }
 
 // The columns of a line as text: a wide character's second column as "|",
-// a mark after its character.
+// its marks after its character.
 std::u32string cellsOf(const TCell* cells, int n) {
   std::u32string s;
   for (int i = 0; i < n; ++i) {
     s += cells[i].isWideTail() ? U'|' : cells[i].ch;
-    if (cells[i].mark != 0) s += static_cast<char32_t>(cells[i].mark);
+    for (const char32_t mark : marksOf(cells[i])) s += mark;
   }
   return s;
 }
@@ -74,6 +74,42 @@ TEST(DrawBuffer, UnicodeTakesTheColumnsOfItsCharacters) {
   b.moveStr(TDrawBuffer::kMaxWidth - 1, "\u65E5", 0x07);
   EXPECT_EQ(b[TDrawBuffer::kMaxWidth - 1].ch, U' ');
   EXPECT_EQ(cstrLen("~\u65E5~\u00E9"), 3);
+}
+
+// Every zero-width character after a character shows in its cell, in order,
+// up to kMaxCellMarks of them; a mark with no character of the text before
+// it shows nowhere.
+TEST(DrawBuffer, AClusterOfMarksShowsWithItsCharacter) {
+  std::string acutes;
+  for (int i = 0; i < 10'000; ++i) acutes += "\u0301";
+  struct Case {
+    const char* name;
+    std::string text;
+    int at;
+    std::u32string line;  // the first six columns after writing over "abcdef"
+  };
+  const Case cases[] = {
+      {"Thai: a vowel sign and a tone mark", "\u0E17\u0E35\u0E48\u0E19\u0E49\u0E33", 0,
+       U"\u0E17\u0E35\u0E48\u0E19\u0E49\u0E33def"},
+      {"Vietnamese: two accents", "e\u0302\u0323x", 0, U"e\u0302\u0323xcdef"},
+      {"marks on a wide character", "\u304B\u3099\u0301", 2, U"ab\u304B\u3099\u0301|ef"},
+      {"a letter with ten thousand marks shows eight", "y" + acutes + "z", 0,
+       U"y" + std::u32string(kMaxCellMarks, U'\u0301') + U"zcdef"},
+      {"a variation selector after an emoji", "\u2764\uFE0F\U0001F44D\U0001F3FD\uFE0F", 0,
+       U"\u2764\uFE0F\U0001F44D|\U0001F3FD\uFE0F|f"},
+      {"a selector and a joiner in order", "\U0001F3F3\uFE0F\u200D\U0001F308", 0,
+       U"\U0001F3F3\uFE0F\u200D\U0001F308|def"},
+      {"marks at the start of a line show nowhere", "\u0301\u0302xy", 0, U"xycdef"},
+      {"nor with what stood before the text", "\u0301x", 3, U"abcxef"},
+      {"nor on the blank of a wide character cut off", "\u65E5\u0301z", -1, U" zcdef"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDrawBuffer b;
+    b.moveStr(0, "abcdef", 0x07);
+    b.moveStr(c.at, c.text, 0x07);
+    EXPECT_EQ(cellsOf(b.data(6), 6), c.line);
+  }
 }
 
 // Writing over half of a wide character leaves its other half blank,

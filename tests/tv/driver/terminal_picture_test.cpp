@@ -36,8 +36,8 @@ class Emulator {
 
   struct Cell {
     char32_t ch = U' ';
-    int fg = -1, bg = -1;  // PC colour numbers; -1: the terminal's default
-    char32_t mark = 0;     // a combining character shown with ch
+    int fg = -1, bg = -1;       // PC colour numbers; -1: the terminal's default
+    std::u32string marks = {};  // the combining characters shown with ch, in order
     bool operator==(const Cell&) const = default;
   };
 
@@ -82,7 +82,7 @@ class Emulator {
     if (width == 0) {
       int x = wrap_ ? x_ : x_ - 1;
       if (x > 0 && InLine(x).ch == kTail) --x;
-      if (x >= 0) InLine(x).mark = ch;
+      if (x >= 0) InLine(x).marks += ch;
       return;
     }
     if (wrap_ || (width == 2 && x_ + 1 >= width_)) {
@@ -107,7 +107,7 @@ class Emulator {
   // was half of becomes a blank.
   void Split(int x) {
     if (InLine(x).ch == kTail && x > 0) {
-      InLine(x - 1).ch = U' ', InLine(x - 1).mark = 0;
+      InLine(x - 1).ch = U' ', InLine(x - 1).marks.clear();
     } else if (x + 1 < width_ && InLine(x + 1).ch == kTail) {
       InLine(x + 1).ch = U' ';
     }
@@ -119,7 +119,7 @@ class Emulator {
       Cell& c = InLine(x);
       const bool head = c.ch != kTail && charWidth(c.ch) == 2;
       if (c.ch == kTail && (x == 0 || InLine(x - 1).ch == kTail || charWidth(InLine(x - 1).ch) != 2)) c.ch = U' ';
-      if (head && (x + 1 >= width_ || InLine(x + 1).ch != kTail)) c.ch = U' ', c.mark = 0;
+      if (head && (x + 1 >= width_ || InLine(x + 1).ch != kTail)) c.ch = U' ', c.marks.clear();
     }
   }
 
@@ -284,7 +284,9 @@ class TerminalPicture : public ::testing::Test {
         const TCell& c = screen.at(x, y);
         // The second half of a wide character shows in the colours of its first.
         const TAttr attr = c.isWideTail() ? screen.at(x - 1, y).attr : c.attr;
-        const Emulator::Cell want{c.isWideTail() ? Emulator::kTail : c.ch, attr & 0x0F, (attr >> 4) & 0x0F, c.mark};
+        const TCellMarks marks = marksOf(c);
+        const Emulator::Cell want{c.isWideTail() ? Emulator::kTail : c.ch, attr & 0x0F, (attr >> 4) & 0x0F,
+                                  std::u32string(marks.begin(), marks.end())};
         if (!(terminal.at(x, y) == want) && out.size() < 400) {
           out.append("(").append(std::to_string(x)).append(",").append(std::to_string(y)).append(") ");
         }
@@ -436,12 +438,16 @@ void TerminalPicture::ShowsEveryFlushedScreen() {
         if (cursor.x + 1 < kWidth) ++cursor.x;
         break;
       case 7: {  // a line of wide characters, accents and emoji, as a view writes it (clipped at times)
-        static const char* const kTexts[] = {"\u65E5\u672C\u8A9E x", "\U0001F600\U0001F680 ok", "e\u0301 cafe\u0301",
-                                             "\uFF21\uFF22 \u3042"};
+        static const char* const kTexts[] = {"\u65E5\u672C\u8A9E x",
+                                             "\U0001F600\U0001F680 ok",
+                                             "e\u0301 cafe\u0301",
+                                             "\uFF21\uFF22 \u3042",
+                                             "\u0E17\u0E35\u0E48 \u0E19\u0E49\u0E33",
+                                             "Vie\u0302\u0323t \u304B\u3099"};
         TDrawBuffer line;
         line.moveChar(0, ' ', 0x1E, kWidth);
         const int at = pick(8);
-        const int end = line.moveStr(at, kTexts[pick(4)], attrs[pick(8)]) + at;
+        const int end = line.moveStr(at, kTexts[pick(6)], attrs[pick(8)]) + at;
         const int x = pick(kWidth - 4);
         screen.put(x, pick(kHeight), line.data(end), end, x + pick(3), kWidth - pick(2) * pick(6));
         break;
@@ -656,20 +662,20 @@ TEST_F(TerminalPicture, ACellHoldingAControlShowsAStandIn) {
     const char* name;
     TCell cell;
     char32_t shown;
-    char32_t mark;
+    std::u32string marks;
   };
   const Case cases[] = {
-      {"NUL", {0x00, 0x1E}, U' ', 0},
-      {"BEL", {0x07, 0x1E}, U'\u2022', 0},
-      {"backspace", {0x08, 0x1E}, U'\u25D8', 0},
-      {"line feed", {0x0A, 0x1E}, U'\u25D9', 0},
-      {"carriage return", {0x0D, 0x1E}, U'\u266A', 0},
-      {"Esc", {0x1B, 0x1E}, U'\u2190', 0},
-      {"DEL", {0x7F, 0x1E}, U'\u2302', 0},
-      {"C1 next line", {0x85, 0x1E}, kInvalidByteGlyph, 0},
-      {"C1 CSI", {0x9B, 0x1E}, kInvalidByteGlyph, 0},
-      {"Esc as a mark is left out", {U'e', 0x1E, 0x1B}, U'e', 0},
-      {"a real mark stays", {U'e', 0x1E, 0x0301}, U'e', 0x0301},
+      {"NUL", {0x00, 0x1E}, U' ', U""},
+      {"BEL", {0x07, 0x1E}, U'\u2022', U""},
+      {"backspace", {0x08, 0x1E}, U'\u25D8', U""},
+      {"line feed", {0x0A, 0x1E}, U'\u25D9', U""},
+      {"carriage return", {0x0D, 0x1E}, U'\u266A', U""},
+      {"Esc", {0x1B, 0x1E}, U'\u2190', U""},
+      {"DEL", {0x7F, 0x1E}, U'\u2302', U""},
+      {"C1 next line", {0x85, 0x1E}, kInvalidByteGlyph, U""},
+      {"C1 CSI", {0x9B, 0x1E}, kInvalidByteGlyph, U""},
+      {"Esc as a mark is left out", {U'e', 0x1E, 0x1B}, U'e', U""},
+      {"a real mark stays", {U'e', 0x1E, 0x0301}, U'e', U"\u0301"},
   };
   TTerminalDriver driver(slave_, slave_);
   Emulator terminal(kWidth, kHeight);
@@ -693,8 +699,60 @@ TEST_F(TerminalPicture, ACellHoldingAControlShowsAStandIn) {
     const int y = static_cast<int>(i);
     EXPECT_EQ(terminal.at(0, y).ch, U'a');
     EXPECT_EQ(terminal.at(1, y).ch, cases[i].shown);
-    EXPECT_EQ(terminal.at(1, y).mark, cases[i].mark);
+    EXPECT_EQ(terminal.at(1, y).marks, cases[i].marks);
     EXPECT_EQ(terminal.at(2, y).ch, U'b');
+  }
+}
+
+// A character goes out with all the marks its cell shows, in their order;
+// a cell whose marks change, even only in their order, is written again.
+TEST_F(TerminalPicture, ACharacterGoesOutWithItsMarksInOrder) {
+  std::string acutes;
+  for (int i = 0; i < 10'000; ++i) acutes += "\u0301";
+  std::string eight;
+  for (std::size_t i = 0; i < kMaxCellMarks; ++i) eight += "\u0301";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string sent;  // a part of the bytes written
+  };
+  const Case cases[] = {
+      {"Thai", "\u0E17\u0E35\u0E48 \u0E19\u0E49\u0E33", "\u0E17\u0E35\u0E48 \u0E19\u0E49\u0E33"},
+      {"Vietnamese", "Vie\u0302\u0323t", "Vie\u0302\u0323t"},
+      {"ten thousand marks, eight shown", "y" + acutes + "z", "y" + eight + "z"},
+      {"an emoji's variation selector", "\U0001F44D\U0001F3FD\uFE0F!", "\U0001F44D\U0001F3FD\uFE0F!"},
+      {"a mark with nothing before it", "\u0302ab", "ab"},
+  };
+  TTerminalDriver driver(slave_, slave_);
+  Emulator terminal(kWidth, kHeight);
+  TScreenBuffer screen({kWidth, kHeight});
+  screen.fill(TCell{U' ', 0x1E});
+  const auto write = [&](int y, std::string_view text) {
+    TDrawBuffer line;
+    line.moveChar(0, ' ', 0x1E, kWidth);
+    line.moveStr(0, text, 0x1E);
+    screen.put(0, y, line.data(kWidth), kWidth, 0, kWidth);
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) write(static_cast<int>(i), cases[i].text);
+  driver.setCursor({0, 0}, CursorShape::hidden);
+  driver.flush(screen);
+  std::string bytes = Drain();
+  terminal.Play(bytes);
+  EXPECT_EQ(Differences(terminal, screen), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(bytes.find(c.sent), std::string::npos);
+  }
+  EXPECT_EQ(bytes.find(eight + "\u0301"), std::string::npos);
+  EXPECT_EQ(bytes.find("\u0302a"), std::string::npos);
+  for (const char* changed : {"Vie\u0302\u0301t", "Vie\u0323\u0302t"}) {
+    SCOPED_TRACE(changed);
+    write(1, changed);
+    driver.flush(screen);
+    bytes = Drain();
+    terminal.Play(bytes);
+    EXPECT_EQ(Differences(terminal, screen), "");
+    EXPECT_NE(bytes.find(std::string(changed).substr(2, 5)), std::string::npos) << "the cell written again";
   }
 }
 

@@ -329,6 +329,37 @@ TEST_F(EditWindowTest, WideCharactersAccentsAndAFrameOverThem) {
   EXPECT_EQ(screen->cellAt(o.x + 3, o.y).ch, U'\u2551');
 }
 
+// Every mark after a character shows in its cell, up to eight; a mark that
+// begins a line shows nowhere, nor do the marks of a wide character that
+// the left edge cuts; the cursor's column counts the character once.
+TEST_F(EditWindowTest, ACharacterShowsWithAllItsMarks) {
+  TEditWindow* w = open("", TRect(0, 0, 30, 8));
+  TFileEditor* e = w->editor;
+  std::string acutes;
+  for (int i = 0; i < 10; ++i) acutes += "\u0301";
+  setMarked(*e, "\u0E17\u0E35\u0E48 \u0E19\u0E49\u0E33|\r\nVie\u0302\u0323t\r\n\u0301ab\r\ny" + acutes +
+                    "z\r\n\u304B\u3099x\r\n");
+  e->update();
+  run();
+  const TPoint o = cell(e, 0, 0);
+  const std::string frame = "\u2551";
+  EXPECT_TRUE(screen->rowUtf8(o.y).starts_with(frame + "\u0E17\u0E35\u0E48 \u0E19\u0E49\u0E33 "))
+      << screen->screenText();
+  EXPECT_EQ(e->curPos, (TPoint{4, 0}));
+  EXPECT_EQ(screen->cursorPosition(), (TPoint{o.x + 4, o.y}));
+  EXPECT_TRUE(screen->rowUtf8(o.y + 1).starts_with(frame + "Vie\u0302\u0323t ")) << screen->screenText();
+  EXPECT_TRUE(screen->rowUtf8(o.y + 2).starts_with(frame + "ab ")) << screen->screenText();
+  EXPECT_TRUE(screen->rowUtf8(o.y + 3).starts_with(frame + "y" + acutes.substr(0, 2 * kMaxCellMarks) + "z "))
+      << screen->screenText();
+  EXPECT_TRUE(screen->rowUtf8(o.y + 4).starts_with(frame + "\u304B\u3099x ")) << screen->screenText();
+  e->setWrappedDisplay(false);
+  e->scrollTo(1, 0);
+  e->drawView();
+  run();
+  EXPECT_TRUE(screen->rowUtf8(o.y + 1).starts_with(frame + "ie\u0302\u0323t ")) << screen->screenText();
+  EXPECT_TRUE(screen->rowUtf8(o.y + 4).starts_with(frame + " x ")) << screen->screenText();
+}
+
 TEST_F(EditWindowTest, TheTextShowsAsCharacterCellsWithTheBlockInItsColour) {
   TEditWindow* w = open("", TRect(0, 0, 30, 8));
   TFileEditor* e = w->editor;
