@@ -30,6 +30,10 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t code_point);
 // space (0xFF) neither: boards and editors take it for a space, so it is one.
 std::optional<std::uint8_t> cp437TextForm(char32_t code_point);
 
+// The most bytes of UTF-8 that a character with a text form takes: a text of
+// N such characters, N bytes on the wire, fits in N times this.
+inline constexpr std::size_t kMaxUtf8BytesOfCp437Char = 3;
+
 // What stands in a code page 437 text for a character without a text form:
 // the C library's transliteration (iconv's IBM437//TRANSLIT: U+201C becomes
 // ", U+20AC EUR, U+2026 ..., an emoji ?), except that the em dash is "-"

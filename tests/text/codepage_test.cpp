@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -86,6 +87,17 @@ TEST(Codepage, TextFormsAndStandIns) {
     }
     EXPECT_EQ(appended, expected);
   }
+}
+
+TEST(Codepage, EveryCharacterWithATextFormFitsItsMostUtf8Bytes) {
+  std::size_t longest = 0;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (!cp437TextForm(c)) continue;
+    std::string utf8;
+    appendUtf8(utf8, c);
+    longest = std::max(longest, utf8.size());
+  }
+  EXPECT_EQ(longest, kMaxUtf8BytesOfCp437Char);
 }
 
 TEST(Codepage, RefusalNamesTheFirstCharacterWithoutAForm) {

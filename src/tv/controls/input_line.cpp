@@ -65,7 +65,10 @@ bool isMovement(KeyCode key) {
 }  // namespace
 
 TInputLine::TInputLine(const TRect& bounds, std::size_t max_len, std::unique_ptr<TValidator> validator)
-    : TView(bounds), maxLen(std::clamp<std::size_t>(max_len, 1, 65535)), validator_(std::move(validator)) {
+    : TView(bounds),
+      maxLen(std::clamp<std::size_t>(max_len, 1, 65535)),
+      maxChars(maxLen),
+      validator_(std::move(validator)) {
   state |= sfCursorVis;
   options |= ofSelectable | ofFirstClick;
 }
@@ -116,8 +119,17 @@ void TInputLine::selectAll(bool enable) {
 }
 
 void TInputLine::setText(std::string_view text) {
-  data.assign(text.substr(0, charBoundaryBefore(text, maxLen)));
+  data.assign(text.substr(0, fitting(text)));
   selectAll(true);
+}
+
+void TInputLine::limitChars(std::size_t max_chars) {
+  maxChars = std::clamp<std::size_t>(max_chars, 1, maxLen);
+  data.resize(fitting(data));
+  curPos = std::min(curPos, length(data));
+  selStart = std::min(selStart, length(data));
+  selEnd = std::min(selEnd, length(data));
+  adjustFirstPos();
 }
 
 void TInputLine::deleteSelect() {
@@ -145,7 +157,7 @@ void TInputLine::checkValid(const Saved& saved, bool no_auto_fill) {
     restore(saved);
     return;
   }
-  if (candidate.size() > maxLen) candidate.resize(charBoundaryBefore(candidate, maxLen));
+  candidate.resize(fitting(candidate));
   data = std::move(candidate);
   // Filled-in characters at the end are stepped over.
   if (curPos >= edited_len && length(data) > edited_len) curPos = length(data);
@@ -231,9 +243,9 @@ bool TInputLine::handleKey(const KeyDownEvent& key) {
       if (getState(sfCursorIns) && curPos < length(data)) data.erase(at(curPos), at(nextStep(data, curPos) - curPos));
       std::string bytes;
       text::appendUtf8(bytes, typed);
-      if (data.size() + bytes.size() <= maxLen) {
-        data.insert(at(curPos), bytes);
-        curPos += length(bytes);
+      data.insert(at(curPos), bytes);
+      curPos += length(bytes);
+      if (fitting(data) == data.size()) {
         checkValid(saved, false);
       } else {
         restore(saved);  // full: the key changes nothing
@@ -325,6 +337,7 @@ void TInputLine::setData(const void* rec) {
       text_at = 2;
     }
     data.assign(reinterpret_cast<const char*>(bytes + text_at), std::min(length, maxLen));
+    data.resize(fitting(data));
   }
   selectAll(true);
 }

@@ -221,14 +221,17 @@ std::size_t suffixFitting(std::string_view text, int columns) {
   return from;
 }
 
-std::size_t charBoundaryBefore(std::string_view text, std::size_t max_bytes) {
-  if (max_bytes >= text.size()) return text.size();
+std::size_t charBoundaryBefore(std::string_view text, std::size_t max_bytes, std::size_t max_chars) {
+  // A text has no more characters than bytes.
+  if (max_bytes >= text.size() && max_chars >= text.size()) return text.size();
   std::size_t at = 0;
-  while (true) {
+  for (std::size_t chars = 0; at < text.size();) {
     const std::size_t next = nextCharStep(text, at);
-    if (next > max_bytes) return at;
+    chars += text::characterCount(text.substr(at, next - at));
+    if (next > max_bytes || chars > max_chars) break;
     at = next;
   }
+  return at;
 }
 
 bool isWordCharacter(char32_t c) {

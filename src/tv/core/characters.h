@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace tv {
@@ -54,9 +55,12 @@ std::size_t prefixFitting(std::string_view text, int columns);
 // Where the longest end of text that shows in at most columns starts.
 std::size_t suffixFitting(std::string_view text, int columns);
 
-// The longest start of text of at most max_bytes bytes that ends between two
-// characters (and before the combining marks of a character cut off).
-std::size_t charBoundaryBefore(std::string_view text, std::size_t max_bytes);
+// The longest start of text of at most max_bytes bytes and max_chars
+// characters that ends between two characters (and before the combining
+// marks of a character cut off). Characters are counted as code points, as
+// text::characterCount counts them: a combining mark is one of its own.
+std::size_t charBoundaryBefore(std::string_view text, std::size_t max_bytes,
+                               std::size_t max_chars = std::numeric_limits<std::size_t>::max());
 
 // Whether c belongs to a word: ASCII letters, digits and "_", and the
 // letters beyond ASCII (every character of the alphabetic and ideographic

@@ -1,8 +1,10 @@
 #pragma once
-// A text of at most N characters stored as its length followed by N
-// character bytes: the layout of every text field in a dialog's data record.
-// The length is a byte up to 255 characters and a 16-bit word beyond (a
-// path). Assigning a longer text keeps its first N characters.
+// A text of at most N characters stored as its length followed by Bytes
+// bytes (N by default): the layout of every text field in a dialog's data
+// record. The length counts the bytes of the text; it is a byte up to 255
+// bytes and a 16-bit word beyond (a path). Assigning a longer text keeps the
+// whole characters of its start that fit both limits. Characters are
+// counted as charBoundaryBefore counts them.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,22 +17,24 @@
 
 namespace tv {
 
-template <std::size_t N>
+template <std::size_t N, std::size_t Bytes = N>
 struct CountedString {
-  static_assert(N >= 1 && N <= 65535, "a counted string holds 1 to 65,535 characters");
-  static constexpr std::size_t kCapacity = N;
-  using Length = std::conditional_t<(N <= 255), std::uint8_t, std::uint16_t>;
+  static_assert(N >= 1 && N <= Bytes, "a counted string holds a character or more, each of a byte or more");
+  static_assert(Bytes <= 65535, "a counted string holds at most 65,535 bytes");
+  static constexpr std::size_t kCapacity = N;  // characters
+  static constexpr std::size_t kBytes = Bytes;
+  using Length = std::conditional_t<(Bytes <= 255), std::uint8_t, std::uint16_t>;
 
   Length length = 0;
-  char text[N] = {};
+  char text[Bytes] = {};
 
   CountedString() = default;
   CountedString(std::string_view s) { assign(s); }  // NOLINT: texts convert implicitly
 
   void assign(std::string_view s) {
-    length = static_cast<Length>(charBoundaryBefore(s, N));
+    length = static_cast<Length>(charBoundaryBefore(s, Bytes, N));
     if (length != 0) std::memcpy(text, s.data(), length);  // an empty view may hold no pointer
-    std::memset(text + length, 0, N - length);
+    std::memset(text + length, 0, Bytes - length);
   }
   CountedString& operator=(std::string_view s) {
     assign(s);
@@ -42,12 +46,13 @@ struct CountedString {
   friend bool operator==(const CountedString& l, const CountedString& r) { return l.view() == r.view(); }
 };
 
-// The bytes of a CountedString<capacity>, for views that hold texts of a
-// capacity known only when they are made (an input line).
-constexpr std::size_t countedStringSize(std::size_t capacity) {
-  return capacity <= 255 ? capacity + 1 : (capacity + 2 + 1) / 2 * 2;
+// The size of a CountedString of text_bytes bytes (its Bytes), for views that
+// hold texts of a size known only when they are made (an input line).
+constexpr std::size_t countedStringSize(std::size_t text_bytes) {
+  return text_bytes <= 255 ? text_bytes + 1 : (text_bytes + 2 + 1) / 2 * 2;
 }
 static_assert(countedStringSize(79) == sizeof(CountedString<79>));
 static_assert(countedStringSize(4095) == sizeof(CountedString<4095>));
+static_assert(countedStringSize(75) == sizeof(CountedString<25, 75>));
 
 }  // namespace tv

@@ -165,6 +165,50 @@ TEST_F(InputLineTest, EditingKeys) {
   }
 }
 
+// A line of at most 4 characters in 12 bytes, as a record of UTF-8 whose
+// characters take up to three bytes has it: each limit stops typing, and a
+// text given to the line is cut to them between two characters.
+TEST_F(InputLineTest, HoldsAtMostMaxCharsCharactersWithinItsBytes) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    const char* held;
+  } cases[] = {
+      {"ASCII stops at the characters", "abcdef", "abcd"},
+      {"two-byte letters stop at the characters, not the bytes", "\u00E9\u00FC\u00DF\u00F1\u00F8",
+       "\u00E9\u00FC\u00DF\u00F1"},
+      {"three-byte box drawing fills the bytes exactly", "\u2550\u2550\u2550\u2550\u2550", "\u2550\u2550\u2550\u2550"},
+      {"four-byte emoji stop at the bytes", "\U0001F600\U0001F600\U0001F600\U0001F600",
+       "\U0001F600\U0001F600\U0001F600"},
+      {"a combining accent counts as a character", "e\u0301e\u0301e", "e\u0301e\u0301"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountedString<4, 12> rec;
+    screen->typeText(c.typed);
+    screen->pushKey(kbEnter);
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 8), "Edit");
+    line = d->insert(std::make_unique<TInputLine>(TRect(2, 2, 8, 3), sizeof rec.text));
+    line->limitChars(4);
+    d->insert(std::make_unique<TButton>(TRect(20, 4, 30, 6), "O~K~", cmOK, bfDefault));
+    EXPECT_EQ(d->dataSize(), sizeof rec);
+    EXPECT_EQ(app->executeDialog(std::move(d), &rec), cmOK);
+    EXPECT_EQ(rec.view(), c.held);
+  }
+
+  TInputLine given(TRect(0, 0, 6, 1), 12);
+  given.setText("\u00E9\u00FC\u00DF\u00F1\u00F8");
+  given.limitChars(3);
+  EXPECT_EQ(given.data, "\u00E9\u00FC\u00DF");
+  given.setText("a\u2550b\u2550c");
+  EXPECT_EQ(given.data, "a\u2550b");
+  // A record longer than the line's characters (written by another program
+  // version, say) is cut as well.
+  const CountedString<6, 12> longer("abcdef");
+  given.setData(&longer);
+  EXPECT_EQ(given.data, "abc");
+}
+
 TEST_F(InputLineTest, ScrollsSidewaysWithArrowMarks) {
   Line rec("abcdefghij");
   auto d = makeDialog(8);  // six columns of text between the marks

@@ -85,6 +85,13 @@ TEST(Characters, ACountedStringKeepsWholeCharacters) {
   EXPECT_EQ(CountedString<5>("\u0141\u00F3d\u017A").view(), "\u0141\u00F3d");
   EXPECT_EQ(CountedString<4>("a\U0001F600").view(), "a");
   EXPECT_EQ(CountedString<8>("short").view(), "short");
+  // Characters as well as bytes: at most 3 characters in 9 bytes.
+  using ThreeInNine = CountedString<3, 9>;
+  EXPECT_EQ(ThreeInNine("\u0141\u00F3d\u017A").view(), "\u0141\u00F3d");
+  EXPECT_EQ(ThreeInNine("\u2554\u2550\u2557\u2551").view(), "\u2554\u2550\u2557");  // 9 bytes
+  EXPECT_EQ(ThreeInNine("abe\u0301").view(), "ab");  // not between the "e" and its accent
+  EXPECT_EQ(ThreeInNine("\U0001F600\U0001F600\U0001F600").view(), "\U0001F600\U0001F600");
+  EXPECT_EQ(sizeof(ThreeInNine), 10u);
 }
 
 }  // namespace
