@@ -26,10 +26,12 @@ std::unique_ptr<tv::TDialog> NewDeliveryDialog() {
   // line's final test refuses, under the field's name, a character that the
   // packet's code page lacks, then asks the field's own rule.
   for (const TextField* field : kTextFields) {
+    // The line holds the field's characters in its counted string's bytes.
     auto line = std::make_unique<tv::TInputLine>(
-        tv::TRect(0, 0, 0, 0), field->capacity,
+        tv::TRect(0, 0, 0, 0), field->bytes,
         std::make_unique<TCp437FormValidator>(FieldName(*field),
                                               field->validator != nullptr ? field->validator() : nullptr));
+    line->limitChars(field->capacity);
     if (field->validate_on_leave) line->options |= tv::ofValidate;
     InsertLabelledField(*dialog, field->label, std::move(line), static_cast<int>(field->capacity) + 2, field->row,
                         field->column);

@@ -30,6 +30,8 @@ const TextField* TextFieldNamed(std::string_view name) {
   return found == kTextFields.end() ? nullptr : *found;
 }
 
+std::string CapacityText(const TextField& field) { return "at most " + std::to_string(field.capacity) + " characters"; }
+
 std::string FieldName(const TextField& field) {
   std::string name;
   for (const char c : field.label) {
@@ -42,15 +44,7 @@ std::string FieldName(const TextField& field) {
 std::string CheckGivenText(const TextField& field, std::string& text) {
   if (std::string refusal = text::cp437Refusal(text); !refusal.empty()) return refusal;
   if (packet::HoldsControl(text)) return "the value holds a control character";
-  if (text.size() > field.capacity) {
-    std::string limit = "at most " + std::to_string(field.capacity) + " characters";
-    const bool ascii =
-        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii)
-      limit +=
-          " (" + std::to_string(field.capacity) + " bytes of UTF-8, in which a letter beyond ASCII takes two or three)";
-    return limit;
-  }
+  if (text::characterCount(text) > field.capacity) return CapacityText(field);
   return ValidatorProblem(field, text, true);
 }
 

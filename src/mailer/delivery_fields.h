@@ -26,7 +26,8 @@ using ValidatorFactory = std::unique_ptr<tv::TValidator> (*)();
 
 struct TextField {
   std::string_view name;  // its key in the profile
-  std::size_t capacity;   // of its counted string in the record
+  std::size_t capacity;   // the characters it holds, which its input line shows
+  std::size_t bytes;      // of the text of its counted string in the record
   std::size_t offset;     // of its counted string in the record
   std::string_view (*get)(const TDeliverySettings&);
   void (*set)(TDeliverySettings&, std::string_view);
@@ -65,6 +66,7 @@ constexpr TextField MakeTextField(const TextFieldTraits& traits) {
   using String = std::remove_cvref_t<decltype(std::declval<TDeliverySettings&>().*Member)>;
   return {traits.name,
           String::kCapacity,
+          String::kBytes,
           Offset,
           [](const TDeliverySettings& s) { return (s.*Member).view(); },
           [](TDeliverySettings& s, std::string_view text) { (s.*Member).assign(text); },
@@ -114,7 +116,7 @@ constexpr bool TextFieldsFollowTheRecord() {
   std::size_t at = offsetof(TDeliverySettings, SendWhere) + sizeof(TDeliverySettings::SendWhere);
   for (const TextField* field : kTextFields) {
     if (field->offset != at) return false;
-    at += tv::countedStringSize(field->capacity);
+    at += tv::countedStringSize(field->bytes);
   }
   return at == offsetof(TDeliverySettings, MsgFlags);
 }
@@ -127,10 +129,14 @@ const TextField* TextFieldNamed(std::string_view name);
 // the colon and the spaces after it: "Home BBS".
 std::string FieldName(const TextField& field);
 
+// "at most 25 characters": the field's capacity, as the command line's usage
+// and its refusals say it.
+std::string CapacityText(const TextField& field);
+
 // What is wrong with text given for field from outside the dialog (UTF-8),
 // or empty when nothing is. The text must hold only characters that code
 // page 437 has (the packet carries the settings in it), no control
-// character, no more bytes than the field's capacity, be one that typing
+// character, no more characters than the field's capacity, be one that typing
 // could have produced, and pass the field's final test; the message is the
 // validator's own where it has one. When nothing is wrong, text is what the
 // field would hold (UTF-8, as the dialog's fields hold it), completed as

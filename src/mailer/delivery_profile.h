@@ -14,8 +14,8 @@
 // and, in its [spelling] section, the spelling settings (spelling_settings.h),
 // in its [editor] section the editor settings (editor_settings.h).
 //
-// Texts are UTF-8 in the file and code page 437 in the settings; a value in
-// double quotes keeps the spaces at its ends. Reading takes each value only
+// Texts are UTF-8 in the file and in the settings; a value in double quotes
+// keeps the spaces at its ends. Reading takes each value only
 // when the delivery dialog would take it (delivery_fields.h); writing replaces
 // the whole file at once.
 

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "mailer/cp437_form_validator.h"
+#include "mailer/delivery_fields.h"
 #include "mailer/delivery_validators.h"
 #include "mailer/listing_format.h"
 #include "packet/message_header.h"
@@ -61,11 +63,27 @@ WireText ListingToWire(const char* Text1, std::uint16_t Len1, const char* Text2,
   return ToWire(text);
 }
 
+// Ok, or the dialog's refusal of the first text setting that holds a
+// character code page 437 lacks. The dialog, the profile and the command
+// line take no such value, and a setting set otherwise is refused all the
+// same: its stand-in could be longer than the room the packet has for it.
+packet::Status CheckSettingForms(const TDeliverySettings& settings) {
+  for (const TextField* field : kTextFields) {
+    const std::string_view text = field->get(settings);
+    TCp437FormValidator form(FieldName(*field), nullptr);
+    if (!form.IsValid(text)) {
+      return packet::Status::Error(packet::ErrorKind::kBadSetting, {}, std::string(text), form.ErrorMessage().text);
+    }
+  }
+  return packet::Status::Ok();
+}
+
 // A setting as the packet carries it: in code page 437, within the
-// setting's capacity (which the buffer's room counts on). The settings hold
-// only characters that the code page has; another would go as its stand-in.
-template <std::size_t N>
-std::string WireForm(const tv::CountedString<N>& setting) {
+// setting's capacity (which the buffer's room counts on). A send has
+// checked the settings' characters (CheckSettingForms), each of which is one
+// byte there; another would go as its stand-in.
+template <std::size_t N, std::size_t Bytes>
+std::string WireForm(const tv::CountedString<N, Bytes>& setting) {
   std::string bytes;
   text::Cp437Writer().append(bytes, setting.view());
   if (bytes.size() > N) bytes.resize(N);
@@ -181,6 +199,7 @@ packet::Status TListingSender::Compose(const char* Text1, std::uint16_t Len1, co
   if (packet::Status s = CheckWireLength(wire); !s.ok()) return s;
   const std::string& listing = wire.bytes;
   const std::size_t length = listing.size();
+  if (packet::Status s = CheckSettingForms(Settings); !s.ok()) return s;
   std::uint16_t conference = 0;
   if (!ConferenceNumber(Settings.ConfNumber.view(), conference)) {
     return packet::Status::Error(packet::ErrorKind::kBadSetting, {}, Settings.ConfNumber.str(),

@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli_test_support.h"
+#include "mailer/delivery_fields.h"
 #include "packet_test_support.h"
+#include "support/given_field_values.h"
+#include "text/codepage.h"
 
 namespace cli {
 namespace {
@@ -109,8 +113,6 @@ TEST_F(DeliveryOptions, InvalidValuesAreRefusedWithTheFieldsMessages) {
       {{"--user", "NO\u00A0BREAK"}, "--user: \"\u00A0\" has no code page 437 form."},
       {{"--user", "bad \xC3"}, "--user: the text is not valid UTF-8."},
       {{"--home", k21}, "--home: at most 20 characters"},
-      {{"--home", "Caf\u00E9 \u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9"},
-       "--home: at most 20 characters (20 bytes of UTF-8, in which a letter beyond ASCII takes two or three)"},
       {{"--phone", "(555) 55"}, "--phone: Input does not conform to picture: (###) ###-####"},
       {{"--phone", "555-555-0142"}, "--phone: Input does not conform to picture: (###) ###-####"},
       {{"--phone", "(555) 555-01423"}, "--phone: at most 14 characters"},
@@ -138,6 +140,36 @@ TEST_F(DeliveryOptions, InvalidValuesAreRefusedWithTheFieldsMessages) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(fs::directory_iterator(".")->path().filename(), "a.job");
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+  }
+}
+
+// A field takes as many characters as it is tabled for, whatever bytes of
+// UTF-8 they take; the message carries them as as many bytes of code page 437.
+TEST_F(DeliveryOptions, EachFieldTakesItsCapacityInCharacters) {
+  for (const mailer_test::GivenFieldValue& given : mailer_test::GivenFieldValues()) {
+    SCOPED_TRACE(given.what);
+    const mailer::TextField& field = *mailer::TextFieldNamed(given.key);
+    std::vector<std::string> words = {"send", std::string(field.option), given.value};
+    if (&field != &mailer::kUserIdField) words.insert(words.end(), {"--user", "SAMPLE USER"});
+    words.push_back("a.job");
+    const CliRun run = RunCli(words);
+    if (!given.problem.empty()) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "tarvik: " + std::string(field.option) + ": " + given.problem + "\n");
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string msg = packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG");
+    fs::remove("DALVEX.REP");
+    const std::vector<packet::Record> headers = Headers(msg);
+    ASSERT_EQ(headers.size(), 1u);
+    const std::optional<std::string> wire = text::utf8ToCp437(given.value);
+    ASSERT_TRUE(wire.has_value());
+    if (&field == &mailer::kUserIdField) {
+      EXPECT_EQ(Field(headers[0], HeaderField::kFrom), *wire + std::string(25 - wire->size(), ' '));
+    } else {
+      EXPECT_NE(msg.find("Posted " + *wire + "@"), std::string::npos) << msg.substr(256);
+    }
   }
 }
 

@@ -212,6 +212,18 @@ TEST_F(SendListingInTerminal, WithoutZipTheMessageFileIsStillWritten) {
   ExpectMessage(file, 1, "SAMPLE USER");
 }
 
+TEST_F(SendListingInTerminal, AUserIdOfTwentyFiveLettersBeyondAsciiFillsTheFromField) {
+  // 25 letters of two bytes of UTF-8 each, and a 26th that typing refuses.
+  const std::string user_id =
+      "\u00C4\u00C5\u00C7\u00C9\u00D1\u00D6\u00DC\u00DF\u00E0\u00E1\u00E2\u00E4\u00E5\u00E7\u00E8\u00E9\u00EA"
+      "\u00EB\u00EC\u00ED\u00EE\u00EF\u00F1\u00F2\u00F3";
+  Run(user_id + "\u00F4", packet_test::kSystemPath, false);
+  const std::string file = packet_test::UnzipMember("DALVEX.REP", "DALVEX.MSG");
+  ASSERT_GE(file.size(), 256u);
+  EXPECT_EQ(Field(file.substr(128, 128), HeaderField::kFrom),
+            "\x8E\x8F\x80\x90\xA5\x99\x9A\xE1\x85\xA0\x83\x84\x86\x87\x8A\x82\x88\x89\x8D\xA1\x8C\x8B\xA4\x95\xA2");
+}
+
 TEST_F(SendListingInTerminal, TheNextRunStartsWithTheSettingsOfTheLastOk) {
   const std::string profile = dir_.path() + "/second board.ini";
   Run("SAMPLE USER", packet_test::kSystemPath, false, {"--profile", profile});

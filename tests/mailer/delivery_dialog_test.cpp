@@ -19,6 +19,8 @@
 #include "packet/message_header.h"
 #include "packet/message_walker.h"
 #include "packet/phone_number.h"
+#include "support/given_field_values.h"
+#include "text/codepage.h"
 #include "tv/controls/check_boxes.h"
 #include "tv/controls/input_line.h"
 #include "tv/controls/label.h"
@@ -127,9 +129,9 @@ TEST_F(DeliveryDialogTest, LayoutAndOrder) {
   struct Expected {
     const char* what;
     tv::TRect bounds;
-    std::size_t max_len;  // input lines
-    const char* text;     // labels, buttons
-    int link;             // labels: index of the linked control
+    std::size_t max_chars;  // input lines
+    const char* text;       // labels, buttons
+    int link;               // labels: index of the linked control
   };
   const Expected views[] = {
       {"send where", {2, 2, 68, 3}, 0, nullptr, -1},    {"label", {2, 1, 21, 2}, 0, "~S~end where:", 0},
@@ -148,12 +150,13 @@ TEST_F(DeliveryDialogTest, LayoutAndOrder) {
     const Expected& e = views[i];
     SCOPED_TRACE(std::to_string(i) + " " + e.what);
     EXPECT_EQ(order[i]->getBounds(), e.bounds);
-    if (e.max_len != 0) {
+    if (e.max_chars != 0) {
       auto* line = dynamic_cast<tv::TInputLine*>(order[i]);
       ASSERT_NE(line, nullptr);
-      EXPECT_EQ(line->maxLen, e.max_len);
+      EXPECT_EQ(line->maxChars, e.max_chars);
+      EXPECT_EQ(line->maxLen, 3 * e.max_chars);  // the UTF-8 of as many characters of code page 437
       // Two columns wider than the text it holds.
-      EXPECT_EQ(static_cast<std::size_t>(line->size.x), e.max_len + 2);
+      EXPECT_EQ(static_cast<std::size_t>(line->size.x), e.max_chars + 2);
       EXPECT_EQ((line->options & tv::ofValidate) != 0, std::string(e.what) == "user ID");
     }
     if (e.link >= 0) {
@@ -237,17 +240,22 @@ TEST_F(DeliveryDialogTest, EachFieldOfTheRecordReachesItsOwnControlAndComesBack)
     EXPECT_TRUE(SameBytes(back, record));
   };
 
-  char letter = 'A';
+  // Each field full of a box-drawing character of its own (three bytes of
+  // UTF-8 each), so that the whole of its bytes goes and comes back.
+  char32_t box = U'\u2550';
   for (const TextField* field : kTextFields) {
     SCOPED_TRACE(std::string(field->name));
     TDeliverySettings record;
-    const std::string value(field->capacity, letter++);
+    std::string value;
+    for (std::size_t i = 0; i < field->capacity; ++i) text::appendUtf8(value, box);
+    ++box;
+    ASSERT_EQ(value.size(), field->bytes);
     field->set(record, value);
     round_trip(record);
     tv::TInputLine* line = line_labelled(field->label);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->data, value);
-    EXPECT_EQ(line->maxLen, field->capacity);
+    EXPECT_EQ(line->maxChars, field->capacity);
   }
 
   TDeliverySettings record;
@@ -401,6 +409,34 @@ TEST_F(DeliveryDialogTest, AnyCharacterIsTypedButOnlyCodePage437OnesAreConfirmed
     if (confirmed) {
       EXPECT_EQ(mailer->Settings.UserId.view(), c.typed);  // kept as typed, in UTF-8
     }
+    mailer->Settings = before;
+  }
+}
+
+// A field takes as many characters as it is tabled for, whatever bytes of
+// UTF-8 they take: typing stops at the capacity, and OK keeps what was typed
+// unless a character of it has no code page 437 form.
+TEST_F(DeliveryDialogTest, EachFieldTakesItsCapacityInCharacters) {
+  ConfirmUserId();
+  for (const mailer_test::GivenFieldValue& given : mailer_test::GivenFieldValues()) {
+    SCOPED_TRACE(given.what);
+    const TextField& field = *TextFieldNamed(given.key);
+    const bool user_id = &field == &kUserIdField;
+    ASSERT_TRUE(user_id || &field == &kHomeBbsField);
+    const Control control = user_id ? Control::kUserId : Control::kHomeBbs;
+    const TDeliverySettings before = mailer->Settings;
+    screen->pushKey(user_id ? tv::kbAltU : tv::kbAltH);
+    retype(given.value);
+    expectFieldText(control, given.typed_holds);
+    screen->pushKey(tv::kbEnter);
+    const std::string refusal = text::cp437Refusal(given.typed_holds);
+    if (!refusal.empty()) {
+      expectBoxText("Error", FieldName(field) + ": " + refusal);
+      expectFocus(control, "the refused field takes the focus");
+      screen->pushKey(tv::kbEsc);
+    }
+    EXPECT_EQ(mailer->ExecDeliveryDialog(), refusal.empty());
+    EXPECT_EQ(field.get(mailer->Settings), refusal.empty() ? given.typed_holds : field.get(before));
     mailer->Settings = before;
   }
 }

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "mailer/delivery_fields.h"
 #include "packet/phone_number.h"
 #include "packet_test_support.h"
+#include "support/given_field_values.h"
 
 namespace mailer {
 namespace {
@@ -271,6 +273,32 @@ TEST(DeliveryProfile, BadPartsAreToldByLineAndKeepTheirInitialValues) {
     EXPECT_EQ(settings.ConfNumber, initial.ConfNumber);
     EXPECT_EQ(+settings.SendWhere, 0);
     EXPECT_EQ(ReadFile("bad.ini"), c.text) << "a bad profile is never written over";
+  }
+}
+
+// A field takes as many characters as it is tabled for, whatever bytes of
+// UTF-8 they take, when it is read and when it is written back.
+TEST(DeliveryProfile, EachFieldTakesItsCapacityInCharacters) {
+  packet_test::ScratchDir dir;
+  for (const mailer_test::GivenFieldValue& given : mailer_test::GivenFieldValues()) {
+    SCOPED_TRACE(given.what);
+    const TextField& field = *TextFieldNamed(given.key);
+    WriteFile("p.ini", "[delivery]\n" + std::string(given.key) + " = \"" + given.value + "\"\n");
+    TDeliverySettings settings;
+    const std::vector<ProfileProblem> problems = LoadProfile("p.ini", settings);
+    if (given.problem.empty()) {
+      EXPECT_TRUE(problems.empty()) << problems.front().why;
+      EXPECT_EQ(field.get(settings), given.value);
+      // Written back, the value is read again whole.
+      ASSERT_TRUE(SaveProfile("saved.ini", settings).ok());
+      TDeliverySettings again;
+      EXPECT_TRUE(LoadProfile("saved.ini", again).empty());
+      EXPECT_EQ(field.get(again), given.value);
+    } else {
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_EQ(problems[0].why, std::string(given.key) + ": " + given.problem);
+      EXPECT_TRUE(Untouched(settings));
+    }
   }
 }
 

@@ -59,13 +59,14 @@ TEST_F(ListingMailerTest, InitialValues) {
   EXPECT_EQ(+initial.MsgFlags, kPublicMessage);
   EXPECT_TRUE(reports_.empty());
   EXPECT_FALSE(m.PackerConfig().ZipPath.empty());
-  // The record as the dialog reads it: length byte, then the characters.
+  // The record as the dialog reads it: length byte, then the characters,
+  // each field with room for three bytes of UTF-8 a character.
   const auto* bytes = reinterpret_cast<const unsigned char*>(&initial);
   EXPECT_EQ(bytes[2], 7);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes) + 3, 7), "QUORVEN");
-  EXPECT_EQ(bytes[64], 6);
-  EXPECT_EQ(bytes[79], 1);
-  EXPECT_EQ(bytes[80], 0);
+  EXPECT_EQ(bytes[2 + 61 + 43 + 76], 6);  // the QWK name's length
+  EXPECT_EQ(bytes[223], 1);
+  EXPECT_EQ(bytes[224], 0);
 }
 
 TEST_F(ListingMailerTest, SendsOneMessageIntoTheArchive) {
@@ -153,6 +154,17 @@ TEST_F(ListingMailerTest, RefusalsWriteNothing) {
        "The conference number must be a number from 1 to 9000."},
       {"hostile packet name", [this] { mailer_.Settings.QwkName = "../up"; }, kListing,
        "The packet name \"../up\" cannot be used: it holds a \"/\"."},
+      // A stand-in would make the field longer than the packet has room for
+      // (25 euro signs are 75 bytes as "EUR").
+      {"a From of characters with only a stand-in",
+       [this] {
+         std::string euros;
+         for (int i = 0; i < 25; ++i) euros += "\u20AC";
+         mailer_.Settings.UserId = euros;
+       },
+       kListing, "Your User ID: \"\u20AC\" has no code page 437 form."},
+      {"a home BBS with a stand-in", [this] { mailer_.Settings.HomeBbs = "\u201CBest\u201D BBS"; }, kListing,
+       "Home BBS: \"\u201C\" has no code page 437 form."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

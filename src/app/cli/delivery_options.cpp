@@ -1,8 +1,7 @@
 #include "app/cli/delivery_options.h"
 
+#include <string>
 #include <string_view>
-
-#include "text/codepage.h"
 
 namespace cli {
 
@@ -18,8 +17,8 @@ std::string UsageDescription(const mailer::TextField& field) {
   const auto fill = [&text](std::string_view mark, const std::string& with) {
     if (const std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), with);
   };
-  fill("{max}", "at most " + std::to_string(field.capacity) + " characters");
-  fill("{default}", "default " + text::cp437ToUtf8(field.get(initial)));
+  fill("{max}", mailer::CapacityText(field));
+  fill("{default}", "default " + std::string(field.get(initial)));
   return text;
 }
 
