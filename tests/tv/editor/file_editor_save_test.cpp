@@ -4,8 +4,6 @@
 // that are no regular files. The boxes are the standard editor dialogs'.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "support/file_contents.h"
+#include "support/file_size_limit.h"
 #include "support/scratch_folder.h"
 #include "support/unprivileged.h"
 #include "tv/core/commands.h"
@@ -111,16 +110,8 @@ TEST_F(FileEditorSaveTest, FailuresNameTheSystemsReason) {
     WriteFile(dir / "n.job", "previous");
     auto e = open(dir / "n.job");
     ASSERT_TRUE(e->insertText(std::string(5000, 'n'), false));
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit old_limit{};
-    ::getrlimit(RLIMIT_FSIZE, &old_limit);
-    rlimit small = old_limit;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     boxes.clear();
-    const bool saved = e->saveFile();
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    ::signal(SIGXFSZ, SIG_DFL);
+    const bool saved = test::UnderFileSizeLimit(1000, [&] { return e->saveFile(); });
     EXPECT_FALSE(saved);
     EXPECT_EQ(boxes, std::vector<std::string>{"Error writing file " + path("n.job") + ".\nFile too large."});
   }

@@ -4,8 +4,6 @@
 #include "tv/editor/file_editor.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "support/file_contents.h"
+#include "support/file_size_limit.h"
 #include "support/scratch_folder.h"
 #include "tv/core/memory_budget.h"
 
@@ -162,16 +161,7 @@ TEST_F(FileEditorTest, AFailedWriteLeavesThePreviousFileIntact) {
   WriteFile(dir / "notes.job", "previous");
   auto e = open("notes.job");
   ASSERT_TRUE(e->insertText(std::string(5000, 'n'), false));
-  // The file-size limit makes the write fail part way.
-  ::signal(SIGXFSZ, SIG_IGN);
-  rlimit old_limit{};
-  ::getrlimit(RLIMIT_FSIZE, &old_limit);
-  rlimit small = old_limit;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool saved = e->saveFile();
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  ::signal(SIGXFSZ, SIG_DFL);
+  const bool saved = test::UnderFileSizeLimit(1000, [&] { return e->saveFile(); });
   EXPECT_FALSE(saved);
   ASSERT_EQ(script.requests.size(), 1u);
   EXPECT_EQ(script.requests[0], std::make_pair(edWriteError, (dir / "notes.job").string()));
