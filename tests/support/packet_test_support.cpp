@@ -15,6 +15,7 @@
 #include "packet/message_header.h"
 #include "packet/message_walker.h"
 #include "packet/run_program.h"
+#include "support/unprivileged.h"
 
 namespace packet_test {
 
@@ -106,38 +107,23 @@ std::string Field(std::span<const char> record, packet::HeaderField field) {
 }
 
 packet::Status RunInChild(const std::function<packet::Status()>& fn, unsigned long fsize_limit, bool drop_root) {
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return packet::IoError("make a pipe for", "the child", errno);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(pipe_fds[0]);
-    if (fsize_limit != 0) {
-      ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-      const rlimit limit{fsize_limit, fsize_limit};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (drop_root && ::geteuid() == 0) {
-      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
-    }
-    const packet::Status s = fn();
-    const std::string message = std::to_string(static_cast<int>(s.kind)) + "\n" + s.text;
-    [[maybe_unused]] const ssize_t n = ::write(pipe_fds[1], message.data(), message.size());
-    ::_exit(0);
-  }
-  ::close(pipe_fds[1]);
-  std::string message;
-  char chunk[512];
-  ssize_t got;
-  while ((got = ::read(pipe_fds[0], chunk, sizeof chunk)) > 0) message.append(chunk, got);
-  ::close(pipe_fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended badly";
-  const std::size_t newline = message.find('\n');
+  const std::optional<std::string> told = test::InChild(
+      [&] {
+        if (fsize_limit != 0) {
+          ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+          const rlimit limit{fsize_limit, fsize_limit};
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        const packet::Status s = fn();
+        return std::to_string(static_cast<int>(s.kind)) + "\n" + s.text;
+      },
+      drop_root);
+  EXPECT_TRUE(told.has_value()) << "child ended badly";
+  const std::size_t newline = told ? told->find('\n') : std::string::npos;
   if (newline == std::string::npos) return packet::IoError("hear from", "the child", EPIPE);
   packet::Status s;
-  s.kind = static_cast<packet::ErrorKind>(std::stoi(message.substr(0, newline)));
-  s.text = message.substr(newline + 1);
+  s.kind = static_cast<packet::ErrorKind>(std::stoi(told->substr(0, newline)));
+  s.text = told->substr(newline + 1);
   return s;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// Running a part of a test as a user whom file modes bind: the tests may run
-// as root, for whom a read-only file or folder is writable.
+// Running a part of a test in a child process of its own, and as a user whom
+// file modes bind: the tests may run as root, for whom a read-only file or
+// folder is writable.
 
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace test {
@@ -14,16 +16,17 @@ namespace test {
 // The unprivileged user (and group) the cases that need modes to bind run as.
 inline constexpr uid_t kUnprivileged = 65534;
 
-// Runs fn in a forked child, as kUnprivileged when the test runs as root;
-// returns what fn returned, or "child failed". fn must not touch the test's
-// expectations (they are the child's): it reports in its result.
-inline std::string Unprivileged(const std::function<std::string()>& fn) {
+// Runs fn in a forked child, as kUnprivileged when unprivileged is set and
+// the test runs as root; what fn returned, or nothing when the child failed.
+// fn must not touch the test's expectations (they are the child's): it
+// reports in its result.
+inline std::optional<std::string> InChild(const std::function<std::string()>& fn, bool unprivileged) {
   int fds[2];
-  if (::pipe(fds) != 0) return "no pipe";
+  if (::pipe(fds) != 0) return std::nullopt;
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    if (::geteuid() == 0 &&
+    if (unprivileged && ::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 || ::setuid(kUnprivileged) != 0)) {
       ::_exit(99);
     }
@@ -38,7 +41,13 @@ inline std::string Unprivileged(const std::function<std::string()>& fn) {
   ::close(fds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? told : "child failed";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return told;
+}
+
+// InChild(fn) as kUnprivileged; "child failed" when the child failed.
+inline std::string Unprivileged(const std::function<std::string()>& fn) {
+  return InChild(fn, true).value_or("child failed");
 }
 
 }  // namespace test
