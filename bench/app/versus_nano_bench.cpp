@@ -4,7 +4,9 @@
 // BM_MemoryVsNano: resident memory once the first screen stands (Tarvik's
 // welcome dialog, nano's empty buffer): Rss and Pss of smaps_rollup and the
 // peak (VmHWM), and the ratio of the peaks; nano reads the system's settings
-// files, and the peak of `nano --ignorercfiles` stands beside it.
+// files, and the peak of `nano --ignorercfiles` stands beside it. Beside them
+// the floor: the peak of a program on the shared C++ runtime and terminfo
+// that only sets up its terminal. Each figure is the median of five turns.
 // BM_TerminalBytesVsNano: the bytes each writes to the terminal for its first
 // frame and for the same edits of the same 24 KB file: a character typed and
 // a Backspace at a line's start (joining it to the line before) and at its
@@ -18,6 +20,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -84,36 +87,65 @@ std::size_t Answers(e2e::PtyProgram& program, const std::vector<std::string>& ke
   return bytes;
 }
 
+// The median of the figures of several starts: where the shared libraries
+// land moves with every start, and with it which of their pages the faults
+// bring in around the ones touched (some 150 kB either way for the C library).
+struct MemoryFigures {
+  long rss, pss, peak;
+};
+
+MemoryFigures Median(std::vector<MemoryFigures> runs) {
+  const auto middle = [&runs](long MemoryFigures::*field) {
+    std::vector<long> values;
+    for (const MemoryFigures& run : runs) values.push_back(run.*field);
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  return {middle(&MemoryFigures::rss), middle(&MemoryFigures::pss), middle(&MemoryFigures::peak)};
+}
+
 void BM_MemoryVsNano(benchmark::State& state) {
   if (!fs::exists(kNano)) {
     state.SkipWithError("nano is not installed");
     return;
   }
+  constexpr int kTurns = 5;
   for (auto _ : state) {
     Folder folder;
-    struct Figures {
-      long rss, pss, peak;
-    };
     auto measure = [&](const std::vector<std::string>& argv) {
       e2e::PtyProgram program(argv, folder.path(), Environment(folder));
       program.ReadUntilQuiet(milliseconds(300));
-      return Figures{program.ProcField("smaps_rollup", "Rss"), program.ProcField("smaps_rollup", "Pss"),
-                     program.ProcField("status", "VmHWM")};
+      return MemoryFigures{program.ProcField("smaps_rollup", "Rss"), program.ProcField("smaps_rollup", "Pss"),
+                           program.ProcField("status", "VmHWM")};
     };
-    const Figures tarvik = measure({TARVIK_BINARY});
-    const Figures nano = measure({kNano});
-    // nano as above reads the system's settings (/etc/nanorc and the
-    // syntax files it includes); without them it is smaller.
-    const Figures bare_nano = measure({kNano, "--ignorercfiles"});
+    // The programs take turns, so that what else the machine does falls on all of them.
+    std::vector<MemoryFigures> tarvik_runs, nano_runs, bare_nano_runs, floor_runs;
+    for (int turn = 0; turn < kTurns; ++turn) {
+      tarvik_runs.push_back(measure({TARVIK_BINARY}));
+      nano_runs.push_back(measure({kNano}));
+      // nano as above reads the system's settings (/etc/nanorc and the
+      // syntax files it includes); without them it is smaller.
+      bare_nano_runs.push_back(measure({kNano, "--ignorercfiles"}));
+      floor_runs.push_back(measure({FLOOR_BINARY}));
+    }
+    const MemoryFigures tarvik = Median(tarvik_runs);
+    const MemoryFigures nano = Median(nano_runs);
+    const MemoryFigures bare_nano = Median(bare_nano_runs);
+    const MemoryFigures floor = Median(floor_runs);
+    const auto ratio = [](long a, long b) { return static_cast<double>(a) / static_cast<double>(b); };
     state.counters["tarvik_rss_KiB"] = static_cast<double>(tarvik.rss);
     state.counters["tarvik_pss_KiB"] = static_cast<double>(tarvik.pss);
     state.counters["tarvik_peak_KiB"] = static_cast<double>(tarvik.peak);
     state.counters["nano_rss_KiB"] = static_cast<double>(nano.rss);
     state.counters["nano_pss_KiB"] = static_cast<double>(nano.pss);
     state.counters["nano_peak_KiB"] = static_cast<double>(nano.peak);
-    state.counters["peak_ratio"] = static_cast<double>(tarvik.peak) / static_cast<double>(nano.peak);
+    state.counters["peak_ratio"] = ratio(tarvik.peak, nano.peak);
     state.counters["nano_ignorercfiles_peak_KiB"] = static_cast<double>(bare_nano.peak);
-    state.counters["peak_ratio_ignorercfiles"] = static_cast<double>(tarvik.peak) / static_cast<double>(bare_nano.peak);
+    state.counters["peak_ratio_ignorercfiles"] = ratio(tarvik.peak, bare_nano.peak);
+    // The floor: a program on the shared C++ runtime and terminfo that only
+    // sets up its terminal (terminal_floor.cpp).
+    state.counters["floor_peak_KiB"] = static_cast<double>(floor.peak);
+    state.counters["floor_peak_ratio"] = ratio(floor.peak, nano.peak);
   }
 }
 BENCHMARK(BM_MemoryVsNano)->Iterations(1)->Unit(benchmark::kMillisecond);
