@@ -327,7 +327,10 @@ int TEditor::rowColumn(std::uint16_t row) const { return wrapped_ ? charPos(line
 std::uint16_t TEditor::rowOf(std::uint16_t p) const {
   std::uint16_t row = lineStart(p);
   if (!wrapped_) return row;
-  const std::uint16_t end = lineEnd(p);
+  const std::uint16_t end = lineEnd(row);
+  // The LF of a line's CR LF (where a row kept across an edit may point) is
+  // shown by the line's last row.
+  p = std::min(p, end);
   int col = 0;
   for (int next_col = 0;;) {
     const std::uint16_t next = rowEndFrom(row, col, &next_col);

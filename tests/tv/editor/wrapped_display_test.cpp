@@ -133,5 +133,44 @@ TEST_F(WrappedDisplayTest, AtTheEndOfAFullRowTheCursorBeginsTheNextRow) {
   EXPECT_EQ(cursorIn(e), (TPoint{0, 3}));
 }
 
+TEST_F(WrappedDisplayTest, AViewOneRowHighAlwaysShowsTheCursorsRow) {
+  auto* w = static_cast<TEditWindow*>(app->insertWindow(std::make_unique<TEditWindow>(TRect(0, 0, 12, 3), "", 0)));
+  TEditor* e = w->editor;
+  setMarked(*e, "0123456789abcdefghi|\r\nshort");
+  e->setWrappedDisplay(true);
+  run();
+  ASSERT_EQ(e->size.y, 1);
+  // Each key, and the row the view then shows with the cursor on it.
+  struct Step {
+    KeyCode key;
+    const char* text;
+    const char* row;
+    int column;
+  };
+  const Step steps[] = {
+      {KeyCode('j'), "0123456789abcdefghij|\r\nshort", "          |", 0},  // the row of its own
+      {kbUp, "0123456789|abcdefghij\r\nshort", "abcdefghij|", 0},
+      {kbDown, "0123456789abcdefghij|\r\nshort", "          |", 0},
+      {kbDown, "0123456789abcdefghij\r\n|short", "short     |", 0},
+      {kbUp, "0123456789abcdefghij|\r\nshort", "          |", 0},
+      // The view's top row was the end's own row: after the Backspace it is
+      // gone, and the view shows the row the cursor is on now.
+      {kbBack, "0123456789abcdefghi|\r\nshort", "abcdefghi |", 9},
+      {KeyCode('j'), "0123456789abcdefghij|\r\nshort", "          |", 0},
+      {kbDel, "0123456789abcdefghij|short", "short     |", 0},
+      {kbBack, "0123456789abcdefghi|short", "abcdefghis|", 9},
+      {kbEnd, "0123456789abcdefghishort|", "hort      |", 4},
+      {kbHome, "0123456789abcdefghis|hort", "hort      |", 0},
+      {kbPgUp, "0123456789|abcdefghishort", "abcdefghis|", 0},
+      {kbPgDn, "0123456789abcdefghis|hort", "hort      |", 0},
+  };
+  for (const Step& step : steps) {
+    press(e, step.key);
+    EXPECT_EQ(marked(*e), step.text) << "key " << step.key;
+    EXPECT_EQ(rows(e), step.row) << "key " << step.key;
+    EXPECT_EQ(cursorIn(e), (TPoint{step.column, 0})) << "key " << step.key;
+  }
+}
+
 }  // namespace
 }  // namespace tv
