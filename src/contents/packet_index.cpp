@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "fs/whole_io.h"
 #include "packet/message_header.h"
 #include "packet/message_walker.h"
 #include "packet/packet_reader.h"
 #include "packet/text_helpers.h"
-#include "packet/whole_io.h"
 
 namespace contents {
 
@@ -76,7 +76,7 @@ packet::Status PacketIndex::Summary(std::uint32_t number, MessageSummary& summar
   const Where& w = messages_[number - 1];
   buffer_.resize(std::size_t{w.records} * packet::kRecordSize);
   if (const int e =
-          packet::ReadWholeAt(fd_, buffer_.data(), buffer_.size(), std::uint64_t{w.record} * packet::kRecordSize);
+          files::ReadWholeAt(fd_, buffer_.data(), buffer_.size(), std::uint64_t{w.record} * packet::kRecordSize);
       e != 0) {
     return packet::IoError("read", "the packet's copy", e);
   }
@@ -91,7 +91,7 @@ bool PacketIndex::Append(std::uint32_t number, std::span<const char> records) {
       records.size() % packet::kRecordSize != 0 || size_ % packet::kRecordSize != 0) {
     return false;
   }
-  if (packet::WriteWholeAt(fd_, records.data(), records.size(), size_) != 0) return false;
+  if (files::WriteWholeAt(fd_, records.data(), records.size(), size_) != 0) return false;
   const auto record = static_cast<std::uint32_t>(size_ / packet::kRecordSize);
   messages_.push_back({record, static_cast<std::uint32_t>(records.size() / packet::kRecordSize)});
   size_ += records.size();

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "fs/whole_io.h"
+
 namespace files {
 
 namespace {
@@ -72,12 +74,7 @@ FsResult CreateTemporaryBeside(const std::string& target, mode_t mode, int& fd, 
 }
 
 FsResult WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FsResult::System(errno, {});
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (const int error = WriteWhole(fd, bytes); error != 0) return FsResult::System(error, {});
   return FsResult::Ok();
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "fs/whole_io.h"
+
 namespace packet {
 
 int FdSource::Read(char* data, std::size_t size, std::size_t& got) {
@@ -20,14 +22,7 @@ int FdSource::Read(char* data, std::size_t size, std::size_t& got) {
 
 int TeeSource::Read(char* data, std::size_t size, std::size_t& got) {
   if (const int e = from_.Read(data, size, got); e != 0) return e;
-  for (std::size_t done = 0; done < got;) {
-    const ssize_t n = ::write(copy_fd_, data + done, got - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
+  return files::WriteWhole(copy_fd_, std::string_view(data, got));
 }
 
 int MemorySource::Read(char* data, std::size_t size, std::size_t& got) {

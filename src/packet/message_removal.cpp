@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <vector>
 
+#include "fs/whole_io.h"
 #include "packet/crc32.h"
 #include "packet/mapped_file.h"
 #include "packet/message_header.h"
 #include "packet/message_walker.h"
-#include "packet/whole_io.h"
 
 namespace packet {
 
@@ -80,7 +80,7 @@ Status RemoveMessages(const std::string& path, std::string_view packet_name, std
   std::uint64_t written = to;
   int error = 0;
   auto flush = [&] {
-    if (error == 0 && held > 0) error = WriteWholeAt(fd, buffer.data(), held, written);
+    if (error == 0 && held > 0) error = files::WriteWholeAt(fd, buffer.data(), held, written);
     written += held;
     held = 0;
   };
@@ -108,7 +108,7 @@ Status RemoveMessages(const std::string& path, std::string_view packet_name, std
       // Before the first one taken out: it stays, and only a header whose
       // number is not its position is written.
       if (!std::equal(header.begin(), header.end(), file.data() + m.offset)) {
-        error = WriteWholeAt(fd, header.data(), header.size(), m.offset);
+        error = files::WriteWholeAt(fd, header.data(), header.size(), m.offset);
       }
       crc = Crc32(body, Crc32(header, crc));
       written = to + m.length;

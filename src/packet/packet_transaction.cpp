@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "fs/durable_replace.h"
+#include "fs/whole_io.h"
 #include "packet/archive_directory.h"
 #include "packet/crc32.h"
 #include "packet/packet_name.h"
@@ -70,14 +71,9 @@ Status CopyFile(const std::string& from, const std::string& shown, const std::st
       }
     } else {
       moved = ::read(in, chunk.data(), chunk.size());
-      for (ssize_t put = 0; moved > 0 && put < moved;) {
-        const ssize_t n = ::write(out, chunk.data() + put, static_cast<std::size_t>(moved - put));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-          moved = -1;
-          break;
-        }
-        put += n;
+      if (moved > 0) {
+        error = files::WriteWhole(out, std::string_view(chunk.data(), static_cast<std::size_t>(moved)));
+        if (error != 0) break;
       }
     }
     if (moved < 0 && errno == EINTR) continue;

@@ -7,11 +7,11 @@
 #include <cassert>
 #include <cerrno>
 
+#include "fs/whole_io.h"
 #include "packet/mapped_file.h"
 #include "packet/message_match.h"
 #include "packet/message_walker.h"
 #include "packet/packet_name.h"
-#include "packet/whole_io.h"
 #include "text/cp437_writer.h"
 
 namespace packet {
@@ -174,7 +174,8 @@ Status ReplyPacket::Confirm(const HeldMessages::Candidate& candidate, std::span<
   const int fd = ::open(transaction_.WorkingFile().c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return IoError("read", msg_name_, errno);
   std::string message(std::size_t{candidate.records} * kRecordSize, '\0');
-  const int error = ReadWholeAt(fd, message.data(), message.size(), std::uint64_t{candidate.record} * kRecordSize);
+  const int error =
+      files::ReadWholeAt(fd, message.data(), message.size(), std::uint64_t{candidate.record} * kRecordSize);
   ::close(fd);
   if (error != 0) return IoError("read", msg_name_, error);
   const std::span<const char> bytes(message);

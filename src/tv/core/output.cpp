@@ -1,9 +1,6 @@
 #include "tv/core/output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "fs/whole_io.h"
 #include "text/control_escape.h"
 
 namespace tv {
@@ -36,17 +33,7 @@ Output& Output::operator<<(std::string_view text) {
 
 bool Output::flush() {
   if (fd_ < 0) return true;
-  std::size_t done = 0;
-  while (error_ == 0 && done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n == 0) {
-      error_ = EIO;  // a descriptor that takes nothing would take nothing forever
-    } else if (errno != EINTR) {
-      error_ = errno;
-    }
-  }
+  if (error_ == 0) error_ = files::WriteWhole(fd_, buffer_);
   buffer_.clear();
   return error_ == 0;
 }
