@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "listing/close_on_esc.h"
 #include "listing/guarded_window.h"
 #include "packet/qwk_text.h"
 #include "text/codepage.h"
@@ -109,12 +110,7 @@ std::string TMessageViewWindow::getTitle(int max_size) {
 }
 
 void TMessageViewWindow::handleEvent(tv::TEvent& event) {
-  if (event.what == tv::evKeyDown && event.keyDown.keyCode == tv::kbEsc) {
-    clearEvent(event);
-    close();
-    return;
-  }
-  tv::TEditWindow::handleEvent(event);
+  if (!listing::CloseOnEsc(*this, event)) tv::TEditWindow::handleEvent(event);
 }
 
 void OpenMessageView(const std::string& rep_name, const contents::MessageDetail& message) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "listing/close_on_esc.h"
 #include "listing/guarded_window.h"
 #include "text/codepage.h"
 #include "tv/core/characters.h"
-#include "tv/core/keys.h"
 #include "tv/program/program.h"
 #include "tv/views/desktop.h"
 #include "tv/views/scroll_bar.h"
@@ -114,12 +114,7 @@ TPreviewWindow::TPreviewWindow(const tv::TRect& bounds, const mailer::MessagePre
 }
 
 void TPreviewWindow::handleEvent(tv::TEvent& event) {
-  if (event.what == tv::evKeyDown && event.keyDown.keyCode == tv::kbEsc) {
-    clearEvent(event);
-    close();
-    return;
-  }
-  tv::TWindow::handleEvent(event);
+  if (!CloseOnEsc(*this, event)) tv::TWindow::handleEvent(event);
 }
 
 const std::vector<std::string>& TPreviewWindow::Rows() const { return view_->Rows(); }
