@@ -148,7 +148,8 @@ class TListingSender {
                                Repeat repeat = Repeat::kRefuse);
   // What AppendListing would append now, composed by the same steps, nothing
   // opened or written: for a preview. Its failures are AppendListing's
-  // before it writes (too long, a bad conference, no memory).
+  // before it writes (too long, a setting with a character code page 437
+  // lacks, a bad conference, no memory).
   packet::Status ComposeListing(const char* Text1, std::uint16_t Len1, const char* Text2, std::uint16_t Len2,
                                 ComposedListing& composed);
   // Tells the user of a failure the way every failure of the mailer is told.
