@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -34,11 +33,10 @@ using bench::Median;
 using bench::TimeUntilStill;
 using bench::Timing;
 using bench::TmuxServer;
+using bench::WriteAll;
 using Clock = std::chrono::steady_clock;
 
 constexpr char kNano[] = "/usr/bin/nano";
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // lines lines of width characters (the line end not counted), the first
 // saying first, the last saying last.
@@ -81,27 +79,31 @@ void CompareBursts(benchmark::State& state, const std::string& text, const std::
   const std::string file = "a.job";
   std::vector<double> ours, theirs, ours_cpu, theirs_cpu;
   int run = 0;
-  for (auto _ : state) {
-    const bool tarvik_first = ours.size() % 2 == 0;
-    for (int side = 0; side < 2; ++side) {
-      const bool tarvik = (side == 0) == tarvik_first;
-      const std::string name = "run" + std::to_string(++run);
-      WriteFile(server.folder() + "/" + file, text);
-      const int pid = Open(server, name, tarvik, file, first_line);
-      if (pid == 0) {
-        state.SkipWithError("a program did not open the file");
-        return;
-      }
-      const Timing t = TimeUntilStill(pid, [&] { deliver(server, name); });
-      if (!server.WaitFor(name, {done})) {
-        state.SkipWithError("the input did not all arrive");
-        return;
-      }
-      (tarvik ? ours : theirs).push_back(t.wall_ms);
-      (tarvik ? ours_cpu : theirs_cpu).push_back(t.cpu_ms);
-      if (tarvik) state.SetIterationTime(t.wall_ms / 1e3);
-      server.Run({"kill-session", "-t", name});
+  // One program's run; false (the error told) when it went wrong.
+  const auto measure = [&](bool tarvik) {
+    const std::string name = "run" + std::to_string(++run);
+    WriteAll(server.folder() + "/" + file, text);
+    const int pid = Open(server, name, tarvik, file, first_line);
+    if (pid == 0) {
+      state.SkipWithError("a program did not open the file");
+      return false;
     }
+    const Timing t = TimeUntilStill(pid, [&] { deliver(server, name); });
+    if (!server.WaitFor(name, {done})) {
+      state.SkipWithError("the input did not all arrive");
+      return false;
+    }
+    (tarvik ? ours : theirs).push_back(t.wall_ms);
+    (tarvik ? ours_cpu : theirs_cpu).push_back(t.cpu_ms);
+    if (tarvik) state.SetIterationTime(t.wall_ms / 1e3);
+    server.Run({"kill-session", "-t", name});
+    return true;
+  };
+  for (auto _ : state) {
+    bool ran = true;
+    bench::InTurns(
+        ours.size(), [&] { ran = ran && measure(true); }, [&] { ran = ran && measure(false); });
+    if (!ran) return;
   }
   state.counters["tarvik_ms"] = Median(ours);
   state.counters["nano_ms"] = Median(theirs);
@@ -118,7 +120,7 @@ void BM_PasteVsNano(benchmark::State& state) {
       [&](TmuxServer& server, const std::string& name) {
         static int buffers = 0;
         const std::string buffer = "paste" + std::to_string(++buffers);
-        WriteFile(server.folder() + "/paste.txt", paste);
+        WriteAll(server.folder() + "/paste.txt", paste);
         server.Run({"load-buffer", "-b", buffer, server.folder() + "/paste.txt"});
         std::vector<std::string> args = {"paste-buffer", "-d", "-b", buffer, "-t", name};
         if (bracketed) args.push_back("-p");

@@ -82,10 +82,8 @@ void BM_BatchSendVsAgain(benchmark::State& state) {
   };
   std::vector<double> checked, again;
   for (auto _ : state) {
-    const bool checked_first = checked.size() % 2 == 0;
-    if (!checked_first) again.push_back(send(true));
-    checked.push_back(send(false));
-    if (checked_first) again.push_back(send(true));
+    bench::InTurns(
+        checked.size(), [&] { checked.push_back(send(false)); }, [&] { again.push_back(send(true)); });
     state.SetIterationTime(checked.back());
   }
   state.counters["checked_ms"] = bench::Median(checked) * 1e3;

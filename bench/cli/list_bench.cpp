@@ -79,18 +79,16 @@ void BM_ListVsUnzipPipe(benchmark::State& state) {
   std::vector<double> list_s, unzip_s;
   long list_peak = 0, unzip_peak = 0;
   const long floor_peak = RunIntoPipe("/bin/true", {}).peak_kib;
+  const auto run = [](const std::string& path, const std::vector<std::string>& args, std::vector<double>& seconds,
+                      long& peak) {
+    const Measured measured = RunIntoPipe(path, args);
+    seconds.push_back(measured.seconds);
+    peak = std::max(peak, measured.peak_kib);
+  };
   for (auto _ : state) {
-    // The order alternates, so that neither always runs on the other's cache.
-    const bool list_first = list_s.size() % 2 == 0;
-    if (!list_first) unzip_s.push_back(RunIntoPipe(config.UnzipPath, unzip).seconds);
-    const Measured listed = RunIntoPipe(TARVIK_EXECUTABLE, list);
-    list_s.push_back(listed.seconds);
-    list_peak = std::max(list_peak, listed.peak_kib);
-    if (list_first) {
-      const Measured bare = RunIntoPipe(config.UnzipPath, unzip);
-      unzip_s.push_back(bare.seconds);
-      unzip_peak = std::max(unzip_peak, bare.peak_kib);
-    }
+    bench::InTurns(
+        list_s.size(), [&] { run(TARVIK_EXECUTABLE, list, list_s, list_peak); },
+        [&] { run(config.UnzipPath, unzip, unzip_s, unzip_peak); });
     state.SetIterationTime(list_s.back());
   }
   state.counters["messages"] = kCopies * bench::kMessages;

@@ -101,8 +101,7 @@ void RunBareArchivers(const packet::PackerConfig& config) {
 void CompareWithBareArchivers(benchmark::State& state, const packet::PackerConfig& config, const std::string& rep,
                               const std::function<packet::Status()>& operation) {
   using Clock = std::chrono::steady_clock;
-  // Each run starts from the same archive alone; the order alternates, so
-  // that neither side always follows the other's writes.
+  // Each run starts from the same archive alone.
   auto timed = [&](const auto& run) {
     fs::remove("DALVEX.MSG");
     WriteAll("DALVEX.REP", rep);
@@ -117,16 +116,24 @@ void CompareWithBareArchivers(benchmark::State& state, const packet::PackerConfi
   };
   std::vector<double> operation_s, bare_s;
   for (auto _ : state) {
-    const bool operation_first = operation_s.size() % 2 == 0;
-    if (!operation_first) bare_s.push_back(timed(bare));
-    operation_s.push_back(timed(ours));
-    if (operation_first) bare_s.push_back(timed(bare));
+    InTurns(
+        operation_s.size(), [&] { operation_s.push_back(timed(ours)); }, [&] { bare_s.push_back(timed(bare)); });
     state.SetIterationTime(operation_s.back());
   }
   fs::remove("DALVEX.MSG");
   state.counters["bare_ms"] = Median(bare_s) * 1e3;
   state.counters["ours_ms"] = Median(operation_s) * 1e3;
   state.counters["ratio"] = Median(operation_s) / Median(bare_s);
+}
+
+void InTurns(std::size_t iteration, const std::function<void()>& ours, const std::function<void()>& theirs) {
+  if (iteration % 2 == 0) {
+    ours();
+    theirs();
+  } else {
+    theirs();
+    ours();
+  }
 }
 
 double Median(std::vector<double> values) {

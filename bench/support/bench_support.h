@@ -66,6 +66,10 @@ void UnpackMessageFile(const packet::PackerConfig& config);
 void CompareWithBareArchivers(benchmark::State& state, const packet::PackerConfig& config, const std::string& rep,
                               const std::function<packet::Status()>& operation);
 
+// The two runs of iteration (counted from 0), in turns first, so that
+// neither always runs after the other: on its cache, or after its writes.
+void InTurns(std::size_t iteration, const std::function<void()>& ours, const std::function<void()>& theirs);
+
 // The middle value (the upper of the two middle ones); 0 for none.
 double Median(std::vector<double> values);
 
