@@ -54,14 +54,7 @@ BENCHMARK(BM_JustifyWholeListing)->Arg(0)->Arg(1)->ArgName("wrapped")->Unit(benc
 void BM_TypeInLongLines(benchmark::State& state) {
   App a(state.range(0) != 0);
   const std::uint16_t mid = a.editor->lineAt(a.editor->lineCount() / 2);
-  a.editor->setCurPtr(static_cast<std::uint16_t>(mid + 100), false);
-  a.editor->update();
-  a.app->refresh();
-  for (auto _ : state) {
-    a.key('x');
-    a.key(kbBack);
-  }
-  state.SetItemsProcessed(state.iterations() * 2);
+  a.typeAndBackspace(state, static_cast<std::uint16_t>(mid + 100));
 }
 BENCHMARK(BM_TypeInLongLines)->Arg(0)->Arg(1)->ArgName("wrapped");
 

@@ -2,6 +2,9 @@
 // The editor's benchmarks run on this: a headless application whose one
 // window's editor is 80 by 23 cells, holding a text.
 
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -29,6 +32,18 @@ struct EditorApp {
     TEvent e = TEvent::key(code);
     editor->handleEvent(e);
     app->refresh();
+  }
+  // The iterations: at pos, a character typed and a Backspace, each with the
+  // repaint of the screen, so that the text keeps its size.
+  void typeAndBackspace(benchmark::State& state, std::uint16_t pos) {
+    editor->setCurPtr(pos, false);
+    editor->update();
+    app->refresh();
+    for (auto _ : state) {
+      key('x');
+      key(kbBack);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
   }
   std::unique_ptr<TApplication> app;
   TEditWindow* window = nullptr;

@@ -58,14 +58,7 @@ struct App : bench::EditorApp {
 // the screen, so the text keeps its size.
 void BM_TypeWithRedraw(benchmark::State& state, Kind kind) {
   App a(kind);
-  a.editor->setCurPtr(charStart(*a.editor, kTextSize * static_cast<std::size_t>(state.range(0)) / 2), false);
-  a.editor->update();
-  a.app->refresh();
-  for (auto _ : state) {
-    a.key('x');
-    a.key(kbBack);
-  }
-  state.SetItemsProcessed(state.iterations() * 2);
+  a.typeAndBackspace(state, charStart(*a.editor, kTextSize * static_cast<std::size_t>(state.range(0)) / 2));
 }
 BENCHMARK_CAPTURE(BM_TypeWithRedraw, ascii, Kind::ascii)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_mid_end");
 BENCHMARK_CAPTURE(BM_TypeWithRedraw, beyond_ascii, Kind::beyond_ascii)
