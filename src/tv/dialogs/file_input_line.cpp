@@ -15,8 +15,7 @@ void TFileInputLine::handleEvent(TEvent& event) {
   if (event.what == evBroadcast && event.message.command == cmFileFocused && !getState(sfSelected) &&
       event.message.infoPtr != nullptr) {
     const auto* entry = static_cast<const DirEntry*>(event.message.infoPtr);
-    data = entry->directory ? entry->name + "/" + *wildcard_ : entry->name;
-    if (data.size() > maxLen) data.resize(maxLen);
+    setText(entry->directory ? entry->name + "/" + *wildcard_ : entry->name);
     selectAll(false);
   }
 }

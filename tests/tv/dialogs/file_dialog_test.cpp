@@ -257,5 +257,31 @@ TEST_F(FileDialogTest, ExtraButtons) {
   }
 }
 
+// A focused name longer than the line's room is cut between whole
+// characters, never inside one.
+TEST(FileInputLineTest, AFocusedNameIsCutBetweenCharacters) {
+  const std::string wildcard = "*.*";
+  TFileInputLine line(TRect(0, 0, 20, 1), 9, &wildcard);
+  struct Case {
+    DirEntry entry;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{"\xC3\xA9t\xC3\xA9.job", false}, "\xC3\xA9t\xC3\xA9.job"},  // 9 bytes: whole
+      {{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.job", false},
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},                                              // not inside the fifth
+      {{"ab\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", true}, "ab\xE2\x82\xAC\xE2\x82\xAC"},  // nor inside the third
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    TEvent event;
+    event.what = evBroadcast;
+    event.message.command = cmFileFocused;
+    event.message.infoPtr = const_cast<DirEntry*>(&c.entry);
+    line.handleEvent(event);
+    EXPECT_EQ(line.data, c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace tv
