@@ -302,7 +302,7 @@ TEST(DeliveryProfile, EachFieldTakesItsCapacityInCharacters) {
   }
 }
 
-TEST(DeliveryProfile, SpellingSettingsComeBackAndBadOnesAreTold) {
+TEST(DeliveryProfile, SpellingSettingsComeBackAndTheirDefaultsAddNoSection) {
   packet_test::ScratchDir dir;
   const std::string file = dir.path() + "/profile.ini";
   ASSERT_TRUE(SaveProfile(file, Remembered()).ok());
@@ -313,32 +313,9 @@ TEST(DeliveryProfile, SpellingSettingsComeBackAndBadOnesAreTold) {
   SpellingSettings spelling;
   EXPECT_TRUE(LoadProfile(file, settings, &spelling).empty());
   EXPECT_EQ(spelling, (SpellingSettings{"de_DE", true}));
-
-  struct Case {
-    const char* name;
-    std::string text;
-    std::string why;
-  };
-  const std::vector<Case> cases = {
-      {"a path for a language", "[spelling]\nspelling = ../../etc/x\n",
-       "spelling: \"../../etc/x\" is no language name (such as en_US or de_DE)"},
-      {"neither yes nor no", "[spelling]\ncheck_spelling_before_send = maybe\n",
-       "check_spelling_before_send: \"maybe\" is neither yes nor no"},
-      {"in the wrong section", "[delivery]\nspelling = en_US\n", "spelling: belongs in the [spelling] section"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteFile("bad.ini", c.text);
-    SpellingSettings taken;
-    const std::vector<ProfileProblem> problems = LoadProfile("bad.ini", settings, &taken);
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].line, 2);
-    EXPECT_EQ(problems[0].why, c.why);
-    EXPECT_EQ(taken, SpellingSettings{});
-  }
 }
 
-TEST(DeliveryProfile, EditorSettingsComeBackAndBadOnesAreTold) {
+TEST(DeliveryProfile, EditorSettingsComeBackAndTheirDefaultsAddNoSection) {
   packet_test::ScratchDir dir;
   const std::string file = dir.path() + "/profile.ini";
   ASSERT_TRUE(SaveProfile(file, Remembered()).ok());
@@ -354,30 +331,6 @@ TEST(DeliveryProfile, EditorSettingsComeBackAndBadOnesAreTold) {
   EXPECT_TRUE(LoadProfile(file, settings, &spelling, &editor).empty());
   EXPECT_EQ(editor, mine);
   EXPECT_EQ(spelling, (SpellingSettings{"de_DE", true}));
-
-  struct Case {
-    const char* name;
-    std::string text;
-    std::string why;
-  };
-  const std::vector<Case> cases = {
-      {"a margin too small", "[editor]\nright_margin = 19\n", "right_margin: \"19\" is no number from 20 to 250"},
-      {"a margin too large", "[editor]\nright_margin = 251\n", "right_margin: \"251\" is no number from 20 to 250"},
-      {"a margin not a number", "[editor]\nright_margin = 7x\n", "right_margin: \"7x\" is no number from 20 to 250"},
-      {"neither yes nor no", "[editor]\nwrapped_display = on\n", "wrapped_display: \"on\" is neither yes nor no"},
-      {"in the wrong section", "[delivery]\nwrap_as_you_type = no\n",
-       "wrap_as_you_type: belongs in the [editor] section"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteFile("bad.ini", c.text);
-    EditorSettings taken;
-    const std::vector<ProfileProblem> problems = LoadProfile("bad.ini", settings, nullptr, &taken);
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].line, 2);
-    EXPECT_EQ(problems[0].why, c.why);
-    EXPECT_EQ(taken, EditorSettings{});
-  }
   // The bounds themselves are taken.
   WriteFile("edge.ini", "[editor]\nright_margin = 20\n");
   EditorSettings edge;
@@ -386,6 +339,46 @@ TEST(DeliveryProfile, EditorSettingsComeBackAndBadOnesAreTold) {
   WriteFile("edge.ini", "[editor]\nright_margin = 250\n");
   EXPECT_TRUE(LoadProfile("edge.ini", settings, nullptr, &edge).empty());
   EXPECT_EQ(edge.right_margin, 250);
+}
+
+// A refused spelling or editor setting is told with its line and leaves
+// every setting of both sections as it was.
+TEST(DeliveryProfile, BadSpellingAndEditorSettingsAreToldAndTakeNothing) {
+  packet_test::ScratchDir dir;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"a path for a language", "[spelling]\nspelling = ../../etc/x\n",
+       "spelling: \"../../etc/x\" is no language name (such as en_US or de_DE)"},
+      {"spelling neither yes nor no", "[spelling]\ncheck_spelling_before_send = maybe\n",
+       "check_spelling_before_send: \"maybe\" is neither yes nor no"},
+      {"spelling in the wrong section", "[delivery]\nspelling = en_US\n",
+       "spelling: belongs in the [spelling] section"},
+      {"a margin too small", "[editor]\nright_margin = 19\n", "right_margin: \"19\" is no number from 20 to 250"},
+      {"a margin too large", "[editor]\nright_margin = 251\n", "right_margin: \"251\" is no number from 20 to 250"},
+      {"a margin not a number", "[editor]\nright_margin = 7x\n", "right_margin: \"7x\" is no number from 20 to 250"},
+      {"editor neither yes nor no", "[editor]\nwrapped_display = on\n",
+       "wrapped_display: \"on\" is neither yes nor no"},
+      {"editor in the wrong section", "[delivery]\nwrap_as_you_type = no\n",
+       "wrap_as_you_type: belongs in the [editor] section"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("bad.ini", c.text);
+    TDeliverySettings settings;
+    SpellingSettings spelling;
+    EditorSettings editor;
+    const std::vector<ProfileProblem> problems = LoadProfile("bad.ini", settings, &spelling, &editor);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].line, 2);
+    EXPECT_EQ(problems[0].why, c.why);
+    EXPECT_EQ(spelling, SpellingSettings{});
+    EXPECT_EQ(editor, EditorSettings{});
+    EXPECT_TRUE(Untouched(settings));
+  }
 }
 
 TEST(DeliveryProfile, AFileThatCannotBeReadIsOneProblemAndChangesNothing) {
