@@ -163,7 +163,7 @@ void TEditor::draw() {
     std::fill(row, row + width, TCell{' ', normal});
     if (shown) {
       const std::uint16_t* p = &walk.row;
-      const std::uint16_t end = wrapped_ ? rowEndFrom(walk.row, walk.col, nullptr) : walk.line_end;
+      const std::uint16_t end = walk.end;
       int col = walk.col;
       const int left = col + delta.x;  // the text's column on the view's left edge
       const int right = left + width;
@@ -205,23 +205,24 @@ void TEditor::draw() {
 
 void TEditor::update() {
   curPos = {charPos(lineStart(CurPtr), CurPtr), lineOf(CurPtr)};
-  limit = {wrapped_ ? size.x : std::max(kMaxLineLength, curPos.x + 1), lineCount()};
   if (wrapped_) top_ = rowOf(std::min(top_, BufLen));
-  trackCursor();
+  limit = {wrapped_ ? size.x : std::max(kMaxLineLength, curPos.x + 1), wrapped_ ? rowCount() : lineCount()};
   if (overwrite) blockCursor();
   else normalCursor();
   if (wrapped_) {
-    // The cursor's row is on the screen now: count the rows down to it.
     const std::uint16_t cursor_row = rowOf(CurPtr);
-    setCursor(std::min(curPos.x - rowColumn(cursor_row), std::max(size.x - 1, 0)), rowsDownTo(top_, cursor_row));
+    const int y = trackCursorRow(cursor_row);
+    setCursor(std::min(curPos.x - rowColumn(cursor_row), std::max(size.x - 1, 0)), y);
   } else {
+    trackCursor();
     setCursor(curPos.x - delta.x, curPos.y - delta.y);
   }
   if (hScrollBar != nullptr) {
     hScrollBar->setParams(delta.x, 0, std::max(limit.x - size.x, delta.x), std::max(size.x / 2, 1), 1);
   }
   if (vScrollBar != nullptr) {
-    vScrollBar->setParams(delta.y, 0, std::max(limit.y - size.y, delta.y), std::max(size.y - 1, 1), 1);
+    const int top = wrapped_ ? rowIndex(top_) : delta.y;
+    vScrollBar->setParams(top, 0, std::max(limit.y - size.y, top), std::max(size.y - 1, 1), 1);
   }
   if (indicator != nullptr) indicator->setValue({curPos.x + 1, curPos.y + 1}, modified, overwrite);
   drawView();
@@ -229,26 +230,33 @@ void TEditor::update() {
 }
 
 void TEditor::trackCursor() {
-  if (track_ && !wrapped_) {
+  if (track_) {
     if (curPos.x < delta.x) delta.x = curPos.x;
     if (curPos.x >= delta.x + size.x) delta.x = curPos.x - size.x + 1;
     if (curPos.y < delta.y) delta.y = curPos.y;
     if (curPos.y >= delta.y + size.y) delta.y = curPos.y - size.y + 1;
-  } else if (track_) {
-    const std::uint16_t cursor_row = rowOf(CurPtr);
-    if (cursor_row < top_) {
-      setTopRow(cursor_row);
-    } else if (rowsDownTo(top_, cursor_row) >= size.y) {
-      setTopRow(rowsFrom(cursor_row, -(size.y - 1)));
-    }
   }
   track_ = true;
 }
 
+int TEditor::trackCursorRow(std::uint16_t cursor_row) {
+  int y = rowsDownTo(top_, cursor_row);
+  if (track_ && cursor_row < top_) {
+    setTopRow(cursor_row);
+    y = 0;
+  } else if (track_ && y >= size.y) {
+    // Never back to the text's start: the cursor's row was further down.
+    y = std::max(size.y - 1, 0);
+    setTopRow(rowsFrom(cursor_row, -y));
+  }
+  track_ = true;
+  return y;
+}
+
 void TEditor::scrollTo(int x, int y) {
   if (wrapped_) {
-    // The vertical scroll bar and the wheel count lines: the top row goes to
-    // the line's first row, but never below the last screenful.
+    // The top row goes to the line's first row, but never below the last
+    // screenful.
     setTopRow(std::min(lineAt(std::clamp(y, 0, std::max(lineCount() - 1, 0))), lastTopRow()));
     delta.x = 0;
   } else {
@@ -264,29 +272,105 @@ void TEditor::setWrappedDisplay(bool wrapped) {
   wrapped_ = wrapped;
   delta.x = 0;
   top_ = top;
+  forgetRowCounts();
   update();
+}
+
+// ---- the rows of the lines -------------------------------------------------
+
+void TEditor::linesChanged(int first, int removed, int added) {
+  if (line_rows_.empty()) return;
+  const auto at = line_rows_.begin() + first;
+  for (auto line = at; line != at + 1 + removed; ++line) rows_counted_ -= *line;
+  line_rows_.erase(at + 1, at + 1 + removed);
+  line_rows_.insert(line_rows_.begin() + first + 1, static_cast<std::size_t>(added), 0);
+  line_rows_[static_cast<std::size_t>(first)] = 0;
+  rows_uncounted_ = true;
+}
+
+void TEditor::forgetRowCounts() {
+  if (wrapped_) {
+    line_rows_.assign(static_cast<std::size_t>(lineCount()), 0);
+  } else {
+    std::vector<std::uint16_t>().swap(line_rows_);
+  }
+  rows_counted_ = 0;
+  rows_uncounted_ = wrapped_;
+}
+
+int TEditor::rowsOfLine(std::uint16_t line_start) const {
+  RowWalk walk = rowWalk(line_start);
+  const std::uint16_t end = walk.line_end;
+  int rows = 1;
+  // The rows that begin up to the line's end (its own row included).
+  while (stepDown(walk) && walk.row <= end) ++rows;
+  return rows;
+}
+
+void TEditor::countRows() {
+  if (!rows_uncounted_) return;
+  int line = -1;  // the line whose start is known, and its start
+  std::uint16_t start = 0;
+  for (std::size_t i = 0; i < line_rows_.size(); ++i) {
+    if (line_rows_[i] != 0) continue;
+    const int at = static_cast<int>(i);
+    start = line == at - 1 && line >= 0 ? nextLine(start) : lineAt(at);
+    line = at;
+    line_rows_[i] = u16(rowsOfLine(start));
+    rows_counted_ += line_rows_[i];
+  }
+  rows_uncounted_ = false;
+}
+
+int TEditor::rowCount() {
+  countRows();
+  return rows_counted_;
+}
+
+int TEditor::rowIndex(std::uint16_t row) {
+  countRows();
+  const int line = lineOf(row);
+  int index = 0;
+  for (int i = 0; i < line; ++i) index += line_rows_[static_cast<std::size_t>(i)];
+  for (RowWalk walk = rowWalk(lineStart(row)); walk.row < row && stepDown(walk);) ++index;
+  return index;
+}
+
+std::uint16_t TEditor::rowAtIndex(int index) {
+  countRows();
+  int line = 0;
+  for (; line + 1 < static_cast<int>(line_rows_.size()) && index >= line_rows_[static_cast<std::size_t>(line)];
+       ++line) {
+    index -= line_rows_[static_cast<std::size_t>(line)];
+  }
+  return rowsFrom(lineAt(line), index);
 }
 
 // ---- layout ----------------------------------------------------------------
 
 std::uint16_t TEditor::rowEnd(std::uint16_t row) const {
-  return wrapped_ ? rowEndFrom(row, rowColumn(row), nullptr) : lineEnd(row);
+  return wrapped_ ? rowEndFrom(row, rowColumn(row), lineEnd(row), nullptr) : lineEnd(row);
+}
+
+TEditor::RowWalk TEditor::rowWalk(std::uint16_t row) const {
+  RowWalk walk{row, rowColumn(row), lineEnd(row), 0, 0};
+  walk.end = wrapped_ ? rowEndFrom(row, walk.col, walk.line_end, &walk.end_col) : walk.line_end;
+  return walk;
 }
 
 bool TEditor::stepDown(RowWalk& walk) const {
-  if (wrapped_) {
-    int end_col = 0;
-    const std::uint16_t next = rowEndFrom(walk.row, walk.col, &end_col);
-    if (next < walk.line_end || fillsLastRow(walk.row, next, walk.line_end, end_col - walk.col)) {
-      walk.row = next;
-      walk.col = end_col;
-      return true;
-    }
+  if (wrapped_ &&
+      (walk.end < walk.line_end || fillsLastRow(walk.row, walk.end, walk.line_end, walk.end_col - walk.col))) {
+    walk.row = walk.end;
+    walk.col = walk.end_col;
+  } else if (walk.line_end >= BufLen) {
+    return false;  // the last line
+  } else {
+    walk.row = nextLine(walk.line_end);
+    walk.col = 0;
+    walk.line_end = lineEnd(walk.row);
   }
-  if (walk.line_end >= BufLen) return false;  // the last line
-  walk.row = nextLine(walk.line_end);
-  walk.col = 0;
-  walk.line_end = lineEnd(walk.row);
+  walk.end = wrapped_ ? rowEndFrom(walk.row, walk.col, walk.line_end, &walk.end_col) : walk.line_end;
   return true;
 }
 
@@ -297,12 +381,21 @@ int TEditor::rowsDownTo(std::uint16_t top, std::uint16_t row) const {
   return y;
 }
 
-std::uint16_t TEditor::rowEndFrom(std::uint16_t row, int col, int* end_col) const {
-  const std::uint16_t end = lineEnd(row);
+std::uint16_t TEditor::rowEndFrom(std::uint16_t row, int col, std::uint16_t end, int* end_col) const {
   const int width = std::max(size.x, 1);
   const int first = col;
   std::uint16_t q = row;
   while (q < end) {
+    // A run of plain ASCII, a column a byte, as far as the row has room
+    // and the bytes lie on one side of the gap.
+    const char* bytes = q < CurPtr ? Buffer : Buffer + GapLen;
+    const std::uint16_t run_end = q < CurPtr ? std::min(end, CurPtr) : end;
+    const std::uint16_t room = u16(std::max(width - (col - first), 0));
+    const std::uint16_t run_last = u16(std::min<int>(run_end, q + room));
+    const std::uint16_t run_start = q;
+    while (q < run_last && static_cast<unsigned char>(bytes[q]) < 0x80 && bytes[q] != '\t') ++q;
+    col += q - run_start;
+    if (q >= end) break;
     const char c = bufChar(q);
     int w = 1;
     std::uint16_t length = 1;
@@ -333,7 +426,7 @@ std::uint16_t TEditor::rowOf(std::uint16_t p) const {
   p = std::min(p, end);
   int col = 0;
   for (int next_col = 0;;) {
-    const std::uint16_t next = rowEndFrom(row, col, &next_col);
+    const std::uint16_t next = rowEndFrom(row, col, end, &next_col);
     if (next >= end || next > p) return next == p && fillsLastRow(row, next, end, next_col - col) ? next : row;
     row = next;
     col = next_col;
@@ -395,6 +488,11 @@ void TEditor::setTopRow(std::uint16_t row) {
   delta.y = lineOf(row);
 }
 
+void TEditor::scrollRows(int count) {
+  setTopRow(std::min(rowsFrom(top_, count), lastTopRow()));
+  track_ = false;
+}
+
 // ---- state -----------------------------------------------------------------
 
 void TEditor::setState(std::uint16_t state_flag, bool enable) {
@@ -437,7 +535,9 @@ void TEditor::updateCommands() {
 }
 
 void TEditor::changeBounds(const TRect& bounds) {
+  const int width = size.x;
   TView::changeBounds(bounds);
+  if (size.x != width) forgetRowCounts();
   // A new size shows the cursor's line from its start wherever the cursor
   // fits there, not the sideways offset a narrower view needed.
   delta.x = wrapped_ ? 0 : std::max(curPos.x - size.x + 1, 0);
@@ -555,8 +655,7 @@ void TEditor::handleEvent(TEvent& event) {
       break;
     case evMouseWheel:
       if (wrapped_) {
-        setTopRow(std::min(rowsFrom(top_, event.mouse.wheel == mwUp ? -kWheelLines : kWheelLines), lastTopRow()));
-        track_ = false;
+        scrollRows(event.mouse.wheel == mwUp ? -kWheelLines : kWheelLines);
       } else {
         scrollTo(delta.x, delta.y + (event.mouse.wheel == mwUp ? -kWheelLines : kWheelLines));
       }
@@ -590,7 +689,16 @@ void TEditor::handleEvent(TEvent& event) {
       if (event.message.command == cmScrollBarChanged && event.message.infoPtr != nullptr &&
           (event.message.infoPtr == hScrollBar || event.message.infoPtr == vScrollBar)) {
         const int x = hScrollBar != nullptr ? hScrollBar->value : delta.x;
-        const int y = vScrollBar != nullptr ? vScrollBar->value : delta.y;
+        if (wrapped_ && vScrollBar != nullptr && event.message.infoPtr == vScrollBar) {
+          // Wrapped, the bar's value is the top row's index.
+          if (vScrollBar->value != rowIndex(top_)) {
+            setTopRow(std::min(rowAtIndex(vScrollBar->value), lastTopRow()));
+            track_ = false;
+            update();
+          }
+          break;
+        }
+        const int y = vScrollBar != nullptr && !wrapped_ ? vScrollBar->value : delta.y;
         if (x != delta.x || y != delta.y) {
           scrollTo(x, y);
           update();
@@ -655,8 +763,8 @@ bool TEditor::doCommand(Command command) {
       const int step = command == cmPageUp ? -page : page;
       if (wrapped_) {
         std::uint16_t top = rowsFrom(top_, step);
-        // Only a top near the text's end can leave the view's bottom empty.
-        if (rowsDownTo(top, BufLen) < size.y - 1) top = std::min(top, lastTopRow());
+        // No lower than the last screenful, which leaves the view's bottom empty.
+        if (rowIndex(top) > rowCount() - size.y) top = std::min(top, lastTopRow());
         moveCursor(rowMove(CurPtr, step));
         setTopRow(top);
       } else {
@@ -670,8 +778,14 @@ bool TEditor::doCommand(Command command) {
     }
     case cmTextStart: moveCursor(0); break;
     case cmTextEnd: moveCursor(BufLen); break;
-    case cmWindowTop: moveCursor(charPtr(lineAt(delta.y), curPos.x)); break;
-    case cmWindowBottom: moveCursor(charPtr(lineAt(delta.y + size.y - 1), curPos.x)); break;
+    case cmWindowTop:
+    case cmWindowBottom: {
+      // The view's top or bottom row (the text's last when it ends above).
+      const std::uint16_t top = topRow();
+      const std::uint16_t row = command == cmWindowTop ? top : rowsFrom(top, size.y - 1);
+      moveCursor(positionInRow(row, curPos.x - rowColumn(rowOf(CurPtr))));
+      break;
+    }
     case cmNewLine: newLine(); break;
     case cmInsertLine: {
       const std::uint16_t at = SelStart;
@@ -865,7 +979,11 @@ void TEditor::handleMouse(TEvent& event) {
       else if (local.x >= size.x) dx = 1;
       if (local.y < 0) dy = -1;
       else if (local.y >= size.y) dy = 1;
-      if (dx != 0 || dy != 0) scrollTo(delta.x + dx, delta.y + dy);
+      if (wrapped_ && dy != 0) {
+        scrollRows(dy);
+      } else if (dx != 0 || dy != 0) {
+        scrollTo(delta.x + dx, delta.y + dy);
+      }
     }
     local.x = std::clamp(local.x, 0, std::max(size.x - 1, 0));
     local.y = std::clamp(local.y, 0, std::max(size.y - 1, 0));

@@ -247,7 +247,11 @@ class TEditor : public TView, public TGapBuffer {
   void moveCursor(std::uint16_t p);
   void handleMouse(TEvent& event);
   std::uint16_t positionAt(TPoint local) const;
+  // Unless the view was scrolled on purpose (track_ cleared), scrolls it to
+  // show the cursor; wrapped, gives the cursor's row on the view (size.y
+  // when it is not on it).
   void trackCursor();
+  int trackCursorRow(std::uint16_t cursor_row);
 
   // The layout: what the screen's rows show. Unwrapped a row is a whole
   // line, shifted by delta.x; wrapped, each of a line's rows holds the
@@ -256,18 +260,21 @@ class TEditor : public TView, public TGapBuffer {
   // limits all go through these.
   std::uint16_t rowOf(std::uint16_t p) const;  // the row that shows p
   std::uint16_t rowEnd(std::uint16_t row) const;
-  // The same for a row that begins at the line's column col; end_col (when
-  // given) receives the column where it ends.
-  std::uint16_t rowEndFrom(std::uint16_t row, int col, int* end_col) const;
+  // The same for a row that begins at the line's column col, in the line
+  // that ends at line_end; end_col (when given) receives the column where
+  // it ends.
+  std::uint16_t rowEndFrom(std::uint16_t row, int col, std::uint16_t line_end, int* end_col) const;
   // A walk down the rows that carries what each step needs (the row's
-  // column and its line's end), so that a step costs only the row's own
-  // characters.
+  // column, its line's end, its own end and the column there), so that a
+  // step costs only the next row's characters.
   struct RowWalk {
     std::uint16_t row;
     int col;
     std::uint16_t line_end;
+    std::uint16_t end;
+    int end_col;
   };
-  RowWalk rowWalk(std::uint16_t row) const { return {row, rowColumn(row), lineEnd(row)}; }
+  RowWalk rowWalk(std::uint16_t row) const;
   // The next row, or false at the text's last one.
   bool stepDown(RowWalk& walk) const;
   // The rows from top down to row (size.y at most, when it is that far or
@@ -290,6 +297,20 @@ class TEditor : public TView, public TGapBuffer {
   std::uint16_t topRow() const;
   std::uint16_t lastTopRow() const;
   void setTopRow(std::uint16_t row);
+  // The top row moved by count rows, no lower than the last screenful.
+  void scrollRows(int count);
+
+  // Wrapped, the vertical scroll bar counts rows: the rows of each line are
+  // kept (counted again only for the lines an edit changed) so that the
+  // bar's range costs a sum, not a layout of the whole text.
+  void linesChanged(int first, int removed, int added) override;
+  void forgetRowCounts();
+  int rowsOfLine(std::uint16_t line_start) const;
+  void countRows();  // every line whose rows are not known
+  int rowCount();
+  // The index among the text's rows of row, and the row of an index.
+  int rowIndex(std::uint16_t row);
+  std::uint16_t rowAtIndex(int index);
 
   int key_state_ = 0;  // 0, or 'Q' / 'K' while a Ctrl+Q / Ctrl+K prefix waits
   EditKind last_edit_ = EditKind::other;
@@ -306,9 +327,12 @@ class TEditor : public TView, public TGapBuffer {
     std::uint16_t at;    // the line end the wrap put in
     std::string spaces;  // what it stood in for
   };
-  std::vector<BurstWrap> burst_wraps_;  // the burst's wraps, in the order made
-  bool wrapped_ = false;                // see setWrappedDisplay
-  std::uint16_t top_ = 0;               // wrapped: the row on the view's top line
+  std::vector<BurstWrap> burst_wraps_;    // the burst's wraps, in the order made
+  bool wrapped_ = false;                  // see setWrappedDisplay
+  std::uint16_t top_ = 0;                 // wrapped: the row on the view's top line
+  std::vector<std::uint16_t> line_rows_;  // wrapped: the rows of each line; 0: not counted
+  int rows_counted_ = 0;                  // the sum of line_rows_
+  bool rows_uncounted_ = false;           // line_rows_ holds a 0
 };
 
 }  // namespace tv

@@ -343,6 +343,7 @@ void TGapBuffer::putText(std::uint16_t from, std::uint16_t to, std::string_view 
   BufLen = u16(new_len);
   modified = true;
   ++changeCount;
+  linesChanged(cur_line_ - added_breaks, removed_breaks, added_breaks);
 }
 
 bool TGapBuffer::replaceRange(std::uint16_t from, std::uint16_t to, std::string_view s, bool select_text) {
@@ -384,11 +385,13 @@ bool TGapBuffer::setText(std::string_view s) {
   GapLen = u16(size - s.size());
   CurPtr = SelStart = SelEnd = 0;
   if (!s.empty()) std::memcpy(Buffer + GapLen, s.data(), s.size());
+  const int old_breaks = line_breaks_;
   line_breaks_ = countLF(s.data(), s.data() + s.size());
   cur_line_ = 0;
   clearUndo();
   modified = false;
   ++changeCount;
+  linesChanged(0, old_breaks, line_breaks_);
   return true;
 }
 

@@ -49,7 +49,7 @@ class TGapBuffer {
   explicit TGapBuffer(std::size_t first_size = kBufFirstSize, std::size_t grow_step = kBufGrowStep);
   TGapBuffer(const TGapBuffer&) = delete;
   TGapBuffer& operator=(const TGapBuffer&) = delete;
-  ~TGapBuffer() = default;
+  virtual ~TGapBuffer() = default;
 
   bool isValid() const { return Buffer != nullptr; }
 
@@ -154,6 +154,12 @@ class TGapBuffer {
   void groupUndoSince(std::size_t mark) { history_.groupSince(mark); }
   void clearUndo() { history_.clear(); }
   void forgetRedo() { history_.dropRedo(); }
+
+ protected:
+  // Told after every change of the text: the lines first .. first + removed
+  // (removed line breaks apart) are now first .. first + added. After
+  // setText every line is new.
+  virtual void linesChanged(int /*first*/, int /*removed*/, int /*added*/) {}
 
  private:
   bool reserve(std::size_t needed);                    // BufSize >= needed, growing by steps

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "editor_test_support.h"
 #include "tv/editor/edit_window.h"
 #include "tv/editor/file_editor.h"
 #include "tv/views/desktop.h"
+#include "tv/views/scroll_bar.h"
 
 namespace tv {
 namespace {
@@ -66,6 +68,12 @@ TEST_F(WrappedDisplayTest, LongLinesShowInRowsAndTheKeysGoByRows) {
   press(e, kbDown);
   EXPECT_EQ(rows(e), "abcdefghij|KLMNO     |short     |x         |");
   EXPECT_EQ(cursorIn(e), (TPoint{1, 3}));
+  // Ctrl+Home and Ctrl+End: the view's top and bottom rows.
+  press(e, kbCtrlHome);
+  EXPECT_EQ(marked(*e), "0123456789a|bcdefghijKLMNO\r\nshort\r\nx");
+  press(e, kbCtrlEnd);
+  EXPECT_EQ(marked(*e), "0123456789abcdefghijKLMNO\r\nshort\r\nx|");
+  EXPECT_EQ(rows(e), "abcdefghij|KLMNO     |short     |x         |");
   // Home and End: the row's ends first.
   setMarked(*e, "0123456789abc|defghijKLMNO\r\nshort\r\nx");
   e->update();
@@ -131,6 +139,83 @@ TEST_F(WrappedDisplayTest, AtTheEndOfAFullRowTheCursorBeginsTheNextRow) {
   run();
   EXPECT_EQ(rows(e), "          |0123456789|abcdefghij|          |");
   EXPECT_EQ(cursorIn(e), (TPoint{0, 3}));
+}
+
+TEST_F(WrappedDisplayTest, TheVerticalScrollBarCountsRows) {
+  std::string text;
+  for (int i = 0; i < 6; ++i) text += std::string(25, static_cast<char>('a' + i)) + "\r\n";  // 3 rows each
+  TEditor* e = open("|" + text);
+  TScrollBar* bar = e->vScrollBar;
+  ASSERT_NE(bar, nullptr);
+  // 6 lines of 3 rows and the empty last line: 19 rows, 4 of them shown.
+  EXPECT_EQ(bar->maxVal, 15);
+  EXPECT_EQ(bar->value, 0);
+  press(e, kbPgDn);
+  EXPECT_EQ(bar->value, 3);
+  // A line that grows by a row, its end's own row once its last row
+  // fills, lines joined and split, and undo change the range.
+  e->setCurPtr(5, false);
+  struct Step {
+    KeyCode key;
+    int range;
+  };
+  const Step steps[] = {
+      {KeyCode('1'), 15},      {KeyCode('2'), 15}, {KeyCode('3'), 15}, {KeyCode('4'), 15},  // 29 characters
+      {KeyCode('5'), 16},                                                                   // 30: the row of its own
+      {KeyCode('6'), 16},      {kbEnd, 16},        {kbEnd, 16},  // the row's end, then the line's
+      {kbDel, 16 - 4 - 3 + 6},                                   // 31 + 25 characters: 6 rows
+      {kbEnter, 16},
+  };
+  for (const Step& step : steps) {
+    press(e, step.key);
+    EXPECT_EQ(bar->maxVal, step.range) << "key " << step.key;
+  }
+  e->undo();
+  e->update();
+  EXPECT_EQ(bar->maxVal, 15);
+  // The bar moved by the mouse (or its keys) puts that row on top: rows 0
+  // to 5 are the first line's, 6 to 8 the second's.
+  bar->setValue(7);
+  run();
+  EXPECT_EQ(e->delta.y, 1);
+  EXPECT_EQ(rows(e), "cccccccccc|ccccc     |dddddddddd|dddddddddd|");
+  EXPECT_EQ(bar->value, 7);
+  // A narrower view has more rows a line; a new text is counted anew.
+  e->owner()->changeBounds(TRect(0, 0, 7, 6));
+  run();
+  ASSERT_EQ(e->size.x, 5);
+  // 56 characters: 12 rows; 25: 5 and the end's own row; the last line.
+  EXPECT_EQ(bar->maxVal, 12 + 4 * 6 + 1 - 4);
+  e->setText("short");
+  e->update();
+  EXPECT_EQ(bar->maxVal, 0);
+}
+
+// The rows kept for the lines an edit left alone are still theirs after
+// edits of every kind: the count agrees with one made afresh.
+TEST_F(WrappedDisplayTest, TheRowCountAfterRandomEditsIsTheCountMadeAfresh) {
+  TEditor* e = open("|");
+  std::mt19937 random(7);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::string pieces[] = {"a",     "bcdefghij", "\r\n", "0123456789abcdefghij", "\t", "\xc3\xa9\xe4\xb8\xad",
+                                "x\r\ny"};
+  for (int i = 0; i < 600; ++i) {
+    const std::uint16_t at = static_cast<std::uint16_t>(pick(e->BufLen + 1));
+    switch (pick(6)) {
+      case 0:
+      case 1:
+      case 2: e->setCurPtr(at, false), e->insertText(pieces[pick(std::size(pieces))], false); break;
+      case 3: e->deleteRange(at, static_cast<std::uint16_t>(std::min(at + pick(30), int{e->BufLen}))); break;
+      case 4: e->undo(); break;
+      default: e->redo(); break;
+    }
+    if (i % 150 == 149) e->setText(e->text());
+    e->update();
+    const int kept = e->limit.y;
+    e->setWrappedDisplay(false);
+    e->setWrappedDisplay(true);
+    ASSERT_EQ(e->limit.y, kept) << "after edit " << i << " of " << e->text().size() << " bytes";
+  }
 }
 
 TEST_F(WrappedDisplayTest, AViewOneRowHighAlwaysShowsTheCursorsRow) {
