@@ -22,6 +22,7 @@
 #include "listing/recovery_copy.h"
 #include "listing/recovery_file.h"
 #include "listing/recovery_offer.h"
+#include "support/scratch_folder.h"
 #include "tv/editor/edit_window.h"
 
 namespace app::test {
@@ -31,19 +32,13 @@ namespace fs = std::filesystem;
 using namespace tv;
 using listing::RecoveryRecord;
 using listing::RecoveryWriter;
+using ::test::NamesIn;
 
 // A writer that is not running: this process's id with another start time.
 RecoveryWriter DeadWriter() {
   RecoveryWriter w = RecoveryWriter::ThisProcess();
   w.startTime += 1;
   return w;
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(folder, ignored)) names.push_back(entry.path().filename());
-  return names;
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -149,7 +144,7 @@ class RecoveryTest : public ListingAppTest {
   }
   // The one copy in the folder, or nothing.
   std::optional<RecoveryRecord> onlyCopy() const {
-    const std::vector<std::string> names = FilesIn(folder());
+    const std::vector<std::string> names = NamesIn(folder());
     if (names.size() != 1) return std::nullopt;
     return listing::ReadRecoveryFile(folder() + "/" + names[0]);
   }
@@ -170,14 +165,14 @@ TEST_F(RecoveryTest, ACopyTwoSecondsAfterTheLastChangeAndGoneAfterTheSave) {
   run();
   EXPECT_EQ(listing::KeepRecoveryCopies(t + 1500), t + 3500) << "the delay starts again at each change";
   EXPECT_EQ(listing::KeepRecoveryCopies(t + 3499), t + 3500);
-  EXPECT_TRUE(FilesIn(folder()).empty());
+  EXPECT_TRUE(NamesIn(folder()).empty());
   EXPECT_EQ(listing::KeepRecoveryCopies(t + 3500), std::nullopt);
   std::optional<RecoveryRecord> copy = onlyCopy();
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->name, dir + "a.job");
   EXPECT_EQ(copy->text, "New words Old text.");
   EXPECT_EQ(copy->writer.pid, ::getpid());
-  const std::string path = folder() + "/" + FilesIn(folder())[0];
+  const std::string path = folder() + "/" + NamesIn(folder())[0];
   const auto written = fs::last_write_time(path);
   EXPECT_EQ(listing::KeepRecoveryCopies(t + 9000), std::nullopt);
   EXPECT_EQ(fs::last_write_time(path), written) << "nothing changed, nothing written";
@@ -186,7 +181,7 @@ TEST_F(RecoveryTest, ACopyTwoSecondsAfterTheLastChangeAndGoneAfterTheSave) {
   run();
   EXPECT_EQ(packet_test::ReadFile(dir + "a.job"), "New words Old text.");
   EXPECT_EQ(listing::KeepRecoveryCopies(t + 9001), std::nullopt);
-  EXPECT_TRUE(FilesIn(folder()).empty()) << "saved: the copy goes";
+  EXPECT_TRUE(NamesIn(folder()).empty()) << "saved: the copy goes";
 }
 
 TEST_F(RecoveryTest, TheCopyGoesWithTheWindowUnlessTheTextIsStillChanged) {
@@ -200,7 +195,7 @@ TEST_F(RecoveryTest, TheCopyGoesWithTheWindowUnlessTheTextIsStillChanged) {
   // Closed with No to the save: the changes and their copy go.
   keys({kbAltF3, 'n'});
   run();
-  EXPECT_TRUE(FilesIn(folder()).empty());
+  EXPECT_TRUE(NamesIn(folder()).empty());
 
   // A program that goes down without asking (an exception on its way out)
   // leaves the copy of a changed listing.
@@ -273,7 +268,7 @@ TEST_F(RecoveryTest, TheNextStartOffersTheCopiesLeftAndYesOpensThem) {
                                              "=Recovered untitled."}));
   EXPECT_EQ(packet_test::ReadFile(dir + "a.job"), "On disk.") << "nothing saved before the user says so";
   // Each copy is now this program's: none is left for another start.
-  EXPECT_EQ(FilesIn(folder()).size(), 4u);
+  EXPECT_EQ(NamesIn(folder()).size(), 4u);
   EXPECT_TRUE(listing::LeftRecoveryFiles(folder()).empty());
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 // The scratch folder of the file tests, which also lists what it holds.
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,12 +20,7 @@ class FsScratch : public test::ScratchFolder {
   FsScratch() : ScratchFolder("tarvik-fs") {}
 
   // The names in the folder, sorted.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path())) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Names() const { return test::NamesIn(path()); }
 };
 
 }  // namespace files

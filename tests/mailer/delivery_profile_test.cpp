@@ -18,6 +18,7 @@
 #include "packet/phone_number.h"
 #include "packet_test_support.h"
 #include "support/given_field_values.h"
+#include "support/scratch_folder.h"
 
 namespace mailer {
 namespace {
@@ -49,12 +50,6 @@ unsigned ModeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  return names;
-}
-
 TEST(DeliveryProfile, SavedSettingsComeBackButNotThePublicFlag) {
   packet_test::ScratchDir dir;
   const std::string file = dir.path() + "/config/tarvik/profile.ini";
@@ -64,7 +59,7 @@ TEST(DeliveryProfile, SavedSettingsComeBackButNotThePublicFlag) {
   EXPECT_EQ(ModeOf(file), 0600u);
   EXPECT_EQ(ModeOf(dir.path() + "/config/tarvik"), 0700u);
   EXPECT_EQ(ModeOf(dir.path() + "/config"), 0700u);
-  EXPECT_EQ(Entries(dir.path() + "/config/tarvik"), std::vector<std::string>{"profile.ini"});
+  EXPECT_EQ(test::NamesIn(dir.path() + "/config/tarvik"), std::vector<std::string>{"profile.ini"});
   const std::string text = ReadFile(file);
   EXPECT_NE(text.find("home_bbs = \"Caf\u00E9 ; # \"Nord\"  \"\n"), std::string::npos) << text;
   EXPECT_NE(text.find("send_where = home\n"), std::string::npos) << text;
@@ -101,7 +96,7 @@ TEST(DeliveryProfile, AProfileThatIsALinkIsReadAndStaysALink) {
   ASSERT_TRUE(SaveProfile(dir.path() + "/profile.ini", Remembered()).ok());
   EXPECT_TRUE(fs::is_symlink("profile.ini"));
   EXPECT_NE(ReadFile("dotfiles/profile.ini").find("user_id = \" Pat Doe\""), std::string::npos);
-  EXPECT_EQ(Entries("dotfiles"), std::vector<std::string>{"profile.ini"});
+  EXPECT_EQ(test::NamesIn("dotfiles"), std::vector<std::string>{"profile.ini"});
 }
 
 TEST(DeliveryProfile, AFolderOrFileThatCannotBeWrittenIsToldAndLeavesNothing) {
@@ -123,9 +118,7 @@ TEST(DeliveryProfile, AFolderOrFileThatCannotBeWrittenIsToldAndLeavesNothing) {
   }
   EXPECT_EQ(ReadFile("plain"), "not a folder");
   EXPECT_TRUE(fs::is_directory("taken"));
-  std::vector<std::string> left = Entries(dir.path());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"plain", "taken"}));
+  EXPECT_EQ(test::NamesIn(dir.path()), (std::vector<std::string>{"plain", "taken"}));
 }
 
 // A write that fails half way (a full disk) or a folder the user may not
@@ -155,7 +148,7 @@ TEST(DeliveryProfile, AFailedWriteLeavesTheOldProfileWhole) {
         packet_test::RunInChild([&] { return SaveProfile(file, Remembered()); }, c.fsize_limit, true);
     EXPECT_EQ(s.text, c.text);
     EXPECT_EQ(ReadFile(file), old_text);
-    EXPECT_EQ(Entries(dir.path() + "/tarvik"), std::vector<std::string>{"profile.ini"});
+    EXPECT_EQ(test::NamesIn(dir.path() + "/tarvik"), std::vector<std::string>{"profile.ini"});
   }
   ::chmod("tarvik", 0777);
 }

@@ -18,6 +18,7 @@
 #include "packet/run_program.h"
 #include "packet/signal_hold.h"
 #include "packet_test_support.h"
+#include "support/scratch_folder.h"
 
 namespace packet {
 namespace {
@@ -48,12 +49,7 @@ std::uint32_t MessagesIn(const std::string& bytes) {
 }
 
 // Only what the test put there: no temporary folder left behind.
-std::vector<std::string> Entries() {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> Entries() { return test::NamesIn("."); }
 
 TEST(CommandArguments, SplitsTheTemplateAndSubstitutesEachWord) {
   EXPECT_EQ(CommandArguments(" -o %s.REP  %s.MSG", "DALVEX"),

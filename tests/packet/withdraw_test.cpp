@@ -13,6 +13,7 @@
 #include "packet/message_walker.h"
 #include "packet/reply_packet.h"
 #include "packet_test_support.h"
+#include "support/scratch_folder.h"
 
 namespace packet {
 namespace {
@@ -46,12 +47,7 @@ std::vector<Message> Read(const std::string& file) {
 }
 
 // Only what the test put there: no private folder or message file left.
-std::vector<std::string> Entries() {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> Entries() { return test::NamesIn("."); }
 
 class WithdrawTest : public ::testing::Test {
  protected:

@@ -1,15 +1,17 @@
 #pragma once
 // A scratch folder for a test: made fresh under the system's temporary
 // folder, removed at the end with all that is left in it, folders that a
-// test left without permissions included.
+// test left without permissions included; and what a folder holds.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace test {
 
@@ -42,5 +44,16 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;
 };
+
+// The names in folder, sorted; none when it cannot be read.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace test
