@@ -18,7 +18,25 @@ namespace listing {
 
 std::size_t ListingText::length() const { return mailer::SentLength(Text1, Len1, Text2, Len2); }
 
+std::string ListingText::whole() const {
+  std::string text(Text1, Len1);
+  if (Len2 != 0) text.append(Text2, Len2);
+  return text;
+}
+
 namespace {
+
+// The program's mailer, for a text long enough to be a listing; null for a
+// shorter one (told in an error box) and when there is no mailer: the
+// application registers its mailer before the event loop starts, and an
+// editor outside the application has nowhere to send to.
+mailer::TListingMailer* MailerFor(const ListingText& text) {
+  if (text.length() < mailer::kMinListingLength) {
+    tv::messageBox("Not enough data in buffer/ marked.", tv::mfError | tv::mfOKButton);
+    return nullptr;
+  }
+  return mailer::ProgramMailer();
+}
 
 // Sends the listing, asking first when the packet holds it already, and
 // tells the user how it went.
@@ -100,11 +118,7 @@ ListingText TListingEditor::GetListingText() const {
 
 void TListingEditor::PreviewMessage() {
   const ListingText text = GetListingText();
-  if (text.length() < mailer::kMinListingLength) {
-    tv::messageBox("Not enough data in buffer/ marked.", tv::mfError | tv::mfOKButton);
-    return;
-  }
-  mailer::TListingMailer* mailer = mailer::ProgramMailer();
+  mailer::TListingMailer* mailer = MailerFor(text);
   if (mailer == nullptr) return;
   mailer::ComposedListing composed;
   if (const packet::Status s = mailer->ComposeListing(text.Text1, text.Len1, text.Text2, text.Len2, composed);
@@ -116,10 +130,7 @@ void TListingEditor::PreviewMessage() {
 }
 
 bool TListingEditor::OfferToJustifyWideLines() {
-  const ListingText text = GetListingText();
-  std::string whole(text.Text1, text.Len1);
-  if (text.Len2 != 0) whole.append(text.Text2, text.Len2);
-  const int wide = tv::countWideLines(whole, mailer::kReaderWidth);
+  const int wide = tv::countWideLines(GetListingText().whole(), mailer::kReaderWidth);
   if (wide == 0) return true;
   const std::string question =
       wide == 1
@@ -142,20 +153,12 @@ bool TListingEditor::OfferToJustifyWideLines() {
 
 void TListingEditor::WriteQwk() {
   ListingText text = GetListingText();
-  if (text.length() < mailer::kMinListingLength) {
-    tv::messageBox("Not enough data in buffer/ marked.", tv::mfError | tv::mfOKButton);
-    return;
-  }
-  mailer::TListingMailer* mailer = mailer::ProgramMailer();
-  // The application registers its mailer before the event loop starts; an
-  // editor outside the application has nowhere to send to.
+  mailer::TListingMailer* mailer = MailerFor(text);
   if (mailer == nullptr) return;
   if (!OfferToJustifyWideLines()) return;
   text = GetListingText();
   if (spelling::Checker* checker = ProgramChecker(); checker != nullptr && mailer->Spelling.check_before_send) {
-    std::string whole(text.Text1, text.Len1);
-    if (text.Len2 != 0) whole.append(text.Text2, text.Len2);
-    if (!SendDespiteSpelling(*this, whole, *checker)) return;
+    if (!SendDespiteSpelling(*this, text.whole(), *checker)) return;
   }
   tv::TDeskTop* desk = tv::TProgram::deskTop;
   desk->hideCursor();

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "listing/recovery_copy.h"
 #include "mailer/editor_settings.h"
@@ -25,6 +26,8 @@ struct ListingText {
 
   // Its characters as the message carries them (mailer::SentLength).
   std::size_t length() const;
+  // Both pieces as one text (a copy).
+  std::string whole() const;
 };
 
 class TListingEditor : public tv::TFileEditor {
