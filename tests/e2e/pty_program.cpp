@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "support/file_contents.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -20,17 +22,6 @@ namespace e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string ReadFile(const std::string& path) {
-  std::string text;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
-  char block[4096];
-  ssize_t n;
-  while ((n = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(n));
-  ::close(fd);
-  return text;
-}
 
 }  // namespace
 
@@ -114,7 +105,7 @@ std::string PtyProgram::ReadUntilQuiet(std::chrono::milliseconds quiet, std::chr
 }
 
 long PtyProgram::ProcField(std::string_view file, std::string_view field) const {
-  const std::string text = ReadFile("/proc/" + std::to_string(pid_) + "/" + std::string(file));
+  const std::string text = test::ReadFile("/proc/" + std::to_string(pid_) + "/" + std::string(file));
   const std::string key = std::string(1, '\n').append(field).append(":");
   const std::size_t at = ("\n" + text).find(key);
   if (at == std::string::npos) return -1;
