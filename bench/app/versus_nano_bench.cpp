@@ -251,8 +251,10 @@ void WriteLongLines(const std::string& file) {
 
 // BM_WrappedBytesVsNano: with long lines shown wrapped (Tarvik's Wrapped
 // display, nano --softwrap), the bytes for a character typed and a Backspace
-// in the middle of a wrapped line's first row, for Down into a line's second
-// row, and for PgDn.
+// in the middle of a wrapped line's third row, for Down from there into the
+// next line's first row, and for PgDn. /0: neither breaks a line as one
+// types (wrap_as_you_type = no); /1: both do, at the same margin (nano
+// --breaklonglines --fill=76).
 void BM_WrappedBytesVsNano(benchmark::State& state) {
   if (!fs::exists(kNano)) {
     state.SkipWithError("nano is not installed");
@@ -273,22 +275,26 @@ void BM_WrappedBytesVsNano(benchmark::State& state) {
     bytes.push_back(Answer(program, kPgDn));
     return bytes;
   };
+  const bool wrapping = state.range(0) != 0;
   for (auto _ : state) {
     Folder folder;
     fs::create_directories(folder.path() + "/.config/tarvik");
     FILE* profile = std::fopen((folder.path() + "/.config/tarvik/profile.ini").c_str(), "wb");
     if (profile == nullptr) throw std::runtime_error("cannot write the profile");
-    std::fputs("[editor]\nright_margin = 76\nwrap_as_you_type = yes\nwrapped_display = yes\n", profile);
+    std::fprintf(profile, "[editor]\nright_margin = 76\nwrap_as_you_type = %s\nwrapped_display = yes\n",
+                 wrapping ? "yes" : "no");
     std::fclose(profile);
     const std::vector<std::size_t> ours = drive({TARVIK_BINARY}, {"\r", "\x1bOR", "a.job", "\r"}, folder);
-    const std::vector<std::size_t> theirs = drive({kNano, "--softwrap", "a.job"}, {}, folder);
+    std::vector<std::string> nano = {kNano, "--softwrap", "a.job"};
+    if (wrapping) nano.insert(nano.begin() + 2, {"--breaklonglines", "--fill=76"});
+    const std::vector<std::size_t> theirs = drive(nano, {}, folder);
     for (std::size_t i = 0; i < std::size(edits); ++i) {
       state.counters[std::string(edits[i]) + "_tarvik"] = static_cast<double>(ours[i]);
       state.counters[std::string(edits[i]) + "_nano"] = static_cast<double>(theirs[i]);
     }
   }
 }
-BENCHMARK(BM_WrappedBytesVsNano)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrappedBytesVsNano)->Arg(0)->Arg(1)->ArgName("wrapping")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -72,6 +72,10 @@ constexpr std::size_t kMaxSteps = 8;
 constexpr std::size_t kMaxLaterRounds = 3;
 constexpr std::size_t kMaxCandidates = 6;
 
+// What a colour set again costs, about: an update weighs the colours it
+// leaves in force as that.
+constexpr std::size_t kLeftColoursCost = 5;
+
 }  // namespace
 
 std::string terminfoString(const char* name) {
@@ -130,6 +134,11 @@ struct TScreenWriter::Impl {
     std::vector<bool> known;
     int shift = 0;  // characters inserted (> 0) or deleted (< 0) at column first
     int first = 0;
+    // The shift moves the cells before band_end only (the line's width: all
+    // to its end): as many are deleted or inserted just before it, which
+    // keeps the cells from there on where they are, as a window's right
+    // edge beside a row of its text.
+    int band_end = 0;
   };
 
   explicit Impl(bool repeat_any_character);
@@ -145,6 +154,9 @@ struct TScreenWriter::Impl {
     int column;        // where it ends
     bool absolute;     // cup
   };
+  // next_attr for a move after which no attribute matters: the cursor's
+  // last one, or one to cells that come in blank and are written anyway.
+  static constexpr int kAnyAttr = -2;
   Move bestMove(int x, int y, int next_attr) const;
   void moveTo(int x, int y, int next_attr = -1);  // x < 0: any column of line y
   std::string attrText(int from, TAttr to) const;
@@ -157,8 +169,11 @@ struct TScreenWriter::Impl {
   void writeCells(const TScreenBuffer& screen, const std::vector<Line>& plan, std::vector<char> pending, int width,
                   int height, const std::vector<TAttr>& later);
   std::string shiftText(int shift) const;
-  void planShift(const TCell* row, Line& line, int end) const;
-  void planLines(const TScreenBuffer& screen, int width, int height, const std::vector<int>* source,
+  void writeShift(const Line& line, int y);
+  // bands: whether a shift may keep the cells after its last change in
+  // place (see Line::band_end).
+  void planShift(const TCell* row, Line& line, int end, bool bands) const;
+  void planLines(const TScreenBuffer& screen, int width, int height, const std::vector<int>* source, bool bands,
                  std::vector<Line>& plan, std::vector<char>& pending, std::vector<TAttr>& attrs) const;
   std::string linesText(int shift) const;
   std::vector<int> shiftLines(const TScreenBuffer& screen, int width, int height);
@@ -302,11 +317,12 @@ std::optional<std::string> TScreenWriter::Impl::alongColumn(int from, int to) co
 // The shortest way there: the absolute position, or from the cursor (or
 // from where the update saved it) along its column and then its row. The
 // target is on the screen, so a step down never scrolls. A way through rc
-// may bring back another attribute: next_attr is the one wanted there (< 0:
-// the one in force), and the colours to reach it count with the move.
+// may bring back another attribute: next_attr is the one wanted there (-1:
+// the one in force, kAnyAttr: none), and the colours to reach it count with
+// the move.
 // x < 0: any column of line y.
 TScreenWriter::Impl::Move TScreenWriter::Impl::bestMove(int x, int y, int next_attr) const {
-  const int wanted = next_attr >= 0 ? next_attr : attr;
+  const int wanted = next_attr == kAnyAttr ? -1 : next_attr >= 0 ? next_attr : attr;
   const auto colours = [&](int from) { return wanted < 0 ? 0 : attrText(from, static_cast<TAttr>(wanted)).size(); };
   const int column = std::max(x, 0);
   std::uint8_t& length =
@@ -514,10 +530,7 @@ void TScreenWriter::Impl::writeCells(const TScreenBuffer& screen, const std::vec
   for (int round = 0; round <= static_cast<int>(later.size()); ++round) {
     for (int y = 0; y < height; ++y) {
       const Line& line = plan[static_cast<std::size_t>(y)];
-      if (round == 0 && line.shift != 0) {
-        moveTo(line.first, y);
-        out += shiftText(line.shift);
-      }
+      if (round == 0 && line.shift != 0) writeShift(line, y);
       writeRow(y, screen.row(y), pending.data() + static_cast<std::ptrdiff_t>(y) * width, rowEnd(y, width), round_of,
                round);
     }
@@ -532,12 +545,30 @@ std::string TScreenWriter::Impl::shiftText(int shift) const {
   return withParameter(shift > 0 ? ich : dch, shift > 0 ? shift : -shift);
 }
 
+// The line's shift: inserting at first, or deleting there, and within a
+// band the opposite just before its end (deleting first where that makes
+// room for the insert, inserting after the delete).
+void TScreenWriter::Impl::writeShift(const Line& line, int y) {
+  const int n = std::abs(line.shift);
+  const int width = static_cast<int>(line.old.size());
+  if (line.band_end < width && line.shift > 0) {
+    moveTo(line.band_end - n, y, kAnyAttr);
+    out += shiftText(-n);
+  }
+  moveTo(line.first, y, kAnyAttr);
+  out += shiftText(line.shift);
+  if (line.band_end < width && line.shift < 0) {
+    moveTo(line.band_end - n, y, kAnyAttr);
+    out += shiftText(n);
+  }
+}
+
 // A line whose text moved sideways, as typing or deleting in it does: when
 // inserting or deleting a few characters where the changes start leaves
 // fewer cells to write than it costs, the line's plan says so and what the
 // terminal then shows. Only where the whole line moves: the driver's line
 // is the screen's.
-void TScreenWriter::Impl::planShift(const TCell* row, Line& line, int end) const {
+void TScreenWriter::Impl::planShift(const TCell* row, Line& line, int end, bool bands) const {
   std::vector<TCell>& old = line.old;
   const int width = static_cast<int>(old.size());
   if (end != width || width != size.x) return;
@@ -549,17 +580,24 @@ void TScreenWriter::Impl::planShift(const TCell* row, Line& line, int end) const
   if (last - first < 2 * kMaxShift) return;
   // Characters are inserted and deleted at the cursor's cell, never inside a wide one.
   if (row[first].isWideTail() || old[static_cast<std::size_t>(first)].isWideTail()) return;
+  // The cell of old that column x shows after shifting by shift the cells
+  // before band_end (-1: a blank came in).
+  const auto source = [&](int x, int shift, int band_end) {
+    if (x >= band_end) return x;
+    const int from = x - shift;
+    return from >= first && from < (shift < 0 ? band_end : band_end - shift) && from < width ? from : -1;
+  };
   // What writing the line then costs, roughly: a byte a cell to write, a
   // move for every stretch of them and a colour for every change of one.
   constexpr int kMoveCost = 6;
   constexpr int kColourCost = 5;
-  const auto cost_after = [&](int shift) {
+  const auto cost_after = [&](int shift, int band_end) {
     int cost = 0;
     bool writing = false;
     int colours = attr;
     for (int x = first; x < width; ++x) {
-      const int from = x - shift;
-      const bool stays = from >= first && from < width && row[x] == old[static_cast<std::size_t>(from)];
+      const int from = source(x, shift, band_end);
+      const bool stays = from >= 0 && row[x] == old[static_cast<std::size_t>(from)];
       if (!stays) {
         cost += writing ? 1 : 1 + kMoveCost;
         if (colours < 0 || (colours & 0x0F) != (row[x].attr & 0x0F)) cost += kColourCost;
@@ -570,26 +608,47 @@ void TScreenWriter::Impl::planShift(const TCell* row, Line& line, int end) const
     }
     return cost;
   };
+  // A band ends after the last change, where the cells stay as they are;
+  // the terminal deletes and inserts there only outside a wide character.
+  const int band_end = last + 1;
+  const auto band_fits = [&](int shift) {
+    const int n = std::abs(shift);
+    if (!bands || band_end >= width || band_end - first <= n || old[static_cast<std::size_t>(band_end)].isWideTail()) {
+      return false;
+    }
+    return shift < 0 || !old[static_cast<std::size_t>(band_end - n)].isWideTail();
+  };
   int best_shift = 0;
-  int best_cost = cost_after(0);
+  int best_band_end = width;
+  int best_cost = cost_after(0, width);
   for (int shift = -kMaxShift; shift <= kMaxShift; ++shift) {
     const std::string text = shiftText(shift);
     if (shift == 0 || text.empty()) continue;
-    const int cost = static_cast<int>(text.size()) + cost_after(shift);
+    const int cost = static_cast<int>(text.size()) + cost_after(shift, width);
     if (cost < best_cost) {
       best_cost = cost;
       best_shift = shift;
+      best_band_end = width;
+    }
+    const std::string back = shiftText(-shift);
+    if (back.empty() || !band_fits(shift)) continue;
+    const int band_cost = static_cast<int>(text.size() + back.size()) + kMoveCost + cost_after(shift, band_end);
+    if (band_cost < best_cost) {
+      best_cost = band_cost;
+      best_shift = shift;
+      best_band_end = band_end;
     }
   }
   if (best_shift == 0) return;
   line.shift = best_shift;
   line.first = first;
+  line.band_end = best_band_end;
   const std::vector<TCell> before = old;
   for (int x = first; x < width; ++x) {
-    const int from = x - best_shift;
+    const int from = source(x, best_shift, best_band_end);
     const std::size_t i = static_cast<std::size_t>(x);
-    line.known[i] = line.known[i] && from >= first && from < width;
-    if (from >= first && from < width) old[i] = before[static_cast<std::size_t>(from)];
+    line.known[i] = line.known[i] && from >= 0;
+    if (from >= 0) old[i] = before[static_cast<std::size_t>(from)];
   }
   // A wide character that the shift cut in two is gone from the terminal.
   for (int x = first; x < width; ++x) {
@@ -702,7 +761,7 @@ std::vector<int> TScreenWriter::Impl::shiftLines(const TScreenBuffer& screen, in
 // that each holds, nothing: all unknown), the cells still to write (a byte
 // each, line after line) and their attributes.
 void TScreenWriter::Impl::planLines(const TScreenBuffer& screen, int width, int height, const std::vector<int>* source,
-                                    std::vector<Line>& plan, std::vector<char>& pending,
+                                    bool bands, std::vector<Line>& plan, std::vector<char>& pending,
                                     std::vector<TAttr>& attrs) const {
   plan.assign(static_cast<std::size_t>(height), Line());
   pending.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
@@ -715,7 +774,7 @@ void TScreenWriter::Impl::planLines(const TScreenBuffer& screen, int width, int 
     if (from >= 0) {
       line.old.assign(shown.row(from), shown.row(from) + width);
       line.known.assign(static_cast<std::size_t>(width), true);
-      planShift(row, line, end);
+      planShift(row, line, end, bands);
     }
     char* todo = pending.data() + static_cast<std::ptrdiff_t>(y) * width;
     for (int x = 0; x < end; ++x) {
@@ -776,10 +835,11 @@ void TScreenWriter::draw(const TScreenBuffer& screen, TPoint terminal_size, std:
   std::vector<Impl::Line> plan;
   std::vector<char> pending;
   std::vector<TAttr> attrs;
-  s.planLines(screen, width, height, all ? nullptr : &source, plan, pending, attrs);
+  s.planLines(screen, width, height, all ? nullptr : &source, true, plan, pending, attrs);
+  const bool banded = std::any_of(plan.begin(), plan.end(), [](const Impl::Line& line) {
+    return line.shift != 0 && line.band_end < static_cast<int>(line.old.size());
+  });
 
-  // The cells in reading order; then, while that makes the text shorter,
-  // with one more attribute left for a round of its own.
   const std::string start_text = std::move(s.out);
   const TPoint start_at = s.at;
   const int start_attr = s.attr;
@@ -798,27 +858,49 @@ void TScreenWriter::draw(const TScreenBuffer& screen, TPoint terminal_size, std:
     s.save_used = start_save;
     s.taken_up.fill(0);
     s.writeCells(screen, plan, pending, width, height, later);
-    if (cursor) s.moveTo(std::clamp(cursor->x, 0, s.size.x - 1), std::clamp(cursor->y, 0, s.size.y - 1));
-    const std::size_t cost = s.out.size() + (s.save_used ? s.sc.size() : 0);
+    std::size_t cost = s.out.size() + (s.save_used ? s.sc.size() : 0);
+    if (cursor) {
+      const TPoint at{std::clamp(cursor->x, 0, s.size.x - 1), std::clamp(cursor->y, 0, s.size.y - 1)};
+      s.moveTo(at.x, at.y, Impl::kAnyAttr);
+      cost = s.out.size() + (s.save_used ? s.sc.size() : 0);
+      // Other colours left in force than the cell under the cursor has make
+      // the next key typed there set them again: they count as that would.
+      if (at.x < width && at.y < height && s.attr != screen.at(at.x, at.y).attr) cost += kLeftColoursCost;
+    }
     return Attempt{std::move(s.out), s.at, s.attr, s.save_used, cost};
   };
-  std::vector<TAttr> later;
-  Attempt best = attempt(later);
-  // At least one attribute stays in the first round.
-  const std::size_t most_later = std::min(kMaxLaterRounds, attrs.empty() ? 0 : attrs.size() - 1);
-  std::stable_sort(attrs.begin(), attrs.end(), [&](TAttr a, TAttr b) { return s.taken_up[a] > s.taken_up[b]; });
-  if (attrs.size() > kMaxCandidates) attrs.resize(kMaxCandidates);
-  while (later.size() < most_later) {
-    std::optional<TAttr> pick;
-    for (const TAttr a : attrs) {
-      if (std::find(later.begin(), later.end(), a) != later.end()) continue;
-      later.push_back(a);
-      Attempt next = attempt(later);
-      later.pop_back();
-      if (next.cost < best.cost) best = std::move(next), pick = a;
+  // The cells in reading order; then, while that makes the text shorter,
+  // with one more attribute left for a round of its own.
+  const auto search = [&](std::vector<TAttr> candidates) {
+    std::vector<TAttr> later;
+    Attempt best = attempt(later);
+    // At least one attribute stays in the first round.
+    const std::size_t most_later = std::min(kMaxLaterRounds, candidates.empty() ? 0 : candidates.size() - 1);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](TAttr a, TAttr b) { return s.taken_up[a] > s.taken_up[b]; });
+    if (candidates.size() > kMaxCandidates) candidates.resize(kMaxCandidates);
+    while (later.size() < most_later) {
+      std::optional<TAttr> pick;
+      for (const TAttr a : candidates) {
+        if (std::find(later.begin(), later.end(), a) != later.end()) continue;
+        later.push_back(a);
+        Attempt next = attempt(later);
+        later.pop_back();
+        if (next.cost < best.cost) best = std::move(next), pick = a;
+      }
+      if (!pick) break;
+      later.push_back(*pick);
     }
-    if (!pick) break;
-    later.push_back(*pick);
+    return best;
+  };
+  Attempt best = search(attrs);
+  // A band's second shift costs a move there and back, which the plan only
+  // estimates: the plan without bands is written too, and taken where it is
+  // no longer.
+  if (banded) {
+    s.planLines(screen, width, height, &source, false, plan, pending, attrs);
+    Attempt other = search(attrs);
+    if (other.cost <= best.cost) best = std::move(other);
   }
   s.at = best.at;
   s.attr = best.attr;

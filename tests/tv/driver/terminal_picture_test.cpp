@@ -410,8 +410,11 @@ void TerminalPicture::ShowsEveryFlushedScreen() {
           screen.at(x, y) =
               source >= from && source < kWidth ? line[static_cast<std::size_t>(source)] : TCell{'x', 0x1E};
         }
-        // Often the line's last cell stays, as a window's right edge does.
-        if (pick(2) == 0) screen.at(kWidth - 1, y) = line.back();
+        // Often the line's last cells stay, as a window's right edge and its
+        // scroll bar do.
+        if (pick(2) == 0) {
+          for (int x = kWidth - 1 - pick(3); x < kWidth; ++x) screen.at(x, y) = line[static_cast<std::size_t>(x)];
+        }
         break;
       }
       case 4: {  // a line of text, for the moves sideways to move
@@ -530,6 +533,19 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
        "\x1b"
        "7\x1b[24;21H\x1b[97m7\x1b"
        "8x"},
+      {"the cursor moved a line down with a figure in another colour elsewhere: rc goes back, and no colour "
+       "is set again for the cursor alone",
+       [](TScreenBuffer& s) {
+         s.at(20, 23) = {'6', 0x1F};
+       },
+       {10, 5},
+       [](TScreenBuffer& s) {
+         s.at(20, 23) = {'7', 0x1F};
+       },
+       {10, 6},
+       "\x1b"
+       "7\x1b[24;21H\x1b[97m7\x1b"
+       "8\n"},
       {"a box with a shadow beside it: the shadow's colour in a round of its own, a line down and "
        "back along the row between its cells",
        [](TScreenBuffer&) {},
@@ -582,15 +598,15 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
        "\x1b"
        "7\x1b[1@\x1b[69C\u2551\x1b"
        "8\x1b[93;44mX"},
-      {"a Backspace: one deleted there, the cell that came in written in the text's colours, not the "
-       "terminal's own",
+      {"a Backspace: one deleted there and one inserted before the edge, which puts the edge back; the "
+       "cell that came in written in the text's colours, not the terminal's own",
        FillEditorRows,
        {10, 5},
        [](TScreenBuffer& s) { ShiftText(s, 5, 9, -1, {}); },
        {9, 5},
-       "\b\x1b[P\x1b[70C\u2551\x1b[6;79H\x1b[93;44m \x1b[70D"},
-      {"a wrapped line's rest moves on: each row shifted, the character over a row's end written at the "
-       "next row's start",
+       "\b\x1b[P\x1b[69C\x1b[1@\x1b[93;44m \x1b[70D"},
+      {"a wrapped line's rest moves on: each row shifted, with one deleted before its edge first to make "
+       "room, the character over a row's end written at the next row's start",
        FillEditorRows,
        {10, 5},
        [](TScreenBuffer& s) {
@@ -600,15 +616,15 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
        },
        {11, 5},
        "\x1b"
-       "7\x1b[1@\x1b[93;44mX\n\x1b[2G\x1b[1@f\x1b"
-       "8\x1b[69C\u2551\x1b[7;80H\u2551\x1b"
+       "7\x1b[68C\x1b[P\x1b"
+       "8\x1b[1@\x1b[93;44mX\n\x1b[67C\x1b[P\x1b[2G\x1b[1@f\x1b"
        "8\x1b[C"},
-      {"a wide character deleted: two cells deleted, never half of it",
+      {"a wide character deleted: two cells deleted, never half of it, and two inserted before the edge",
        FillEditorRows,
        {32, 5},
        [](TScreenBuffer& s) { ShiftText(s, 5, 30, -2, {}); },
        {30, 5},
-       "\b\b\x1b[2P\x1b[49C\u2551\x1b[6;78H\x1b[93;44m  \x1b[49D"},
+       "\b\b\x1b[2P\x1b[47C\x1b[2@\x1b[93;44m  \x1b[49D"},
       {"a wide character typed before another: two inserted, the one moved along stays whole",
        FillEditorRows,
        {20, 5},
