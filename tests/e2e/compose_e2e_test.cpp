@@ -7,6 +7,7 @@
 #include <string>
 
 #include "packet_test_support.h"
+#include "program_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -16,9 +17,7 @@ TEST(ComposeInTerminal, TemplateWrapJustifyOptionsAndPreview) {
   packet_test::ScratchDir dir;
   e2e::TmuxSession session({TARVIK_BINARY}, dir.path(), {"PATH=" + std::string(packet_test::kSystemPath)});
   ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
-  session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
+  ASSERT_TRUE(e2e::PastTheWelcome(session)) << session.ScreenText();
 
   session.Keys({"M-f"});
   ASSERT_TRUE(session.WaitFor("New from template")) << session.ScreenText();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "packet_test_support.h"
+#include "program_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -27,12 +28,8 @@ TEST(PictureInTerminal, UpdatesShowWhatAFullRedrawShows) {
   packet_test::WriteFile("a.job", text);
   e2e::TmuxSession session({TARVIK_BINARY}, dir.path(), {"PATH=" + std::string(packet_test::kSystemPath)});
   ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.WaitFor("posted free.")) << session.ScreenText();
-  session.Keys({"Enter", "F3"});
-  ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
-  session.Type("a.job");
-  session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("Line 0 of a job offer")) << session.ScreenText();
+  ASSERT_TRUE(e2e::PastTheWelcome(session)) << session.ScreenText();
+  ASSERT_TRUE(e2e::OpenWithF3(session, "a.job", "Line 0 of a job offer")) << session.ScreenText();
 
   struct Step {
     const char* what;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "packet_test_support.h"
+#include "program_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -47,13 +48,8 @@ TEST_F(ProgramInTerminal, AFirstRunFromWelcomeToAltX) {
   EXPECT_EQ(session.Screen().front().substr(0, 53), "  File  Edit  Search  Listing  Windows  Options  Help");
   EXPECT_EQ(session.Screen().back().substr(0, 18), " F2 Save  F3 Open ");
 
-  session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
-  session.Keys({"F3"});
-  ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
-  session.Type("sample.job");
-  session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
+  ASSERT_TRUE(e2e::PastTheWelcome(session)) << session.ScreenText();
+  ASSERT_TRUE(e2e::OpenWithF3(session, "sample.job", "Bookkeeper needed.")) << session.ScreenText();
   EXPECT_TRUE(session.WaitFor(dir_.path() + "/sample.job")) << session.ScreenText();  // the frame's title
 
   // A menu opened with Alt+letter and left with Esc gives the keyboard back:
@@ -88,9 +84,7 @@ TEST(ProgramInTerminalElsewhere, BrowseDocsFindsTheGuideByTheProgramsOwnLocation
   packet_test::ScratchDir empty;
   e2e::TmuxSession session({TARVIK_BINARY}, empty.path(), {"PATH=" + std::string(packet_test::kSystemPath)});
   ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.WaitFor("posted free.")) << session.ScreenText();
-  session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
+  ASSERT_TRUE(e2e::PastTheWelcome(session)) << session.ScreenText();
   ASSERT_NO_FATAL_FAILURE(BrowseTheGuideAndCloseIt(session));
   session.Keys({"M-x"});
   EXPECT_EQ(session.WaitForExit(), 0) << session.ScreenText();

@@ -17,6 +17,7 @@
 #include "packet/run_program.h"
 #include "packet/text_helpers.h"
 #include "packet_test_support.h"
+#include "program_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -62,8 +63,7 @@ class SendListingInTerminal : public ::testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     e2e::TmuxSession session(argv, dir_.path(), {"PATH=" + path});
     ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
-    session.Keys({"Enter"});
+    ASSERT_TRUE(e2e::PastTheWelcome(session)) << session.ScreenText();
     if (zip_missing) {
       // The archivers are looked for after the welcome dialog.
       ASSERT_TRUE(session.WaitFor("Required utility zip not found.")) << session.ScreenText();
@@ -92,12 +92,7 @@ class SendListingInTerminal : public ::testing::Test {
 
   // Once the start-up boxes are gone: offer.job opened with F3, then F9.
   static void OpenTheDeliveryDialog(e2e::TmuxSession& session) {
-    ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
-    session.Keys({"F3"});
-    ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
-    session.Type("offer.job");
-    session.Keys({"Enter"});
-    ASSERT_TRUE(session.WaitFor("Bookkeeper needed.")) << session.ScreenText();
+    ASSERT_TRUE(e2e::OpenWithF3(session, "offer.job", "Bookkeeper needed.")) << session.ScreenText();
     session.Keys({"F9"});
     ASSERT_TRUE(session.WaitFor("Where to send Message")) << session.ScreenText();
   }
@@ -168,8 +163,7 @@ TEST_F(SendListingInTerminal, TheConfirmedSendThenAWithdrawalInThePacketWindow) 
   e2e::TmuxSession session({TARVIK_BINARY, "--no-profile"}, dir_.path(),
                            {"PATH=" + std::string(packet_test::kSystemPath)});
   ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
-  session.Keys({"Enter"});
+  ASSERT_TRUE(e2e::PastTheWelcome(session)) << session.ScreenText();
   ASSERT_NO_FATAL_FAILURE(OpenTheDeliveryDialog(session));
   session.Keys({"M-u"});
   session.Type("SAMPLE USER");
@@ -234,8 +228,7 @@ TEST_F(SendListingInTerminal, TheNextRunStartsWithTheSettingsOfTheLastOk) {
   e2e::TmuxSession session({TARVIK_BINARY}, dir_.path(),
                            {"PATH=" + std::string(packet_test::kSystemPath), "TARVIK_PROFILE=" + profile});
   ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
-  session.Keys({"Enter"});
+  ASSERT_TRUE(e2e::PastTheWelcome(session)) << session.ScreenText();
   OpenTheDeliveryDialog(session);
   if (HasFatalFailure()) return;
   EXPECT_TRUE(session.WaitFor("SAMPLE USER")) << session.ScreenText();
@@ -258,15 +251,10 @@ TEST(Utf8ListingInTerminal, OpenedSentAndReadBackWithItsAccentedLetters) {
   {
     e2e::TmuxSession session({TARVIK_BINARY}, dir.path(), {"PATH=" + std::string(packet_test::kSystemPath)});
     ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
-    session.Keys({"Enter"});
-    ASSERT_TRUE(session.WaitFor("Welcome to Tarvik", std::chrono::seconds(10), false)) << session.ScreenText();
-    session.Keys({"F3"});
-    ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
-    session.Type("cafe.job");
-    session.Keys({"Enter"});
+    ASSERT_TRUE(e2e::PastTheWelcome(session)) << session.ScreenText();
     // The screen shows the file's own characters.
-    ASSERT_TRUE(session.WaitFor("Caf\u00E9 M\u00FCller \u2013 \u201Cfrisch\u201D")) << session.ScreenText();
+    ASSERT_TRUE(e2e::OpenWithF3(session, "cafe.job", "Caf\u00E9 M\u00FCller \u2013 \u201Cfrisch\u201D"))
+        << session.ScreenText();
     EXPECT_TRUE(
         session.WaitFor("Stra\u00DF"
                         "e 5, \u20AC12 pro Stunde"))
@@ -310,8 +298,7 @@ TEST_F(SendListingInTerminal, AnEncryptedArchiveIsAnErrorBoxNotAFreeze) {
 
   e2e::TmuxSession session({TARVIK_BINARY}, dir_.path(), {"PATH=" + std::string(packet_test::kSystemPath)});
   ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.WaitFor("Welcome to Tarvik")) << session.ScreenText();
-  session.Keys({"Enter"});
+  ASSERT_TRUE(e2e::PastTheWelcome(session)) << session.ScreenText();
   OpenTheDeliveryDialog(session);
   if (HasFatalFailure()) return;
   session.Keys({"M-u"});

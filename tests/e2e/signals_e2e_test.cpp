@@ -22,6 +22,7 @@
 
 #include "listing/recovery_file.h"
 #include "packet_test_support.h"
+#include "program_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -68,12 +69,8 @@ class SignalsInTerminal : public ::testing::Test {
         std::vector<std::string>{TARVIK_BINARY}, dir_.path(),
         std::vector<std::string>{"PATH=" + std::string(packet_test::kSystemPath), "XDG_STATE_HOME=" + state_});
     EXPECT_TRUE(session->started());
-    EXPECT_TRUE(session->WaitFor("posted free.")) << session->ScreenText();
-    session->Keys({"Enter", "F3"});
-    EXPECT_TRUE(session->WaitFor("Open file")) << session->ScreenText();
-    session->Type("a.job");
-    session->Keys({"Enter"});
-    EXPECT_TRUE(session->WaitFor(kOldText)) << session->ScreenText();
+    EXPECT_TRUE(e2e::PastTheWelcome(*session)) << session->ScreenText();
+    EXPECT_TRUE(e2e::OpenWithF3(*session, "a.job", kOldText)) << session->ScreenText();
     session->Type(text);
     EXPECT_TRUE(session->WaitFor(text + kOldText)) << session->ScreenText();
     return session;
@@ -128,8 +125,7 @@ TEST_F(SignalsInTerminal, AnEndingFromOutsideCopiesTheListingAndTheNextStartOffe
   e2e::TmuxSession next({TARVIK_BINARY}, dir_.path(),
                         {"PATH=" + std::string(packet_test::kSystemPath), "XDG_STATE_HOME=" + state_});
   ASSERT_TRUE(next.started());
-  ASSERT_TRUE(next.WaitFor("posted free.")) << next.ScreenText();
-  next.Keys({"Enter"});
+  ASSERT_TRUE(e2e::PastTheWelcome(next)) << next.ScreenText();
   ASSERT_TRUE(next.WaitFor("1 listing was not saved when")) << next.ScreenText();
   next.Keys({"y"});
   EXPECT_TRUE(next.WaitFor("Typed at once. Old text.")) << next.ScreenText();

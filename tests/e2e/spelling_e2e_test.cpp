@@ -9,6 +9,7 @@
 #include <string>
 
 #include "packet_test_support.h"
+#include "program_steps.h"
 #include "tmux_session.h"
 
 namespace {
@@ -27,13 +28,8 @@ class SpellingInTerminal : public ::testing::Test {
   // Starts the program on offer.job, past the welcome dialog.
   void Start(e2e::TmuxSession& session) {
     ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.WaitFor("posted free.")) << session.ScreenText();
-    session.Keys({"Enter"});
-    session.Keys({"F3"});
-    ASSERT_TRUE(session.WaitFor("Open file")) << session.ScreenText();
-    session.Type("offer.job");
-    session.Keys({"Enter"});
-    ASSERT_TRUE(session.WaitFor("Line cook wanted")) << session.ScreenText();
+    ASSERT_TRUE(e2e::PastTheWelcome(session)) << session.ScreenText();
+    ASSERT_TRUE(e2e::OpenWithF3(session, "offer.job", "Line cook wanted")) << session.ScreenText();
   }
   packet_test::ScratchDir dir_;
   std::string data_ = dir_.path() + "/data";
