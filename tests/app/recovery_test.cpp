@@ -6,7 +6,6 @@
 // offered).
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "listing/recovery_copy.h"
 #include "listing/recovery_file.h"
 #include "listing/recovery_offer.h"
+#include "support/file_mode.h"
 #include "support/scratch_folder.h"
 #include "tv/editor/edit_window.h"
 
@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 using namespace tv;
 using listing::RecoveryRecord;
 using listing::RecoveryWriter;
+using ::test::ModeOf;
 using ::test::NamesIn;
 
 // A writer that is not running: this process's id with another start time.
@@ -39,12 +40,6 @@ RecoveryWriter DeadWriter() {
   RecoveryWriter w = RecoveryWriter::ThisProcess();
   w.startTime += 1;
   return w;
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
 }
 
 TEST(RecoveryFile, ARecordComesBackWholeAndEveryCutOrDamageIsRefused) {

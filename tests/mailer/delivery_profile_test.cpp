@@ -17,6 +17,7 @@
 #include "mailer/delivery_fields.h"
 #include "packet/phone_number.h"
 #include "packet_test_support.h"
+#include "support/file_mode.h"
 #include "support/given_field_values.h"
 #include "support/scratch_folder.h"
 
@@ -26,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using packet_test::ReadFile;
 using packet_test::WriteFile;
+using ::test::ModeOf;
 
 TDeliverySettings Remembered() {
   TDeliverySettings s;
@@ -42,12 +44,6 @@ TDeliverySettings Remembered() {
 bool Untouched(const TDeliverySettings& s) {
   const TDeliverySettings initial;
   return std::memcmp(&s, &initial, sizeof s) == 0;
-}
-
-unsigned ModeOf(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
 }
 
 TEST(DeliveryProfile, SavedSettingsComeBackButNotThePublicFlag) {

@@ -20,6 +20,7 @@
 #include "packet/reply_packet.h"
 #include "packet/withdraw.h"
 #include "packet_test_support.h"
+#include "support/file_mode.h"
 
 namespace packet {
 namespace {
@@ -27,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using packet_test::ReadFile;
 using packet_test::WriteFile;
+using ::test::ModeOf;
 
 // The unprivileged user that packet_test::RunInChild drops to.
 constexpr uid_t kOtherUser = 65534;
@@ -65,16 +67,16 @@ TEST_F(PacketFolderTest, ANewPacketTakesTheUmaskAndAnExistingOneKeepsItsMode) {
     const Status sent = SendOne(config_);
     ::umask(before);
     ASSERT_TRUE(sent.ok()) << sent.text;
-    EXPECT_EQ(StatOf("DALVEX.REP").st_mode & 07777, 0666 & ~mask);
+    EXPECT_EQ(ModeOf("DALVEX.REP"), 0666 & ~mask);
   }
   for (const mode_t mode : {0600, 0640, 0664, 0604}) {
     SCOPED_TRACE("mode " + std::to_string(mode));
     ::chmod("DALVEX.REP", mode);
     ASSERT_TRUE(SendOne(config_).ok());
-    EXPECT_EQ(StatOf("DALVEX.REP").st_mode & 07777, mode) << "after a send";
+    EXPECT_EQ(ModeOf("DALVEX.REP"), mode) << "after a send";
     const std::uint32_t first[] = {1};
     ASSERT_TRUE(WithdrawMessages(config_, "DALVEX", first, nullptr).ok());
-    EXPECT_EQ(StatOf("DALVEX.REP").st_mode & 07777, mode) << "after a withdrawal";
+    EXPECT_EQ(ModeOf("DALVEX.REP"), mode) << "after a withdrawal";
   }
 }
 

@@ -1,7 +1,6 @@
 #include "spelling/checker.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "packet_test_support.h"
 #include "spelling/personal_words.h"
+#include "support/file_mode.h"
 
 namespace spelling {
 namespace {
@@ -65,9 +65,7 @@ TEST(Checker, TakesThePersonalWordsAndAddsToThem) {
     EXPECT_TRUE(UnknownIn(checker, "Dalvexian").empty());
   }
   EXPECT_EQ(packet_test::ReadFile(file), "Brisbaine\r\n  Quorvenite \n\nDalvexian\n");
-  struct stat st {};
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(::test::ModeOf(file), 0600u);
   Checker later = English();
   EXPECT_TRUE(UnknownIn(later, "Brisbaine Dalvexian").empty()) << "a later run knows the added word";
 }
@@ -77,9 +75,7 @@ TEST(PersonalWords, ListIsMadeInItsFolderAndALinkStaysALink) {
   const std::string file = PersonalWordsPath();
   EXPECT_EQ(AddPersonalWord(file, "Tarvik"), "");
   EXPECT_EQ(packet_test::ReadFile(file), "Tarvik\n");
-  struct stat st {};
-  ASSERT_EQ(::stat((dir.path() + "/data/tarvik").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(::test::ModeOf(dir.path() + "/data/tarvik"), 0700u);
 
   packet_test::WriteFile("kept-words", "one");
   fs::remove(file);
