@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -63,6 +64,18 @@ class DeliveryDialogTest : public mailer_test::HeadlessMailer {
     retype("12");
     screen->pushKey(tv::kbAltP);
     screen->pushKey(tv::kbEnter);
+  }
+
+  // Expects the delivery dialog to show the fields as ChangeEveryField left
+  // them: the user ID user_id, and the public flag at public_flag.
+  void ExpectEveryFieldChanged(const std::string& user_id, std::uint16_t public_flag) {
+    expectValue(Control::kSendWhere, 1);
+    expectFieldText(Control::kHomeBbs, "RIVERSIDE BBS");
+    expectFieldText(Control::kTelephone, "(555) 555-0199");
+    expectFieldText(Control::kUserId, user_id);
+    expectFieldText(Control::kQwkName, "RIVER");
+    expectFieldText(Control::kConference, "12");
+    expectValue(Control::kPublic, public_flag);
   }
 
   struct Refusal {
@@ -539,13 +552,7 @@ TEST_F(DeliveryDialogTest, ConfirmedValuesAreShownTheNextTime) {
   EXPECT_EQ(s.ConfNumber.view(), "12");
   EXPECT_EQ(+s.MsgFlags, 0);
 
-  expectValue(Control::kSendWhere, 1);
-  expectFieldText(Control::kHomeBbs, "RIVERSIDE BBS");
-  expectFieldText(Control::kTelephone, "(555) 555-0199");
-  expectFieldText(Control::kUserId, "SAMPLE USER");
-  expectFieldText(Control::kQwkName, "RIVER");
-  expectFieldText(Control::kConference, "12");
-  expectValue(Control::kPublic, 0);
+  ExpectEveryFieldChanged("SAMPLE USER", 0);
   then([&] { EXPECT_TRUE(screen->contains("RIVERSIDE BBS")); });
   screen->pushKey(tv::kbEsc);
   EXPECT_FALSE(mailer->ExecDeliveryDialog());
@@ -573,13 +580,7 @@ TEST_F(DeliveryDialogTest, OkRemembersTheSettingsForTheNextRunButNotThePrivateCh
   // The next run.
   UseProfile(mailer, reports, file);
   EXPECT_TRUE(mailer->ProfileProblems().empty());
-  expectValue(Control::kSendWhere, 1);
-  expectFieldText(Control::kHomeBbs, "RIVERSIDE BBS");
-  expectFieldText(Control::kTelephone, "(555) 555-0199");
-  expectFieldText(Control::kUserId, " SAMPLE USER");
-  expectFieldText(Control::kQwkName, "RIVER");
-  expectFieldText(Control::kConference, "12");
-  expectValue(Control::kPublic, kPublicMessage);
+  ExpectEveryFieldChanged(" SAMPLE USER", kPublicMessage);
   screen->pushKey(tv::kbEsc);
   EXPECT_FALSE(mailer->ExecDeliveryDialog());
 }
