@@ -108,6 +108,19 @@ TEST_F(WrappedDisplayTest, PagesTheMouseAndTheScrollLimitsGoByRows) {
   run();
   EXPECT_EQ(cursorIn(e), (TPoint{3, 1}));
   EXPECT_EQ(e->CurPtr, 5 * 27 + 13);
+  // Dragging below the view scrolls it a row at a time while the button is held.
+  e->setCurPtr(0, false);
+  e->update();
+  run();
+  screen->pushMouse(evMouseDown, e->makeGlobal({2, 3}));
+  screen->pushMouse(evMouseAuto, e->makeGlobal({2, 5}));
+  screen->pushMouse(evMouseAuto, e->makeGlobal({2, 5}));
+  screen->pushMouse(evMouseUp, e->makeGlobal({2, 5}));
+  run();
+  EXPECT_EQ(rows(e), "aaaaa     |bbbbbbbbbb|bbbbbbbbbb|bbbbb     |");
+  // Marked from the click (the second line's first row) to the bottom row.
+  EXPECT_EQ(e->SelStart, 27 + 2);
+  EXPECT_EQ(e->SelEnd, 27 + 20 + 2);
   // The wheel scrolls by rows, no higher than the text's top.
   for (int i = 0; i < 10; ++i) {
     screen->pushWheel(e->makeGlobal({1, 1}), mwUp);
