@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,60 @@ TEST(PictureInTerminal, UpdatesShowWhatAFullRedrawShows) {
         session.Type(key);
       }
     }
+    const std::string updated = session.SettledPicture();
+    session.Resize(81, 25);
+    session.SettledPicture();
+    session.Resize(80, 25);
+    const std::string redrawn = session.SettledPicture();
+    EXPECT_EQ(updated, redrawn);
+  }
+}
+
+// The same with long lines shown wrapped and words wrapped as they are
+// typed: rows shifted sideways inside the window's frame, rows joined and
+// split, a line whose last row is full, a page down, a burst of lines.
+TEST(PictureInTerminal, WrappedUpdatesShowWhatAFullRedrawShows) {
+  if (!e2e::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  packet_test::ScratchDir dir;
+  std::string text;
+  for (int line = 0; line < 60; ++line) {  // two rows each, in 78 columns and in 79
+    std::string words;
+    while (words.size() < 150) words += "Line " + std::to_string(line) + " of a long job offer with words ";
+    words.resize(150);
+    text += words + "\n";
+  }
+  packet_test::WriteFile("a.job", text);
+  std::filesystem::create_directories("config/tarvik");
+  packet_test::WriteFile("config/tarvik/profile.ini",
+                         "[editor]\nright_margin = 76\nwrap_as_you_type = yes\nwrapped_display = yes\n");
+  e2e::TmuxSession session(
+      {TARVIK_BINARY}, dir.path(),
+      {"PATH=" + std::string(packet_test::kSystemPath), "XDG_CONFIG_HOME=" + dir.path() + "/config"});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(e2e::PastTheWelcome(session)) << session.ScreenText();
+  ASSERT_TRUE(e2e::OpenWithF3(session, "a.job", "Line 0 of a long job offer")) << session.ScreenText();
+  // The first line's second row begins at the window's left edge.
+  ASSERT_NE(session.ScreenText().find("\u2551" + text.substr(78, 30)), std::string::npos) << session.ScreenText();
+
+  struct Step {
+    const char* what;
+    std::vector<std::string> keys;  // tmux key names
+    std::string typed;              // then typed, in one burst
+  } steps[] = {
+      {"typing in a row's middle", {"Down", "Right", "Right", "Right", "Right"}, "x"},
+      {"a Backspace", {"BSpace"}, ""},
+      {"a Backspace at a row's start", {"Home", "BSpace"}, ""},
+      {"a Delete at a row's end", {"End", "DC", "DC"}, ""},
+      {"a line whose last row is full", {"Down", "Down", "End", "End", "Enter"}, std::string(78, 'z')},
+      {"a character typed after it", {}, "y"},
+      {"and taken back", {"BSpace"}, ""},
+      {"PgDn", {"PageDown"}, ""},
+      {"a burst of lines without paste markers", {}, "Pasted words in a line\rand another one\r"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const std::string& key : step.keys) session.Keys({key});
+    if (!step.typed.empty()) session.Type(step.typed);
     const std::string updated = session.SettledPicture();
     session.Resize(81, 25);
     session.SettledPicture();
