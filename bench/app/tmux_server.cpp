@@ -18,9 +18,6 @@ using Clock = std::chrono::steady_clock;
 bool HasTmux() { return fs::exists("/usr/bin/tmux"); }
 
 TmuxServer::TmuxServer() {
-  std::string pattern = (fs::temp_directory_path() / "tarvik-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  folder_ = pattern;
   std::ofstream(folder_ + "/tmux.conf") << "set -g status off\nset -g remain-on-exit on\n";
   ::unsetenv("TMUX");
   if (!Run({"new-session", "-d", "-s", "idle", "--", "sleep", "600"})) {
@@ -28,11 +25,7 @@ TmuxServer::TmuxServer() {
   }
 }
 
-TmuxServer::~TmuxServer() {
-  Run({"kill-server"});
-  std::error_code ignored;
-  fs::remove_all(folder_, ignored);
-}
+TmuxServer::~TmuxServer() { Run({"kill-server"}); }
 
 std::optional<std::string> TmuxServer::Run(std::vector<std::string> args) {
   args.insert(args.begin(), {"-u", "-S", folder_ + "/socket", "-f", folder_ + "/tmux.conf"});

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace bench {
 
 bool HasTmux();
@@ -35,7 +37,8 @@ class TmuxServer {
   int PanePid(const std::string& name);
 
  private:
-  std::string folder_;
+  test::ScratchFolder scratch_{"tarvik-bench"};
+  std::string folder_ = scratch_.path().string();
 };
 
 // Milliseconds from deliver() until pid has not run for 300 ms (its run

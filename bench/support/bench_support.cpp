@@ -18,19 +18,12 @@ namespace bench {
 
 namespace fs = std::filesystem;
 
-Scratch::Scratch() {
-  std::string pattern = (fs::temp_directory_path() / "tarvik-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  path_ = pattern;
-  old_ = fs::current_path();
-  fs::current_path(path_);
+Scratch::Scratch() : old_(fs::current_path()) {
+  fs::current_path(folder_.path());
   ::setenv("PATH", kSystemPath, 1);
 }
 
-Scratch::~Scratch() {
-  fs::current_path(old_);
-  fs::remove_all(path_);
-}
+Scratch::~Scratch() { fs::current_path(old_); }
 
 std::string ReadAll(const std::string& name) {
   std::string bytes;

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "mailer/listing_sender.h"
+#include "support/scratch_folder.h"
 
 namespace bench {
 
@@ -20,7 +21,7 @@ inline constexpr int kMessages = 1000;
 // The archivers are taken from here, never from the user's PATH.
 inline constexpr char kSystemPath[] = "/usr/local/bin:/usr/bin:/bin";
 
-// A fresh directory made current, and PATH set to kSystemPath, for the
+// A fresh scratch folder made current, and PATH set to kSystemPath, for the
 // object's lifetime.
 class Scratch {
  public:
@@ -30,7 +31,8 @@ class Scratch {
   ~Scratch();
 
  private:
-  std::filesystem::path path_, old_;
+  test::ScratchFolder folder_{"tarvik-bench"};
+  std::filesystem::path old_;
 };
 
 // The file's bytes; ends the benchmark when it cannot be read.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/scratch_folder.h"
 #include "tv/editor/file_editor.h"
 
 namespace tv {
@@ -19,29 +20,21 @@ namespace {
 
 constexpr std::size_t kListingSize = 65520;
 
-// A folder of its own under the temporary folder (on the disk the program's
-// users keep their listings on: fsync costs nothing on a tmpfs).
-struct SaveFolder {
-  SaveFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tv_save_bench_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-    listing = (path / "a.job").string();
-    std::ofstream(listing, std::ios::binary) << std::string(kListingSize, 'x');
-  }
-  ~SaveFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-  std::string listing;
+// A listing in a scratch folder of its own under the temporary folder (on
+// the disk the program's users keep their listings on: fsync costs nothing
+// on a tmpfs).
+struct ListingToSave {
+  ListingToSave() { std::ofstream(path, std::ios::binary) << std::string(kListingSize, 'x'); }
+  ::test::ScratchFolder folder{"tv_save_bench"};
+  std::string path = folder / "a.job";
 };
 
 // Arg 0: a listing with one name (replaced beside its backup); 1: with a
 // second name (written in place after a copy as its backup).
 void BM_DurableSave(benchmark::State& state) {
-  SaveFolder folder;
-  if (state.range(0) == 1) std::filesystem::create_hard_link(folder.listing, folder.path / "other.job");
-  TFileEditor e(TRect(0, 0, 80, 23), nullptr, nullptr, nullptr, folder.listing);
+  ListingToSave listing;
+  if (state.range(0) == 1) std::filesystem::create_hard_link(listing.path, listing.folder / "other.job");
+  TFileEditor e(TRect(0, 0, 80, 23), nullptr, nullptr, nullptr, listing.path);
   if (e.BufLen != kListingSize) state.SkipWithError("load failed");
   e.setCurPtr(kListingSize / 2, false);  // both pieces around the gap are written
   for (auto _ : state) {
@@ -52,13 +45,13 @@ void BM_DurableSave(benchmark::State& state) {
 BENCHMARK(BM_DurableSave)->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_WriteAndRenameWithoutSync(benchmark::State& state) {
-  SaveFolder folder;
+  ListingToSave listing;
   const std::string bytes(kListingSize, 'y');
-  const std::string temporary = folder.listing + ".new";
+  const std::string temporary = listing.path + ".new";
   for (auto _ : state) {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::close(fd) != 0 ||
-        ::rename(temporary.c_str(), folder.listing.c_str()) != 0) {
+        ::rename(temporary.c_str(), listing.path.c_str()) != 0) {
       state.SkipWithError("write failed");
     }
   }

@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -15,7 +14,6 @@ namespace e2e {
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPollStep = std::chrono::milliseconds(50);
@@ -50,10 +48,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string
     : tmux_path_(TmuxPath()) {
   // A test run from inside tmux must not reach that server.
   ::unsetenv("TMUX");
-  std::string pattern = (fs::temp_directory_path() / "tarvik-tmux-XXXXXX").string();
-  if (tmux_path_.empty() || ::mkdtemp(pattern.data()) == nullptr) return;
-  folder_ = pattern;
-  socket_ = folder_ + "/socket";
+  if (tmux_path_.empty()) return;
   // No status bar, so that the pane has the whole 25 rows.
   std::ofstream(folder_ + "/tmux.conf") << "set -g status off\n";
   // A small shell around the program sets the variables through env(1)
@@ -74,10 +69,6 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string
 
 TmuxSession::~TmuxSession() {
   if (started_) Tmux({"kill-server"});
-  if (!folder_.empty()) {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
 }
 
 std::optional<std::string> TmuxSession::Tmux(std::vector<std::string> args) {

@@ -4,11 +4,11 @@
 // in a temporary folder), with TERM=xterm-256color and XDG_CONFIG_HOME,
 // XDG_STATE_HOME and XDG_DATA_HOME in that folder (so the profile, the
 // recovery files and the word list are never the user's, nor another
-// session's). Keys go in with tmux
-// send-keys, the screen comes back with capture-pane. Every wait has a time
-// limit, so a test never hangs; the server is killed and its folder removed
-// when the session ends. After the program ends, the pane shows its exit
-// status and stays until the session ends.
+// session's). Keys go in with tmux send-keys, the screen comes back with
+// capture-pane. Every wait has a time limit, so a test never hangs; the
+// server is killed and its folder removed when the session ends. After the
+// program ends, the pane shows its exit status and stays until the session
+// ends.
 
 #include <chrono>
 #include <initializer_list>
@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/scratch_folder.h"
 
 namespace e2e {
 
@@ -72,8 +74,10 @@ class TmuxSession {
   std::optional<std::string> Tmux(std::vector<std::string> args);
 
   std::string tmux_path_;
-  std::string folder_;  // the socket and the settings file
-  std::string socket_;
+  // The socket, the settings file and the program's own XDG folders.
+  test::ScratchFolder scratch_{"tarvik-tmux"};
+  std::string folder_ = scratch_.path().string();
+  std::string socket_ = folder_ + "/socket";
   bool started_ = false;
 };
 

@@ -1,12 +1,13 @@
 #pragma once
-// A scratch folder for a test: made fresh under the system's temporary
-// folder, removed at the end with all that is left in it, folders that a
-// test left without permissions included; and what a folder holds.
+// A scratch folder for a test or a benchmark: made fresh under the system's
+// temporary folder, removed at the end with all that is left in it, folders
+// that were left without permissions included; and what a folder holds. It
+// needs the standard library alone, so that the benchmarks use it too.
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,10 +18,15 @@ namespace test {
 
 class ScratchFolder {
  public:
-  // Its name is prefix and six characters that make it new.
+  // Its name is prefix and six characters that make it new. Throws
+  // std::filesystem::filesystem_error when it cannot be made: nothing that
+  // needs it may go on (a test fails, a benchmark ends).
   explicit ScratchFolder(std::string_view prefix = "tarvik-test") {
     std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch folder";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::filesystem::filesystem_error("no scratch folder", pattern,
+                                              std::error_code(errno, std::generic_category()));
+    }
     path_ = pattern;
   }
   ScratchFolder(const ScratchFolder&) = delete;
