@@ -9,6 +9,7 @@
 #include "packet/packer_config.h"
 #include "packet/run_program.h"
 #include "packet_test_support.h"
+#include "support/file_contents.h"
 
 namespace e2e {
 
@@ -34,6 +35,23 @@ std::vector<std::string> Rows(const std::string& text) {
     start = end + 1;
   }
   return rows;
+}
+
+// The one child of process pid (the program, for the pane's shell) as it
+// is now.
+std::optional<int> ChildOf(const std::string& pid) {
+  if (pid.empty()) return std::nullopt;
+  std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+  int child = 0;
+  if (children >> child && child > 0) return child;
+  return std::nullopt;
+}
+
+// Whether process pid has ended: gone, or dead and not reaped yet.
+bool Ended(int pid) {
+  const std::string stat = test::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t name_end = stat.rfind(')');
+  return name_end == std::string::npos || stat.compare(name_end, 3, ") Z") == 0;
 }
 
 }  // namespace
@@ -68,7 +86,14 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string
 }
 
 TmuxSession::~TmuxSession() {
-  if (started_) Tmux({"kill-server"});
+  if (!started_) return;
+  // The end of the server hangs up on a program still running, which then
+  // copies a changed listing into the session's folder: the folder goes
+  // only once the program has ended.
+  const std::optional<int> program = ChildOf(Pane("#{pane_pid}"));
+  Tmux({"kill-server"});
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (program && !Ended(*program) && Clock::now() < deadline) std::this_thread::sleep_for(kPollStep);
 }
 
 std::optional<std::string> TmuxSession::Tmux(std::vector<std::string> args) {
@@ -135,23 +160,22 @@ std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds limit) {
 }
 
 std::optional<int> TmuxSession::ProgramPid() {
-  std::string shell = Tmux({"display-message", "-p", "#{pane_pid}"}).value_or("");
-  while (!shell.empty() && shell.back() == '\n') shell.pop_back();
+  const std::string shell = Pane("#{pane_pid}");
   if (shell.empty()) return std::nullopt;
   // The shell starts the program as its one child; wait for it to be there.
   for (int polls = 0; polls < 100; ++polls) {
-    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
-    int pid = 0;
-    if (children >> pid && pid > 0) return pid;
+    if (const std::optional<int> pid = ChildOf(shell)) return pid;
     std::this_thread::sleep_for(kPollStep);
   }
   return std::nullopt;
 }
 
-std::string TmuxSession::PaneTty() {
-  std::string tty = Tmux({"display-message", "-p", "#{pane_tty}"}).value_or("");
-  while (!tty.empty() && tty.back() == '\n') tty.pop_back();
-  return tty;
+std::string TmuxSession::PaneTty() { return Pane("#{pane_tty}"); }
+
+std::string TmuxSession::Pane(const std::string& format) {
+  std::string value = Tmux({"display-message", "-p", format}).value_or("");
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
 }
 
 void TmuxSession::CloseTerminal() { Tmux({"kill-session"}); }

@@ -5,10 +5,10 @@
 // XDG_STATE_HOME and XDG_DATA_HOME in that folder (so the profile, the
 // recovery files and the word list are never the user's, nor another
 // session's). Keys go in with tmux send-keys, the screen comes back with
-// capture-pane. Every wait has a time limit, so a test never hangs; the
-// server is killed and its folder removed when the session ends. After the
-// program ends, the pane shows its exit status and stays until the session
-// ends.
+// capture-pane. Every wait has a time limit, so a test never hangs. When the
+// session ends, the server is killed and its folder removed once a program
+// still running there, hung up on, has ended. After the program ends, the
+// pane shows its exit status and stays until the session ends.
 
 #include <chrono>
 #include <initializer_list>
@@ -72,6 +72,8 @@ class TmuxSession {
   // Runs tmux with args on the session's server; its standard output, or
   // nothing when tmux failed.
   std::optional<std::string> Tmux(std::vector<std::string> args);
+  // A value of the pane by its tmux format ("#{pane_pid}"); "" when none.
+  std::string Pane(const std::string& format);
 
   std::string tmux_path_;
   // The socket, the settings file and the program's own XDG folders.
