@@ -23,6 +23,9 @@ struct CliRun {
 // Runs "tarvik" followed by words, at packet_test::FixedTime.
 CliRun RunCli(const std::vector<std::string>& words);
 
+// What the line of a usage error ends with, after its reason.
+inline constexpr char kUsageHint[] = "; try \"tarvik --help\".\n";
+
 // Puts zip and unzip stand-ins into dir that append their name to log and
 // then run the real program (found along the system's PATH). Returns dir.
 std::string LoggingArchivers(const std::string& dir, const std::string& log);

@@ -29,8 +29,6 @@ using packet_test::Headers;
 using packet_test::ReadFile;
 using packet_test::WriteFile;
 
-constexpr char kHint[] = "; try \"tarvik --help\".\n";
-
 TEST(CommandLine, NoArgumentsStartTheScreen) {
   const CliRun run = RunCli({});
   EXPECT_FALSE(run.status.has_value());
@@ -82,7 +80,7 @@ TEST(CommandLine, UsageErrorsNameTheWordAndGiveStatus2) {
     SCOPED_TRACE(c.err);
     const CliRun run = RunCli(c.words);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, c.err + kHint);
+    EXPECT_EQ(run.err, c.err + cli_test::kUsageHint);
     EXPECT_EQ(run.out, "");
   }
   EXPECT_TRUE(fs::is_empty(dir.path()));

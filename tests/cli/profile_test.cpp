@@ -23,8 +23,6 @@ using packet_test::Field;
 using packet_test::Headers;
 using packet_test::WriteFile;
 
-constexpr char kHint[] = "; try \"tarvik --help\".\n";
-
 class ProfileOptions : public ::testing::Test {
  protected:
   ProfileOptions() { WriteFile("a.job", "Bookkeeper needed.\r\nPart-time.\r\n"); }
@@ -86,7 +84,7 @@ TEST_F(ProfileOptions, UsageErrors) {
     SCOPED_TRACE(c.err);
     const CliRun run = RunCli(c.words);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "tarvik: " + c.err + kHint);
+    EXPECT_EQ(run.err, "tarvik: " + c.err + cli_test::kUsageHint);
   }
   EXPECT_FALSE(fs::exists("config"));
 }
