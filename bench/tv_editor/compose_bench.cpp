@@ -2,7 +2,8 @@
 // on (1): Justify of the whole text marked, a character typed and a
 // Backspace with the redraw, PgDn with the redraw, and a whole redraw, on a
 // text of long lines (150 characters: two rows each at 80 columns; Justify
-// then breaks each once, so the reflowed text still fits the buffer).
+// then breaks each once, so the reflowed text still fits the buffer); and
+// typing in a text of very many short lines.
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +72,25 @@ void BM_PageDownLongLines(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PageDownLongLines)->Arg(0)->Arg(1)->ArgName("wrapped");
+
+// A character and a Backspace at the end of a 65,000-byte text of 16,250
+// lines of two characters: what keeping the rows of every line for the
+// vertical scroll bar costs where there are many lines.
+void BM_TypeInShortLines(benchmark::State& state) {
+  std::string text;
+  while (text.size() < kTextSize - 10) text += "ab\r\n";
+  bench::EditorApp a(text);
+  a.editor->setWrappedDisplay(state.range(0) != 0);
+  a.editor->setCurPtr(static_cast<std::uint16_t>(text.size() - 2), false);
+  a.editor->update();
+  a.app->refresh();
+  for (auto _ : state) {
+    a.key('x');
+    a.key(kbBack);
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_TypeInShortLines)->Arg(0)->Arg(1)->ArgName("wrapped");
 
 void BM_RedrawLongLines(benchmark::State& state) {
   App a(state.range(0) != 0);

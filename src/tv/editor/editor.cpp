@@ -285,7 +285,12 @@ void TEditor::linesChanged(int first, int removed, int added) {
   line_rows_.erase(at + 1, at + 1 + removed);
   line_rows_.insert(line_rows_.begin() + first + 1, static_cast<std::size_t>(added), 0);
   line_rows_[static_cast<std::size_t>(first)] = 0;
-  rows_uncounted_ = true;
+  // The lines not counted yet, where they are now, and the new ones.
+  const auto moved = [&](int line) { return line <= first ? line : std::max(line + added - removed, first); };
+  const bool none = uncounted_from_ >= uncounted_to_;
+  uncounted_from_ = none ? first : std::min(moved(uncounted_from_), first);
+  uncounted_to_ = std::max(none ? 0 : moved(uncounted_to_ - 1) + 1, first + added + 1);
+  if (first < rows_above_line_) rows_above_line_ = rows_above_ = 0;
 }
 
 void TEditor::forgetRowCounts() {
@@ -295,7 +300,9 @@ void TEditor::forgetRowCounts() {
     std::vector<std::uint16_t>().swap(line_rows_);
   }
   rows_counted_ = 0;
-  rows_uncounted_ = wrapped_;
+  uncounted_from_ = 0;
+  uncounted_to_ = static_cast<int>(line_rows_.size());
+  rows_above_line_ = rows_above_ = 0;
 }
 
 int TEditor::rowsOfLine(std::uint16_t line_start) const {
@@ -308,18 +315,17 @@ int TEditor::rowsOfLine(std::uint16_t line_start) const {
 }
 
 void TEditor::countRows() {
-  if (!rows_uncounted_) return;
   int line = -1;  // the line whose start is known, and its start
   std::uint16_t start = 0;
-  for (std::size_t i = 0; i < line_rows_.size(); ++i) {
-    if (line_rows_[i] != 0) continue;
-    const int at = static_cast<int>(i);
+  for (int at = uncounted_from_; at < uncounted_to_; ++at) {
+    std::uint16_t& rows = line_rows_[static_cast<std::size_t>(at)];
+    if (rows != 0) continue;
     start = line == at - 1 && line >= 0 ? nextLine(start) : lineAt(at);
     line = at;
-    line_rows_[i] = u16(rowsOfLine(start));
-    rows_counted_ += line_rows_[i];
+    rows = u16(rowsOfLine(start));
+    rows_counted_ += rows;
   }
-  rows_uncounted_ = false;
+  uncounted_from_ = uncounted_to_ = 0;
 }
 
 int TEditor::rowCount() {
@@ -329,9 +335,13 @@ int TEditor::rowCount() {
 
 int TEditor::rowIndex(std::uint16_t row) {
   countRows();
+  // The rows above the line, from those above the line asked for last.
   const int line = lineOf(row);
-  int index = 0;
-  for (int i = 0; i < line; ++i) index += line_rows_[static_cast<std::size_t>(i)];
+  for (; rows_above_line_ < line; ++rows_above_line_)
+    rows_above_ += line_rows_[static_cast<std::size_t>(rows_above_line_)];
+  for (; rows_above_line_ > line; --rows_above_line_)
+    rows_above_ -= line_rows_[static_cast<std::size_t>(rows_above_line_ - 1)];
+  int index = rows_above_;
   for (RowWalk walk = rowWalk(lineStart(row)); walk.row < row && stepDown(walk);) ++index;
   return index;
 }

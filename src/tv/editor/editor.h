@@ -332,7 +332,10 @@ class TEditor : public TView, public TGapBuffer {
   std::uint16_t top_ = 0;                 // wrapped: the row on the view's top line
   std::vector<std::uint16_t> line_rows_;  // wrapped: the rows of each line; 0: not counted
   int rows_counted_ = 0;                  // the sum of line_rows_
-  bool rows_uncounted_ = false;           // line_rows_ holds a 0
+  int uncounted_from_ = 0;                // the lines from .. to-1 hold every 0 of line_rows_
+  int uncounted_to_ = 0;
+  int rows_above_line_ = 0;  // the rows of the lines above this line
+  int rows_above_ = 0;
 };
 
 }  // namespace tv

@@ -205,7 +205,8 @@ TEST_F(WrappedDisplayTest, TheVerticalScrollBarCountsRows) {
 }
 
 // The rows kept for the lines an edit left alone are still theirs after
-// edits of every kind: the count agrees with one made afresh.
+// edits of every kind: the count, and the top row's index, agree with those
+// made afresh.
 TEST_F(WrappedDisplayTest, TheRowCountAfterRandomEditsIsTheCountMadeAfresh) {
   TEditor* e = open("|");
   std::mt19937 random(7);
@@ -213,21 +214,36 @@ TEST_F(WrappedDisplayTest, TheRowCountAfterRandomEditsIsTheCountMadeAfresh) {
   const std::string pieces[] = {"a",     "bcdefghij", "\r\n", "0123456789abcdefghij", "\t", "\xc3\xa9\xe4\xb8\xad",
                                 "x\r\ny"};
   for (int i = 0; i < 600; ++i) {
-    const std::uint16_t at = static_cast<std::uint16_t>(pick(e->BufLen + 1));
-    switch (pick(6)) {
-      case 0:
-      case 1:
-      case 2: e->setCurPtr(at, false), e->insertText(pieces[pick(std::size(pieces))], false); break;
-      case 3: e->deleteRange(at, static_cast<std::uint16_t>(std::min(at + pick(30), int{e->BufLen}))); break;
-      case 4: e->undo(); break;
-      default: e->redo(); break;
+    // A few edits, each changing lines before the rows are counted again.
+    for (int edits = 1 + pick(3); edits > 0; --edits) {
+      const std::uint16_t at = static_cast<std::uint16_t>(pick(e->BufLen + 1));
+      switch (pick(6)) {
+        case 0:
+        case 1:
+        case 2: e->setCurPtr(at, false), e->insertText(pieces[pick(std::size(pieces))], false); break;
+        case 3: e->deleteRange(at, static_cast<std::uint16_t>(std::min(at + pick(30), int{e->BufLen}))); break;
+        case 4: e->undo(); break;
+        default: e->redo(); break;
+      }
     }
     if (i % 150 == 149) e->setText(e->text());
+    // The view's top at a line's first row, the cursor there.
+    const int line = pick(e->lineCount());
+    e->scrollTo(0, line);
+    e->setCurPtr(e->lineAt(line), false);
     e->update();
+    run();
+    const std::string shown = rows(e);
     const int kept = e->limit.y;
+    const int top = e->vScrollBar->value;
     e->setWrappedDisplay(false);
     e->setWrappedDisplay(true);
+    run();
     ASSERT_EQ(e->limit.y, kept) << "after edit " << i << " of " << e->text().size() << " bytes";
+    // The same top row (not the last screenful's, which may begin inside a line) is the same index.
+    if (rows(e) == shown) {
+      ASSERT_EQ(e->vScrollBar->value, top) << "after edit " << i;
+    }
   }
 }
 
