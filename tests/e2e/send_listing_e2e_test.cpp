@@ -45,6 +45,13 @@ std::string ExpectedBody() {
   return Padded(body, (body.size() + 127) / 128 * 128);
 }
 
+// In the open delivery dialog: user_id typed as the user ID, then OK.
+void SendAs(e2e::TmuxSession& session, const std::string& user_id) {
+  session.Keys({"M-u"});
+  session.Type(user_id);
+  session.Keys({"Enter"});
+}
+
 class SendListingInTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,9 +78,7 @@ class SendListingInTerminal : public ::testing::Test {
     }
     OpenTheDeliveryDialog(session);
     if (HasFatalFailure()) return;
-    session.Keys({"M-u"});
-    session.Type(user_id);
-    session.Keys({"Enter"});
+    SendAs(session, user_id);
     if (zip_missing) {
       ASSERT_TRUE(session.WaitFor("Cannot update DALVEX.REP")) << session.ScreenText();
     } else {
@@ -165,9 +170,7 @@ TEST_F(SendListingInTerminal, TheConfirmedSendThenAWithdrawalInThePacketWindow) 
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(e2e::PastTheWelcome(session)) << session.ScreenText();
   ASSERT_NO_FATAL_FAILURE(OpenTheDeliveryDialog(session));
-  session.Keys({"M-u"});
-  session.Type("SAMPLE USER");
-  session.Keys({"Enter"});
+  SendAs(session, "SAMPLE USER");
   ASSERT_TRUE(session.WaitFor("Message 2 of DALVEX.REP")) << session.ScreenText();
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitFor("Information", std::chrono::seconds(10), false)) << session.ScreenText();
@@ -261,9 +264,7 @@ TEST(Utf8ListingInTerminal, OpenedSentAndReadBackWithItsAccentedLetters) {
         << session.ScreenText();
     session.Keys({"F9"});
     ASSERT_TRUE(session.WaitFor("Where to send Message")) << session.ScreenText();
-    session.Keys({"M-u"});
-    session.Type("SAMPLE USER");
-    session.Keys({"Enter"});
+    SendAs(session, "SAMPLE USER");
     ASSERT_TRUE(session.WaitFor("of DALVEX.REP:")) << session.ScreenText();
     session.Keys({"Enter"});
     ASSERT_TRUE(session.WaitFor("Where to send Message", std::chrono::seconds(10), false)) << session.ScreenText();
@@ -301,9 +302,7 @@ TEST_F(SendListingInTerminal, AnEncryptedArchiveIsAnErrorBoxNotAFreeze) {
   ASSERT_TRUE(e2e::PastTheWelcome(session)) << session.ScreenText();
   OpenTheDeliveryDialog(session);
   if (HasFatalFailure()) return;
-  session.Keys({"M-u"});
-  session.Type("SAMPLE USER");
-  session.Keys({"Enter"});
+  SendAs(session, "SAMPLE USER");
   ASSERT_TRUE(session.WaitFor("is encrypted")) << session.ScreenText();
   EXPECT_TRUE(session.WaitFor("Error")) << session.ScreenText();
   session.Keys({"Enter"});
