@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "editor_test_support.h"
+#include "support/scratch_folder.h"
 #include "tv/core/memory_budget.h"
 #include "tv/driver/headless_driver.h"
 #include "tv/editor/indicator.h"
@@ -88,9 +86,8 @@ TEST_F(EditWindowTest, TitlesAndTheClipboardWindowThatHides) {
   EXPECT_TRUE(screen->contains("Untitled"));
 
   // Saved under a name, the window takes it as its title.
-  char tmpl[] = "/tmp/tv_edit_window_XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  const std::string path = std::string(tmpl) + "/named.job";
+  const ::test::ScratchFolder scratch{"tv_edit_window"};
+  const std::string path = scratch / "named.job";
   TEditor::EditorDialog = [&](int dialog, void* info) -> std::uint16_t {
     if (dialog != edSaveAs) return cmCancel;
     *static_cast<TFileName*>(info) = path;
@@ -101,7 +98,6 @@ TEST_F(EditWindowTest, TitlesAndTheClipboardWindowThatHides) {
   run();
   EXPECT_EQ(untitled->getTitle(80), path);
   EXPECT_TRUE(screen->contains("named.job"));
-  std::filesystem::remove_all(tmpl);
 }
 
 TEST_F(EditWindowTest, TheActiveEditorEnablesItsCommandsAsTheyApply) {
