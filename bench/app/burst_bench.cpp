@@ -33,7 +33,7 @@ using bench::Median;
 using bench::TimeUntilStill;
 using bench::Timing;
 using bench::TmuxServer;
-using bench::WriteAll;
+using bench::WriteFile;
 using Clock = std::chrono::steady_clock;
 
 constexpr char kNano[] = "/usr/bin/nano";
@@ -82,7 +82,7 @@ void CompareBursts(benchmark::State& state, const std::string& text, const std::
   // One program's run; false (the error told) when it went wrong.
   const auto measure = [&](bool tarvik) {
     const std::string name = "run" + std::to_string(++run);
-    WriteAll(server.folder() + "/" + file, text);
+    WriteFile(server.folder() + "/" + file, text);
     const int pid = Open(server, name, tarvik, file, first_line);
     if (pid == 0) {
       state.SkipWithError("a program did not open the file");
@@ -120,7 +120,7 @@ void BM_PasteVsNano(benchmark::State& state) {
       [&](TmuxServer& server, const std::string& name) {
         static int buffers = 0;
         const std::string buffer = "paste" + std::to_string(++buffers);
-        WriteAll(server.folder() + "/paste.txt", paste);
+        WriteFile(server.folder() + "/paste.txt", paste);
         server.Run({"load-buffer", "-b", buffer, server.folder() + "/paste.txt"});
         std::vector<std::string> args = {"paste-buffer", "-d", "-b", buffer, "-t", name};
         if (bracketed) args.push_back("-p");

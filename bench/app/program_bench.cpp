@@ -185,7 +185,7 @@ void BM_SendWithPacketWindow(benchmark::State& state) {
   TmuxServer server;
   // The profile gives the user ID, so that the dialog's Enter sends.
   fs::create_directories(server.folder() + "/.config/tarvik");
-  std::ofstream(server.folder() + "/.config/tarvik/profile.ini") << "[delivery]\nuser_id = BENCH USER\n";
+  bench::WriteFile(server.folder() + "/.config/tarvik/profile.ini", "[delivery]\nuser_id = BENCH USER\n");
   const std::string sides[] = {"closed", "open"};
   std::vector<double> ms[2];
   int pids[2] = {0, 0};
@@ -193,7 +193,7 @@ void BM_SendWithPacketWindow(benchmark::State& state) {
     const std::string folder = server.folder() + "/" + sides[side];
     fs::create_directories(folder);
     MakePacketIn(folder);
-    std::ofstream(folder + "/a.job", std::ios::binary) << "Cook wanted, evenings.\r\n";
+    bench::WriteFile(folder + "/a.job", "Cook wanted, evenings.\r\n");
     pids[side] = StartProgram(server, sides[side], folder);
     server.Keys(sides[side], {"F3"});
     if (pids[side] == 0 || !server.WaitFor(sides[side], {"Open file"})) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "packet/run_program.h"
+#include "support/file_contents.h"
 
 namespace bench {
 
@@ -18,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 bool HasTmux() { return fs::exists("/usr/bin/tmux"); }
 
 TmuxServer::TmuxServer() {
-  std::ofstream(folder_ + "/tmux.conf") << "set -g status off\nset -g remain-on-exit on\n";
+  ::test::WriteFile(folder_ + "/tmux.conf", "set -g status off\nset -g remain-on-exit on\n");
   ::unsetenv("TMUX");
   if (!Run({"new-session", "-d", "-s", "idle", "--", "sleep", "600"})) {
     throw std::runtime_error("tmux cannot be started");

@@ -31,7 +31,7 @@
 namespace {
 
 using bench::Listing;
-using bench::WriteAll;
+using bench::WriteFile;
 
 // "tarvik send" of one listing into a packet of state.range(0) messages,
 // process start included, against the bare unzip and zip runs on the same
@@ -42,7 +42,7 @@ void BM_SendProcessVsBareArchivers(benchmark::State& state) {
   mailer::TListingSender m(bench::ReportOnStderr);
   m.Settings.UserId = "BENCH USER";
   bench::MakeMessages(m, static_cast<int>(state.range(0)));
-  WriteAll("listing.job", Listing(300));
+  WriteFile("listing.job", Listing(300));
   const std::vector<std::string> send = {"send", "--user", "BENCH USER", "--again", "--no-profile", "listing.job"};
   bench::CompareWithBareArchivers(state, m.PackerConfig(), bench::ReadAll("DALVEX.REP"), [&] {
     const packet::RunResult run = packet::RunProgram(TARVIK_EXECUTABLE, send);
@@ -65,13 +65,13 @@ void BM_BatchSendVsAgain(benchmark::State& state) {
   std::vector<std::string> files;
   for (int i = 0; i < 1000; ++i) {
     files.push_back("listing" + std::to_string(i) + ".job");
-    WriteAll(files.back(), "Listing number " + std::to_string(i) + "\r\n" + Listing(300));
+    WriteFile(files.back(), "Listing number " + std::to_string(i) + "\r\n" + Listing(300));
   }
   auto send = [&](bool again) {
     std::vector<std::string> words = {"send", "--user", "BENCH USER", "--no-profile"};
     if (again) words.emplace_back("--again");
     words.insert(words.end(), files.begin(), files.end());
-    WriteAll("DALVEX.REP", rep);
+    WriteFile("DALVEX.REP", rep);
     const auto t0 = std::chrono::steady_clock::now();
     const packet::RunResult run = packet::RunProgram(TARVIK_EXECUTABLE, words);
     if (!run.ok()) {

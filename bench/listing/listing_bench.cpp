@@ -3,15 +3,14 @@
 // euro sign against the same text as code page 437 bytes.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "listing/listing_editor.h"
 #include "packet/listing_file.h"
+#include "support/file_contents.h"
+#include "support/scratch_folder.h"
 
 namespace listing {
 namespace {
@@ -35,21 +34,12 @@ std::string Utf8Listing() {
   return utf8 + std::string(kCharacters - have, 'x');
 }
 
-struct ListingFile {
-  ListingFile(const std::string& name, const std::string& bytes)
-      : path(std::filesystem::temp_directory_path() / ("listing_bench_" + std::to_string(::getpid()) + "_" + name)) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  ~ListingFile() { std::filesystem::remove(path); }
-  std::filesystem::path path;
-};
-
 // Seconds for rounds opens of file, whose text takes text_bytes in the
 // editor; false when one did not load it whole.
-bool TimeOpens(const ListingFile& file, std::size_t text_bytes, int rounds, double& seconds) {
+bool TimeOpens(const std::string& file, std::size_t text_bytes, int rounds, double& seconds) {
   const auto t0 = Clock::now();
   for (int i = 0; i < rounds; ++i) {
-    TListingEditor e(tv::TRect(0, 0, 80, 23), nullptr, nullptr, nullptr, file.path.string());
+    TListingEditor e(tv::TRect(0, 0, 80, 23), nullptr, nullptr, nullptr, file);
     if (e.BufLen != text_bytes) return false;
     benchmark::DoNotOptimize(e.Buffer);
   }
@@ -60,13 +50,16 @@ bool TimeOpens(const ListingFile& file, std::size_t text_bytes, int rounds, doub
 // "ratio" is the UTF-8 open over the code page 437 open, timed in the same
 // iterations.
 void BM_OpenUtf8VsCp437(benchmark::State& state) {
+  const ::test::ScratchFolder folder{"listing_bench"};
   const std::string utf8 = Utf8Listing();
-  const ListingFile utf8_file("utf8.job", utf8);
+  const std::string utf8_file = folder / "utf8.job";
+  ::test::WriteFile(utf8_file, utf8);
   // The same listing in code page 437 (its stand-ins where it lacks a
   // character), which the editor reads back into UTF-8.
   const std::string cp437 = packet::WriteListingFile(packet::ReadListingFile(utf8).text,
                                                      {packet::ListingFileFormat::Encoding::cp437, false, false});
-  const ListingFile cp437_file("cp437.job", cp437);
+  const std::string cp437_file = folder / "cp437.job";
+  ::test::WriteFile(cp437_file, cp437);
   const std::size_t cp437_text = packet::ReadListingFile(cp437).text.size();
   constexpr int kRounds = 20;
   double utf8_s = 0, cp437_s = 0;

@@ -21,7 +21,6 @@ using bench::Listing;
 using bench::MakeMessages;
 using bench::ReadAll;
 using bench::Scratch;
-using bench::WriteAll;
 
 // A whole send (the archive's directory read, unpack into the private folder,
 // walk, append, pack, check, swap) into a packet of state.range(0) messages,

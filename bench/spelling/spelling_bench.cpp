@@ -102,7 +102,7 @@ std::string PrepareListing(benchmark::State& state) {
     return {};
   }
   std::erase_if(words, [&](const std::string& w) { return !checker.UnknownWords(w).empty(); });
-  bench::WriteAll("listing.job", Lines(words));
+  bench::WriteFile("listing.job", Lines(words));
   std::string listed;
   setenv("LC_ALL", "C.UTF-8", 1);
   if (packet::RunProgram(kHunspell, {"-d", "en_US", "-l", "listing.job"}, &listed).start_error != 0) {
@@ -111,7 +111,7 @@ std::string PrepareListing(benchmark::State& state) {
   }
   std::erase_if(words, [&](const std::string& w) { return listed.find(w + "\n") != std::string::npos; });
   const std::string text = Lines(words);
-  bench::WriteAll("listing.job", text);
+  bench::WriteFile("listing.job", text);
   listed.clear();
   packet::RunProgram(kHunspell, {"-d", "en_US", "-l", "listing.job"}, &listed);
   if (!listed.empty() || !checker.UnknownWords(text).empty()) state.SkipWithError("the listing has unknown words");

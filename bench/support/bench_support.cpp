@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "packet/message_header.h"
 #include "packet/message_walker.h"
@@ -30,10 +29,6 @@ std::string ReadAll(const std::string& name) {
   std::uint64_t size = 0;
   if (!packet::ReadRegularFile(name, name, UINT64_MAX, bytes, size).ok()) std::abort();
   return bytes;
-}
-
-void WriteAll(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::string Listing(std::size_t len) {
@@ -74,7 +69,7 @@ void MakeRepeatedMessages(const packet::PackerConfig& config, int copies) {
     msg[at] = static_cast<char>(position & 0xFF);
     msg[at + 1] = static_cast<char>((position >> 8) & 0xFF);
   });
-  WriteAll("DALVEX.MSG", msg);
+  WriteFile("DALVEX.MSG", msg);
   std::remove("DALVEX.REP");
   if (!packet::RunProgram(config.ZipPath, {"-q", "DALVEX.REP", "DALVEX.MSG"}).ok()) std::abort();
   std::remove("DALVEX.MSG");
@@ -97,7 +92,7 @@ void CompareWithBareArchivers(benchmark::State& state, const packet::PackerConfi
   // Each run starts from the same archive alone.
   auto timed = [&](const auto& run) {
     fs::remove("DALVEX.MSG");
-    WriteAll("DALVEX.REP", rep);
+    WriteFile("DALVEX.REP", rep);
     const auto t0 = Clock::now();
     run();
     return std::chrono::duration<double>(Clock::now() - t0).count();

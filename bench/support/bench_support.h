@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "mailer/listing_sender.h"
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
 namespace bench {
@@ -37,7 +38,7 @@ class Scratch {
 
 // The file's bytes; ends the benchmark when it cannot be read.
 std::string ReadAll(const std::string& name);
-void WriteAll(const std::string& name, const std::string& bytes);
+using ::test::WriteFile;
 
 // A listing of len characters in lines of 60 (CR LF line ends).
 std::string Listing(std::size_t len);

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 #include "tv/editor/file_editor.h"
 
@@ -24,7 +24,7 @@ constexpr std::size_t kListingSize = 65520;
 // the disk the program's users keep their listings on: fsync costs nothing
 // on a tmpfs).
 struct ListingToSave {
-  ListingToSave() { std::ofstream(path, std::ios::binary) << std::string(kListingSize, 'x'); }
+  ListingToSave() { ::test::WriteFile(path, std::string(kListingSize, 'x')); }
   ::test::ScratchFolder folder{"tv_save_bench"};
   std::string path = folder / "a.job";
 };
