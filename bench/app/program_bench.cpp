@@ -34,13 +34,13 @@
 #include "bench_support.h"
 #include "mailer/listing_sender.h"
 #include "packet/run_program.h"
+#include "support/proc_field.h"
 #include "tmux_server.h"
 
 namespace {
 
 using bench::HasTmux;
 using bench::Median;
-using bench::StatusKiB;
 using bench::TmuxServer;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -94,7 +94,7 @@ void BM_PeakMemoryFiveListings(benchmark::State& state) {
       return;
     }
     const int pid = server.PanePid("p");
-    const long at_start = StatusKiB(pid, "VmHWM");
+    const long at_start = ::test::ProcField(pid, "status", "VmHWM");
     server.Keys("p", {"Enter"});
     for (int i = 1; i <= 5; ++i) {
       server.Keys("p", {"F3"});
@@ -107,7 +107,7 @@ void BM_PeakMemoryFiveListings(benchmark::State& state) {
       }
     }
     state.counters["peak_rss_start_KiB"] = static_cast<double>(at_start);
-    state.counters["peak_rss_five_KiB"] = static_cast<double>(StatusKiB(pid, "VmHWM"));
+    state.counters["peak_rss_five_KiB"] = static_cast<double>(::test::ProcField(pid, "status", "VmHWM"));
     server.Keys("p", {"M-x"});
   }
 }
@@ -156,15 +156,15 @@ void BM_PacketWindowVsList(benchmark::State& state) {
       state.SkipWithError("the program did not start");
       return;
     }
-    const long before = StatusKiB(pid, "VmRSS");
+    const long before = ::test::ProcField(pid, "status", "VmRSS");
     const bench::Timing t = bench::TimeUntilStill(pid, [&] { server.Keys(name, {"M-l", "o"}); });
     if (!server.WaitFor(name, {"    1 ", "First line"})) {
       state.SkipWithError("the packet window did not show");
       return;
     }
     window_ms.push_back(t.wall_ms);
-    added_kib.push_back(static_cast<double>(StatusKiB(pid, "VmRSS") - before));
-    peak_kib.push_back(static_cast<double>(StatusKiB(pid, "VmHWM")));
+    added_kib.push_back(static_cast<double>(::test::ProcField(pid, "status", "VmRSS") - before));
+    peak_kib.push_back(static_cast<double>(::test::ProcField(pid, "status", "VmHWM")));
     state.SetIterationTime(t.wall_ms / 1e3);
     server.Run({"kill-session", "-t", name});
     if (!list_first) list();
@@ -235,7 +235,7 @@ void BM_SendWithPacketWindow(benchmark::State& state) {
   state.counters["closed_ms"] = Median(ms[0]);
   state.counters["open_ms"] = Median(ms[1]);
   state.counters["ratio"] = Median(ms[1]) / Median(ms[0]);
-  state.counters["open_rss_MiB"] = static_cast<double>(StatusKiB(pids[1], "VmRSS")) / 1024;
+  state.counters["open_rss_MiB"] = static_cast<double>(::test::ProcField(pids[1], "status", "VmRSS")) / 1024;
 }
 BENCHMARK(BM_SendWithPacketWindow)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -102,13 +102,4 @@ Timing TimeUntilStill(int pid, const std::function<void()>& deliver) {
           static_cast<double>(last - before) / 1e6};
 }
 
-long StatusKiB(int pid, const std::string& field) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  }
-  return -1;
-}
-
 }  // namespace bench

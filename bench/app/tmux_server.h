@@ -49,7 +49,4 @@ struct Timing {
 };
 Timing TimeUntilStill(int pid, const std::function<void()>& deliver);
 
-// A field of /proc/PID/status in KiB (VmRSS, VmHWM, RssAnon); -1 when absent.
-long StatusKiB(int pid, const std::string& field);
-
 }  // namespace bench

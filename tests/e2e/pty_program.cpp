@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "support/file_contents.h"
+#include "support/proc_field.h"
 
 extern char** environ;
 
@@ -105,11 +105,7 @@ std::string PtyProgram::ReadUntilQuiet(std::chrono::milliseconds quiet, std::chr
 }
 
 long PtyProgram::ProcField(std::string_view file, std::string_view field) const {
-  const std::string text = test::ReadFile("/proc/" + std::to_string(pid_) + "/" + std::string(file));
-  const std::string key = std::string(1, '\n').append(field).append(":");
-  const std::size_t at = ("\n" + text).find(key);
-  if (at == std::string::npos) return -1;
-  return std::strtol(text.c_str() + at + key.size() - 1, nullptr, 10);
+  return test::ProcField(pid_, file, field);
 }
 
 }  // namespace e2e
