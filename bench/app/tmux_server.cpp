@@ -10,6 +10,7 @@
 
 #include "packet/run_program.h"
 #include "support/file_contents.h"
+#include "support/proc_field.h"
 
 namespace bench {
 
@@ -26,7 +27,17 @@ TmuxServer::TmuxServer() {
   }
 }
 
-TmuxServer::~TmuxServer() { Run({"kill-server"}); }
+TmuxServer::~TmuxServer() {
+  Run({"kill-server"});
+  // Hung up on, a program still writes the copy of a changed listing into
+  // the folder; the folder goes once every program started here has ended.
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  for (const int pid : programs_) {
+    while (!::test::ProcessEnded(pid) && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+}
 
 std::optional<std::string> TmuxServer::Run(std::vector<std::string> args) {
   args.insert(args.begin(), {"-u", "-S", folder_ + "/socket", "-f", folder_ + "/tmux.conf"});
@@ -36,14 +47,20 @@ std::optional<std::string> TmuxServer::Run(std::vector<std::string> args) {
 }
 
 bool TmuxServer::Start(const std::string& name, const std::vector<std::string>& argv, const std::string& folder) {
-  std::vector<std::string> args = {"new-session", "-d", "-s", name, "-x", "80", "-y", "25", "-c",
-                                   folder.empty() ? folder_ : folder, "-e", "TERM=xterm-256color", "-e", "LANG=C.UTF-8",
+  // -P -F: the new pane's process, told by the same run of tmux (the start-up
+  // benchmark times it).
+  std::vector<std::string> args = {"new-session", "-d", "-P", "-F", "#{pane_pid}", "-s", name, "-x", "80", "-y", "25",
+                                   "-c", folder.empty() ? folder_ : folder, "-e", "TERM=xterm-256color", "-e",
+                                   "LANG=C.UTF-8",
                                    // Settings and recovery files of the bench's own, never the user's; the
                                    // recovery files of each session apart, so that a program killed with a
                                    // listing unsaved makes no offer to the next.
                                    "-e", "HOME=" + folder_, "-e", "XDG_STATE_HOME=" + folder_ + "/state-" + name, "--"};
   args.insert(args.end(), argv.begin(), argv.end());
-  return Run(args).has_value();
+  const std::optional<std::string> pid = Run(args);
+  if (!pid) return false;
+  programs_.push_back(std::atoi(pid->c_str()));
+  return true;
 }
 
 std::string TmuxServer::Screen(const std::string& name) {

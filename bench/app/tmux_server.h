@@ -1,7 +1,8 @@
 #pragma once
 // A tmux server of the benchmarks' own in a temporary folder (also the
 // programs' working folder and HOME), kept alive by an idle session; killed
-// and its folder removed at the end.
+// at the end, and its folder removed once the programs started in it have
+// ended.
 
 #include <functional>
 #include <optional>
@@ -39,6 +40,7 @@ class TmuxServer {
  private:
   test::ScratchFolder scratch_{"tarvik-bench"};
   std::string folder_ = scratch_.path().string();
+  std::vector<int> programs_;  // the process of each session started
 };
 
 // Milliseconds from deliver() until pid has not run for 300 ms (its run

@@ -9,7 +9,7 @@
 #include "packet/packer_config.h"
 #include "packet/run_program.h"
 #include "packet_test_support.h"
-#include "support/file_contents.h"
+#include "support/proc_field.h"
 
 namespace e2e {
 
@@ -45,13 +45,6 @@ std::optional<int> ChildOf(const std::string& pid) {
   int child = 0;
   if (children >> child && child > 0) return child;
   return std::nullopt;
-}
-
-// Whether process pid has ended: gone, or dead and not reaped yet.
-bool Ended(int pid) {
-  const std::string stat = test::ReadFile("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t name_end = stat.rfind(')');
-  return name_end == std::string::npos || stat.compare(name_end, 3, ") Z") == 0;
 }
 
 }  // namespace
@@ -93,7 +86,7 @@ TmuxSession::~TmuxSession() {
   const std::optional<int> program = ChildOf(Pane("#{pane_pid}"));
   Tmux({"kill-server"});
   const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (program && !Ended(*program) && Clock::now() < deadline) std::this_thread::sleep_for(kPollStep);
+  while (program && !test::ProcessEnded(*program) && Clock::now() < deadline) std::this_thread::sleep_for(kPollStep);
 }
 
 std::optional<std::string> TmuxSession::Tmux(std::vector<std::string> args) {
