@@ -56,10 +56,8 @@ int Open(TmuxServer& server, const std::string& name, bool tarvik, const std::st
          const std::string& first_line) {
   if (tarvik) {
     if (!server.Start(name, {TARVIK_BINARY}) || !server.WaitFor(name, {"posted free."})) return 0;
-    server.Keys(name, {"Enter", "F3"});
-    if (!server.WaitFor(name, {"Open file"})) return 0;
-    server.Type(name, file);
     server.Keys(name, {"Enter"});
+    if (!server.OpenWithF3(name, file, first_line)) return 0;
   } else if (!server.Start(name, {kNano, "--ignorercfiles", file})) {
     return 0;
   }

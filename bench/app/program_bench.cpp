@@ -97,11 +97,8 @@ void BM_PeakMemoryFiveListings(benchmark::State& state) {
     const long at_start = ::test::ProcField(pid, "status", "VmHWM");
     server.Keys("p", {"Enter"});
     for (int i = 1; i <= 5; ++i) {
-      server.Keys("p", {"F3"});
-      server.WaitFor("p", {"Open file"});
-      server.Type("p", "listing" + std::to_string(i) + ".job");
-      server.Keys("p", {"Enter"});
-      if (!server.WaitFor("p", {"Listing " + std::to_string(i) + " line 00"})) {
+      if (!server.OpenWithF3("p", "listing" + std::to_string(i) + ".job",
+                             "Listing " + std::to_string(i) + " line 00")) {
         state.SkipWithError("a listing did not open");
         return;
       }
@@ -195,14 +192,10 @@ void BM_SendWithPacketWindow(benchmark::State& state) {
     MakePacketIn(folder);
     bench::WriteFile(folder + "/a.job", "Cook wanted, evenings.\r\n");
     pids[side] = StartProgram(server, sides[side], folder);
-    server.Keys(sides[side], {"F3"});
-    if (pids[side] == 0 || !server.WaitFor(sides[side], {"Open file"})) {
-      state.SkipWithError("the program did not start");
+    if (pids[side] == 0 || !server.OpenWithF3(sides[side], "a.job", "Cook wanted")) {
+      state.SkipWithError("the program did not start with a.job open");
       return;
     }
-    server.Type(sides[side], "a.job");
-    server.Keys(sides[side], {"Enter"});
-    server.WaitFor(sides[side], {"Cook wanted"});
     if (side == 1) {
       server.Keys(sides[side], {"M-l", "o"});
       server.WaitFor(sides[side], {"First line"});

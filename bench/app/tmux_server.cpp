@@ -86,6 +86,14 @@ void TmuxServer::Keys(const std::string& name, const std::vector<std::string>& k
 
 void TmuxServer::Type(const std::string& name, const std::string& text) { Run({"send-keys", "-t", name, "-l", text}); }
 
+bool TmuxServer::OpenWithF3(const std::string& name, const std::string& file, const std::string& shows) {
+  Keys(name, {"F3"});
+  if (!WaitFor(name, {"Open file"})) return false;
+  Type(name, file);
+  Keys(name, {"Enter"});
+  return WaitFor(name, {shows});
+}
+
 int TmuxServer::PanePid(const std::string& name) {
   return std::stoi(Run({"display-message", "-p", "-t", name, "#{pane_pid}"}).value_or("0"));
 }

@@ -35,6 +35,9 @@ class TmuxServer {
   bool WaitFor(const std::string& name, const std::vector<std::string>& texts);
   void Keys(const std::string& name, const std::vector<std::string>& keys);
   void Type(const std::string& name, const std::string& text);
+  // Opens file with F3 in tarvik in session name, its name typed into the
+  // file dialog, and waits until shows; false when a wait ran out.
+  bool OpenWithF3(const std::string& name, const std::string& file, const std::string& shows);
   int PanePid(const std::string& name);
 
  private:
