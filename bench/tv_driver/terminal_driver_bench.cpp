@@ -131,6 +131,34 @@ void BM_FullFlush(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFlush)->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMicrosecond);
 
+// The same full redraw of 80 x 25 with the text in Thai: every letter with a
+// vowel sign and a tone mark (one run of the table of marks), as "ที่" has.
+void BM_FullFlushThai(benchmark::State& state) {
+  PtyTerminal terminal(80, 25);
+  tv::TScreenBuffer screen({80, 25});
+  const std::uint32_t marks = tv::TMarkRuns::shared().withMark(U'\u0E35', U'\u0E48');
+  long written = 0;
+  int seed = 0;
+  for (auto _ : state) {
+    fillScreen(screen, ++seed);
+    for (int y = 0; y < 25; ++y) {
+      for (int x = 0; x < 80; ++x) {
+        tv::TCell& cell = screen.at(x, y);
+        if (cell.ch >= 'a' && cell.ch <= 'z') cell = {U'\u0E01' + (cell.ch - 'a'), cell.attr, marks};
+      }
+    }
+    terminal.driver().invalidate();
+    const long before = terminal.bytes();
+    terminal.driver().flush(screen);
+    state.PauseTiming();
+    terminal.waitQuiet();
+    written += terminal.bytes() - before;
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_flush"] = static_cast<double>(written) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FullFlushThai)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
