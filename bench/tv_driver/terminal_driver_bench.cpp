@@ -71,15 +71,20 @@ class PtyTerminal {
   std::unique_ptr<tv::TTerminalDriver> driver_;
 };
 
-// A screen like a desktop with windows: pattern, frames, text in colours.
-void fillScreen(tv::TScreenBuffer& screen, int seed) {
+// A screen like a desktop with windows: pattern, frames, text in colours;
+// with thai, the text's letters are Thai consonants, each with a vowel sign
+// and a tone mark (one run of the table of marks), as "ที่" has.
+void fillScreen(tv::TScreenBuffer& screen, int seed, bool thai = false) {
+  static const std::uint32_t kMarks = tv::TMarkRuns::shared().withMark(U'\u0E35', U'\u0E48');
   const tv::TPoint size = screen.size();
   for (int y = 0; y < size.y; ++y) {
     for (int x = 0; x < size.x; ++x) {
       const int band = (x / 20 + y / 6 + seed) % 4;
-      const char32_t chars[4] = {U'▒', U'═', static_cast<char32_t>('a' + (x + y + seed) % 26), U'│'};
+      const int letter = (x + y + seed) % 26;
+      const char32_t chars[4] = {U'▒', U'═', static_cast<char32_t>('a' + letter), U'│'};
       const tv::TAttr attrs[4] = {0x17, 0x1F, 0x70, 0x3F};
-      screen.at(x, y) = {chars[band], attrs[band]};
+      screen.at(x, y) = thai && band == 2 ? tv::TCell{static_cast<char32_t>(U'\u0E01' + letter), attrs[band], kMarks}
+                                          : tv::TCell{chars[band], attrs[band]};
     }
   }
 }
@@ -109,16 +114,15 @@ void BM_OneCellChangeBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_OneCellChangeBytes)->Arg(0)->Arg(1)->Arg(2)->Iterations(50)->Unit(benchmark::kMillisecond);
 
-// A full redraw (everything invalidated, all cells different) of a screen.
-void BM_FullFlush(benchmark::State& state) {
-  const int columns = static_cast<int>(state.range(0));
-  const int rows = static_cast<int>(state.range(1));
+// Full redraws (everything invalidated, all cells different) of a screen of
+// columns x rows, timed with the bytes they write.
+void timeFullFlushes(benchmark::State& state, int columns, int rows, bool thai) {
   PtyTerminal terminal(columns, rows);
   tv::TScreenBuffer screen({columns, rows});
   long written = 0;
   int seed = 0;
   for (auto _ : state) {
-    fillScreen(screen, ++seed);
+    fillScreen(screen, ++seed, thai);
     terminal.driver().invalidate();
     const long before = terminal.bytes();
     terminal.driver().flush(screen);
@@ -128,35 +132,15 @@ void BM_FullFlush(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["bytes_per_flush"] = static_cast<double>(written) / static_cast<double>(state.iterations());
+}
+
+void BM_FullFlush(benchmark::State& state) {
+  timeFullFlushes(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
 }
 BENCHMARK(BM_FullFlush)->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMicrosecond);
 
-// The same full redraw of 80 x 25 with the text in Thai: every letter with a
-// vowel sign and a tone mark (one run of the table of marks), as "ที่" has.
-void BM_FullFlushThai(benchmark::State& state) {
-  PtyTerminal terminal(80, 25);
-  tv::TScreenBuffer screen({80, 25});
-  const std::uint32_t marks = tv::TMarkRuns::shared().withMark(U'\u0E35', U'\u0E48');
-  long written = 0;
-  int seed = 0;
-  for (auto _ : state) {
-    fillScreen(screen, ++seed);
-    for (int y = 0; y < 25; ++y) {
-      for (int x = 0; x < 80; ++x) {
-        tv::TCell& cell = screen.at(x, y);
-        if (cell.ch >= 'a' && cell.ch <= 'z') cell = {U'\u0E01' + (cell.ch - 'a'), cell.attr, marks};
-      }
-    }
-    terminal.driver().invalidate();
-    const long before = terminal.bytes();
-    terminal.driver().flush(screen);
-    state.PauseTiming();
-    terminal.waitQuiet();
-    written += terminal.bytes() - before;
-    state.ResumeTiming();
-  }
-  state.counters["bytes_per_flush"] = static_cast<double>(written) / static_cast<double>(state.iterations());
-}
+// The same on 80 x 25 with the text in Thai.
+void BM_FullFlushThai(benchmark::State& state) { timeFullFlushes(state, 80, 25, true); }
 BENCHMARK(BM_FullFlushThai)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
