@@ -4,6 +4,7 @@
 
 #include "packet/listing_file.h"
 #include "text/cp437_writer.h"
+#include "tv/core/characters.h"
 
 namespace listing {
 
@@ -31,7 +32,8 @@ std::string TListingFileCodec::encode(std::string_view text, const std::any& for
 std::string TListingFileCodec::unwritable(std::string_view text, const std::any& format) const {
   const std::optional<char32_t> lacking = packet::UnwritableCharacter(text, FormatOf(format));
   if (!lacking) return {};
-  return "The file is in code page 437, which has no \"" + text::characterName(*lacking) + "\".";
+  return "The file is in code page 437, which has no \"" + text::characterName(*lacking, tv::charWidth(*lacking) == 0) +
+         "\".";
 }
 
 std::any TListingFileCodec::widened(const std::any& format) const {

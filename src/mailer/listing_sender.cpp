@@ -15,6 +15,7 @@
 #include "packet/qwk_text.h"
 #include "packet/text_helpers.h"
 #include "text/codepage.h"
+#include "tv/core/characters.h"
 #include "tv/core/memory_budget.h"
 #include "tv/validators/range_validator.h"
 
@@ -138,7 +139,7 @@ std::string StandInSentence(const text::Cp437Writer& writer) {
   const char* separator = "";
   for (const char32_t c : writer.standIns()) {
     const std::string& stand_in = text::cp437StandIn(c);
-    sentence.append(separator).append(text::characterName(c));
+    sentence.append(separator).append(text::characterName(c, tv::charWidth(c) == 0));
     // The stand-in is code page 437 bytes (a Greek letter's may be another
     // Greek letter); the sentence is UTF-8.
     sentence.append(stand_in.empty() ? " left out" : " as " + text::cp437ToUtf8(stand_in));

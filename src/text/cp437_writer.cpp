@@ -70,9 +70,9 @@ std::string codePointName(char32_t code_point) {
   return name;
 }
 
-std::string characterName(char32_t code_point) {
+std::string characterName(char32_t code_point, bool combining) {
   if (ShowsNothing(code_point)) return codePointName(code_point);
-  std::string name;
+  std::string name = combining ? "\u25CC" : "";
   appendUtf8(name, code_point);
   return name;
 }

@@ -57,7 +57,10 @@ class Cp437Writer {
 // How a message names a character: the character itself in UTF-8, or "U+200B"
 // for one that shows nothing of its own (a C1 control, a zero-width or
 // direction mark), which could also act on the terminal the message goes to.
-std::string characterName(char32_t code_point);
+// A combining mark (combining: the caller's width table gives it no column)
+// is named on a dotted circle, "\u25CC\u0E48", so that it does not join the
+// character before it in the message.
+std::string characterName(char32_t code_point, bool combining = false);
 // "U+20AC": a character by its code point.
 std::string codePointName(char32_t code_point);
 

@@ -71,6 +71,10 @@ TEST(CharacterName, IsTheCharacterUnlessItShowsNothing) {
   EXPECT_EQ(characterName(U'\u200B'), "U+200B");
   EXPECT_EQ(characterName(U'\u009B'), "U+009B");  // a C1 control would act on the terminal
   EXPECT_EQ(codePointName(U'\u20AC'), "U+20AC");
+  // A combining mark alone would join the character before it in the
+  // message ("e, \u0301 as ?" showing an accented comma).
+  EXPECT_EQ(characterName(U'\u0E48', true), "\u25CC\u0E48");
+  EXPECT_EQ(characterName(U'\u200B', true), "U+200B");
 }
 
 }  // namespace
