@@ -624,6 +624,10 @@ void TScreenWriter::Impl::planShift(const TCell* row, Line& line, int end, bool 
   for (int shift = -kMaxShift; shift <= kMaxShift; ++shift) {
     const std::string text = shiftText(shift);
     if (shift == 0 || text.empty()) continue;
+    // No delete that brings a wide character's second half to the cursor
+    // alone: tmux keeps that half, and the character then written on it
+    // clears the cell before it too, which the line does not write again.
+    if (shift < 0 && old[static_cast<std::size_t>(first - shift)].isWideTail()) continue;
     const int cost = static_cast<int>(text.size()) + cost_after(shift, width);
     if (cost < best_cost) {
       best_cost = cost;

@@ -33,6 +33,11 @@ class Emulator {
  public:
   // The second column of a wide character, as a terminal keeps it.
   static constexpr char32_t kTail = 0;
+  // A second column whose first was deleted or moved away from it: tmux
+  // keeps it as it was, and a character beyond ASCII later written on it
+  // clears the cell before it as if that cell were still the wide
+  // character's first.
+  static constexpr char32_t kLoneTail = 1;
 
   struct Cell {
     char32_t ch = U' ';
@@ -90,8 +95,8 @@ class Emulator {
       if (y_ + 1 < height_) ++y_;
       wrap_ = false;
     }
-    Split(x_);
-    if (width == 2) Split(x_ + 1);
+    Split(x_, ch);
+    if (width == 2) Split(x_ + 1, ch);
     InLine(x_) = {ch, fg_, bg_};
     if (width == 2) InLine(x_ + 1) = {kTail, fg_, bg_};
     last_ = ch;
@@ -105,20 +110,26 @@ class Emulator {
 
   // Cell x of the cursor's line is written on its own: a wide character it
   // was half of becomes a blank.
-  void Split(int x) {
-    if (InLine(x).ch == kTail && x > 0) {
+  void Split(int x, char32_t ch) {
+    if (InLine(x).ch == kLoneTail) {
+      if (x > 0 && ch > 0x7F) InLine(x - 1) = Cell{};
+      InLine(x).ch = U' ';
+    } else if (InLine(x).ch == kTail && x > 0) {
       InLine(x - 1).ch = U' ', InLine(x - 1).marks.clear();
     } else if (x + 1 < width_ && InLine(x + 1).ch == kTail) {
       InLine(x + 1).ch = U' ';
     }
   }
-  // After cells moved sideways: the halves of wide characters that lost
-  // their other half are blanks.
+  // After cells moved sideways: a first half that lost its second is a
+  // blank, a second half that lost its first is kept as tmux keeps it.
   void MendLine() {
     for (int x = 0; x < width_; ++x) {
       Cell& c = InLine(x);
-      const bool head = c.ch != kTail && charWidth(c.ch) == 2;
-      if (c.ch == kTail && (x == 0 || InLine(x - 1).ch == kTail || charWidth(InLine(x - 1).ch) != 2)) c.ch = U' ';
+      const bool head = c.ch != kTail && c.ch != kLoneTail && charWidth(c.ch) == 2;
+      if (c.ch == kTail &&
+          (x == 0 || InLine(x - 1).ch == kTail || InLine(x - 1).ch == kLoneTail || charWidth(InLine(x - 1).ch) != 2)) {
+        c.ch = kLoneTail;
+      }
       if (head && (x + 1 >= width_ || InLine(x + 1).ch != kTail)) c.ch = U' ', c.marks.clear();
     }
   }
@@ -667,6 +678,29 @@ TEST_F(TerminalPicture, SmallUpdatesTakeTheShortestEncoding) {
     }
     Drain();
   }
+}
+
+// Two characters, a wide one the second, replaced by one at a row's start
+// beside the window's edge: moving the rest of the row left by deleting two
+// would leave the wide character's second half at the row's start, which
+// tmux keeps, and the character written on it there would clear the edge.
+TEST_F(TerminalPicture, ADeleteLeavesNoHalfOfAWideCharacterBehind) {
+  unsetenv("TMUX");
+  TTerminalDriver driver(slave_, slave_);
+  Emulator terminal(kWidth, kHeight);
+  TScreenBuffer screen({kWidth, kHeight});
+  screen.fill(TCell{' ', 0x1E});
+  FillEditorRows(screen);
+  screen.at(2, 5) = {U'\u65E5', 0x1E};
+  screen.at(3, 5) = {TCell::kWideTail, 0x1E};
+  driver.setCursor({0, 0}, CursorShape::hidden);
+  driver.flush(screen);
+  terminal.Play(Drain());
+  ShiftText(screen, 5, 1, -2, {});
+  screen.at(1, 5) = {U'\u0E17', 0x1E};
+  driver.flush(screen);
+  terminal.Play(Drain());
+  EXPECT_EQ(Differences(terminal, screen), "");
 }
 
 // Views put no control character in a cell; one put there all the same
