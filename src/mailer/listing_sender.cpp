@@ -136,14 +136,23 @@ std::string StandInSentence(const text::Cp437Writer& writer) {
   if (count == 0) return {};
   std::string sentence = std::to_string(count) +
                          (count == 1 ? " character was sent as a stand-in: " : " characters were sent as stand-ins: ");
+  // Past a few dozen the names help no one and would run off the send's
+  // box, which shows at most a screen: the rest are counted.
+  constexpr std::size_t kMostNamed = 40;
+  const std::vector<char32_t>& stand_ins = writer.standIns();
   const char* separator = "";
-  for (const char32_t c : writer.standIns()) {
+  for (std::size_t i = 0; i < stand_ins.size() && i < kMostNamed; ++i) {
+    const char32_t c = stand_ins[i];
     const std::string& stand_in = text::cp437StandIn(c);
     sentence.append(separator).append(text::characterName(c, tv::charWidth(c) == 0));
     // The stand-in is code page 437 bytes (a Greek letter's may be another
     // Greek letter); the sentence is UTF-8.
     sentence.append(stand_in.empty() ? " left out" : " as " + text::cp437ToUtf8(stand_in));
     separator = ", ";
+  }
+  if (stand_ins.size() > kMostNamed) {
+    const std::size_t rest = stand_ins.size() - kMostNamed;
+    sentence += ", and " + std::to_string(rest) + (rest == 1 ? " other character" : " other characters");
   }
   return sentence + ".";
 }

@@ -68,7 +68,8 @@ packet::Status CheckWireLength(const WireText& wire);
 std::string EarlierPackedSentence(std::uint32_t earlier);
 
 // "2 characters were sent as stand-ins: € as EUR, – as -." for the stand-ins
-// that writer used (each character named once, as it is written); empty for
+// that writer used (each character named once, as it is written, the first
+// 40 of them, the rest counted: ", and 360 other characters."); empty for
 // none.
 std::string StandInSentence(const text::Cp437Writer& writer);
 

@@ -7,6 +7,7 @@
 #include "mailer/listing_format.h"
 #include "mailer/listing_mailer.h"
 #include "packet_test_support.h"
+#include "text/codepage.h"
 
 namespace mailer {
 namespace {
@@ -116,6 +117,24 @@ TEST(StandInSentence, NamesEachCharacterWithItsStandIn) {
     std::string out;
     writer.append(out, c.utf8);
     EXPECT_EQ(StandInSentence(writer), c.sentence) << c.utf8;
+  }
+}
+
+// A listing in another script has hundreds of characters without a code page
+// 437 form: the sentence names the first 40 and counts the rest, so that it
+// still fits the send's box.
+TEST(StandInSentence, NamesTheFirstFortyAndCountsTheRest) {
+  std::string cjk;
+  for (char32_t c = 0x4E00; c < 0x4E00 + 41; ++c) text::appendUtf8(cjk, c);
+  for (const std::size_t distinct : {40u, 41u}) {
+    text::Cp437Writer writer;
+    std::string out;
+    writer.append(out, cjk.substr(0, 3 * distinct) + cjk.substr(0, 3 * distinct));
+    std::string named;
+    for (std::size_t i = 0; i < 40; ++i) named += (i ? ", " : "") + cjk.substr(3 * i, 3) + " as ?";
+    const std::string rest = distinct == 41 ? ", and 1 other character" : "";
+    EXPECT_EQ(StandInSentence(writer),
+              std::to_string(2 * distinct) + " characters were sent as stand-ins: " + named + rest + ".");
   }
 }
 
