@@ -108,7 +108,7 @@ TEST(StandInSentence, NamesEachCharacterWithItsStandIn) {
       // A stand-in that is itself a code page 437 letter is named as that letter.
       {"\u03AC\u03AD", "2 characters were sent as stand-ins: \u03AC as \u03B1, \u03AD as \u03B5."},
       // A combining mark is named on a dotted circle, not on the comma before it.
-      {"e\u0301 \u0E17\u0E35\u0E48",
+      {"x\u0301 \u0E17\u0E35\u0E48",
        "4 characters were sent as stand-ins: \u25CC\u0301 left out, \u0E17 as ?, \u25CC\u0E35 as ?, \u25CC\u0E48 as "
        "?."},
   };

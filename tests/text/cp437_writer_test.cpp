@@ -44,6 +44,19 @@ TEST(Cp437Writer, WritesEachCharacterAsItsFormOrItsStandIn) {
       {"a character after long ascii", "0123456789abcdef\u2013x", "0123456789abcdef-x", 1, {U'\u2013'}},
       {"bytes that are no UTF-8 stay", "caf\x82 \xE2\x82", "caf\x82 \xE2\x82", 0, {}},
       {"a zero-width space is left out", "a\u200Bb", "ab", 1, {U'\u200B'}},
+      // A decomposed text (as some systems paste it): letter and accent are the accented letter.
+      {"accents after letters",
+       "Cafe\u0301 cre\u0300me Nin\u0303o U\u0308ber c\u0327a y\u0308",
+       "Caf\x82 cr\x8Ame Ni\xA4o \x9A"
+       "ber \x87"
+       "a \x98",
+       0,
+       {}},
+      {"an accent with no accented letter of its own, or a second one",
+       "A\u0300 e\u0301\u0301",
+       "A \x82",
+       2,
+       {U'\u0300', U'\u0301'}},
   };
   for (const Case& c : cases) {
     Cp437Writer writer;
