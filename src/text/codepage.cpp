@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -257,11 +258,48 @@ std::optional<std::string> utf8ToCp437(std::string_view text) {
   return out;
 }
 
+char32_t composedLetter(char base, char32_t mark) {
+  // The marks, and for each the letters it goes on with their Latin-1 forms
+  // (capitals; the small letter is 0x20 further on).
+  struct Accent {
+    char32_t mark;
+    const char* letters;
+    char32_t forms[6];
+  };
+  static constexpr Accent kAccents[] = {
+      {0x0300, "AEIOU", {0xC0, 0xC8, 0xCC, 0xD2, 0xD9}},         // grave
+      {0x0301, "AEIOUY", {0xC1, 0xC9, 0xCD, 0xD3, 0xDA, 0xDD}},  // acute
+      {0x0302, "AEIOU", {0xC2, 0xCA, 0xCE, 0xD4, 0xDB}},         // circumflex
+      {0x0303, "ANO", {0xC3, 0xD1, 0xD5}},                       // tilde
+      {0x0308, "AEIOU", {0xC4, 0xCB, 0xCF, 0xD6, 0xDC}},         // diaeresis
+      {0x030A, "A", {0xC5}},                                     // ring
+      {0x0327, "C", {0xC7}},                                     // cedilla
+  };
+  const bool small = base >= 'a' && base <= 'z';
+  const char capital = small ? static_cast<char>(base - 0x20) : base;
+  if (mark == 0x0308 && base == 'y') return 0xFF;
+  for (const Accent& accent : kAccents) {
+    if (accent.mark != mark) continue;
+    const char* at = std::strchr(accent.letters, capital);
+    if (at == nullptr || capital == '\0') return 0;
+    const char32_t form = accent.forms[at - accent.letters];
+    return small ? form + 0x20 : form;
+  }
+  return 0;
+}
+
 std::string cp437Refusal(std::string_view text) {
+  char letter = 0;  // the ASCII letter just before, which an accent may go on
   while (!text.empty()) {
     const Utf8Char c = decodeUtf8(text);
     if (c.status != Utf8Char::Status::ok) return "the text is not valid UTF-8.";
-    if (!cp437TextForm(c.code_point)) {
+    const char32_t composed = letter != 0 ? composedLetter(letter, c.code_point) : 0;
+    letter = c.code_point < 0x80 && ((c.code_point | 0x20) >= 'a' && (c.code_point | 0x20) <= 'z')
+                 ? static_cast<char>(c.code_point)
+                 : 0;
+    if (composed != 0 && cp437TextForm(composed)) {
+      letter = 0;
+    } else if (!cp437TextForm(c.code_point)) {
       // Appended, not "\"" + a temporary: GCC 12 warns falsely (-Wrestrict) on that at -O3.
       std::string refusal = "\"";
       refusal.append(text.substr(0, c.length)).append("\" has no code page 437 form.");

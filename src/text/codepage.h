@@ -56,7 +56,12 @@ void appendCp437AsUtf8(std::string& out, std::string_view bytes);
 // holds a character that has no text form (cp437TextForm).
 std::optional<std::string> utf8ToCp437(std::string_view text);
 
-// Why a UTF-8 text cannot be held in code page 437 as it is, or an empty
+// The Latin-1 letter that the ASCII letter base and the combining accent mark
+// after it make (a text in decomposed form, as some systems paste it), or 0.
+char32_t composedLetter(char base, char32_t mark);
+
+// Why a UTF-8 text cannot be held in code page 437 as it is (an ASCII letter
+// with an accent after it as the accented letter), or an empty
 // text when it can: `"€" has no code page 437 form.` naming the first
 // character that has none, or "the text is not valid UTF-8." for broken bytes.
 std::string cp437Refusal(std::string_view text);

@@ -19,38 +19,6 @@ bool ShowsNothing(char32_t c) {
          (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
 }
 
-// The Latin-1 letter that an ASCII letter and a combining accent after it
-// make (a text in decomposed form, as some systems paste it), or 0.
-char32_t Composed(char base, char32_t mark) {
-  // The marks, and for each the letters it goes on with their Latin-1 forms
-  // (capitals; the small letter is 0x20 further on).
-  struct Accent {
-    char32_t mark;
-    const char* letters;
-    char32_t forms[6];
-  };
-  static constexpr Accent kAccents[] = {
-      {0x0300, "AEIOU", {0xC0, 0xC8, 0xCC, 0xD2, 0xD9}},         // grave
-      {0x0301, "AEIOUY", {0xC1, 0xC9, 0xCD, 0xD3, 0xDA, 0xDD}},  // acute
-      {0x0302, "AEIOU", {0xC2, 0xCA, 0xCE, 0xD4, 0xDB}},         // circumflex
-      {0x0303, "ANO", {0xC3, 0xD1, 0xD5}},                       // tilde
-      {0x0308, "AEIOU", {0xC4, 0xCB, 0xCF, 0xD6, 0xDC}},         // diaeresis
-      {0x030A, "A", {0xC5}},                                     // ring
-      {0x0327, "C", {0xC7}},                                     // cedilla
-  };
-  const bool small = base >= 'a' && base <= 'z';
-  const char capital = small ? static_cast<char>(base - 0x20) : base;
-  if (mark == 0x0308 && base == 'y') return 0xFF;
-  for (const Accent& accent : kAccents) {
-    if (accent.mark != mark) continue;
-    const char* at = std::strchr(accent.letters, capital);
-    if (at == nullptr || capital == '\0') return 0;
-    const char32_t form = accent.forms[at - accent.letters];
-    return small ? form + 0x20 : form;
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::string_view Cp437Writer::form(char32_t code_point) {
@@ -87,7 +55,7 @@ void Cp437Writer::append(std::string& out, std::string_view utf8, Spans* stand_i
     // An accent on the ASCII letter just written: the accented letter, where
     // code page 437 has it, in the letter's place.
     if (p > utf8.data() && !out.empty() && out.back() == p[-1] && ((p[-1] | 0x20) >= 'a' && (p[-1] | 0x20) <= 'z')) {
-      const char32_t composed = Composed(p[-1], c.code_point);
+      const char32_t composed = composedLetter(p[-1], c.code_point);
       if (const std::optional<std::uint8_t> byte = composed != 0 ? cp437TextForm(composed) : std::nullopt) {
         out.back() = static_cast<char>(*byte);
         p += c.length;

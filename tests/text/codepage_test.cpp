@@ -107,6 +107,11 @@ TEST(Codepage, RefusalNamesTheFirstCharacterWithoutAForm) {
   EXPECT_EQ(cp437Refusal("\U0001F600"), "\"\U0001F600\" has no code page 437 form.");
   EXPECT_EQ(cp437Refusal("bad \xC3"), "the text is not valid UTF-8.");
   EXPECT_EQ(cp437Refusal("latin1 \xE9t\xE9"), "the text is not valid UTF-8.");
+  // A letter and its accent, decomposed, go as the accented letter; an accent
+  // that makes no code page 437 letter, or a second one, does not.
+  EXPECT_EQ(cp437Refusal("Zoe\u0301 Nin\u0303o"), "");
+  EXPECT_EQ(cp437Refusal("A\u0300"), "\"\u0300\" has no code page 437 form.");
+  EXPECT_EQ(cp437Refusal("e\u0301\u0301"), "\"\u0301\" has no code page 437 form.");
 }
 
 TEST(Codepage, TypedCharactersWithoutAByteHaveNone) {
