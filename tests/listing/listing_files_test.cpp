@@ -203,7 +203,7 @@ TEST_F(ListingFilesTest, ACharacterCodePage437LacksIsKeptOnlyInUtf8AndOnlyWhenTh
   TListingWindow* window = OpenListingWindow("old.job", true);
   ASSERT_NE(window, nullptr);
   screen->pushKey(tv::kbCtrlPgDn);
-  screen->pushTerminalInput("\u00FC\u03B2");
+  screen->pushTerminalInput("\u00FC\u00DF");
   app->processPendingEvents();
   boxes.clear();
   ASSERT_TRUE(window->editor->saveFile());

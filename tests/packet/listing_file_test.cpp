@@ -235,8 +235,11 @@ TEST(ListingFile, EditedTextIsWrittenInTheFilesCharacterSet) {
     std::optional<char32_t> unwritable;
   };
   const Case cases[] = {
-      {"typed letters code page 437 has", "na\u00EFve \u03B2 \u03BC \u00A0\n", kCp437CrLf,
+      {"typed letters code page 437 has", "na\u00EFve \u00DF \u00B5 \u00A0\n", kCp437CrLf,
        "na\x8Bve \xE1 \xE6 \xFF\r\n", std::nullopt},
+      // It would come back as the sharp s and the micro sign that the bytes show.
+      {"a Greek beta and mu are not the bytes that look like them", "\u03B2 \u03BC", kCp437CrLf, "\xE1 \xE6",
+       U'\u03B2'},
       {"a typed euro has no code page 437 form", "5 \u20AC \u2013", kCp437CrLf, "5 EUR -", U'\u20AC'},
       {"an arrow is not the Esc byte that shows it", "A \u2190 B", kCp437CrLf, "A <- B", U'\u2190'},
       {"UTF-8 holds everything", "5 \u20AC \U0001F600\n", kUtf8Lf, "5 \u20AC \U0001F600\n", std::nullopt},
