@@ -74,12 +74,12 @@ void AppendText(std::string& text, std::string_view bytes, bool cp437, ListingFi
 // The code page 437 byte that holds code_point in a file: ASCII as itself,
 // a character of 0x80 to 0xFF as its byte (the no-break space 0xFF too, so
 // that what was read is written back). The glyphs of the control bytes are
-// no form: a typed arrow is not the Esc byte. Nor is a look-alike: a Greek
-// beta written as 0xE1 would come back as the sharp s that 0xE1 shows.
+// no form: a typed arrow is not the Esc byte. Nor is a look-alike (a Greek
+// beta is not the sharp s that 0xE1 shows, which it would come back as).
 std::optional<std::uint8_t> FileByte(char32_t code_point) {
   if (code_point < 0x80) return static_cast<std::uint8_t>(code_point);
   const std::optional<std::uint8_t> byte = text::unicodeToCp437(code_point);
-  if (!byte || *byte < 0x80 || text::cp437ToUnicode(*byte) != code_point) return std::nullopt;
+  if (!byte || *byte < 0x80) return std::nullopt;
   return byte;
 }
 

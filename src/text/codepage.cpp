@@ -35,15 +35,8 @@ constexpr char32_t kHigh[128] = {0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0,
                                  0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // 0xF0
                                  0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-// Characters people type for a byte whose own glyph is a different code point.
-constexpr std::pair<char32_t, std::uint8_t> kLookAlikes[] = {
-    {0x03B2, 0xE1},  // Greek small beta, for the sharp s that doubles as beta
-    {0x03BC, 0xE6},  // Greek small mu, for the micro sign
-    {0x2126, 0xEA},  // ohm sign, for capital omega
-};
-
 using ReverseEntry = std::pair<char32_t, std::uint8_t>;
-constexpr std::size_t kReverseSize = 31 + 1 + 128 + std::size(kLookAlikes);
+constexpr std::size_t kReverseSize = 31 + 1 + 128;
 
 // Every non-ASCII glyph with its byte, sorted by code point for a binary
 // search. The blank of 0x00 takes no entry: a typed space is 0x20.
@@ -53,7 +46,6 @@ constexpr std::array<ReverseEntry, kReverseSize> makeReverse() {
   for (std::size_t i = 1; i < 32; ++i) table[n++] = {kLow[i], static_cast<std::uint8_t>(i)};
   table[n++] = {0x2302, 0x7F};
   for (std::size_t i = 0; i < 128; ++i) table[n++] = {kHigh[i], static_cast<std::uint8_t>(0x80 + i)};
-  for (const auto& alike : kLookAlikes) table[n++] = alike;
   std::sort(table.begin(), table.end());
   return table;
 }
@@ -79,6 +71,11 @@ constexpr char32_t kReplacement = 0xFFFD;
 constexpr std::pair<char32_t, std::string_view> kOwnStandIns[] = {
     {0x00A0, " "},  // the no-break space: the library keeps it as 0xFF
     {0x2014, "-"},  // the em dash: the library makes it "--"
+    // Characters with a look-alike among the bytes: a reader shows the
+    // byte's own glyph, so they are named as stood in for ("\u03B2 as \u00DF").
+    {0x03B2, "\xE1"},  // Greek small beta: the sharp s that doubles as beta
+    {0x03BC, "\xE6"},  // Greek small mu: the micro sign
+    {0x2126, "\xEA"},  // the ohm sign: capital omega
 };
 
 // The C library's transliteration of one character into code page 437. It

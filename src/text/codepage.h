@@ -18,8 +18,8 @@ namespace text {
 char32_t cp437ToUnicode(std::uint8_t byte);
 
 // The byte that shows code point, or nothing when code page 437 has none.
-// ASCII maps to itself (control characters included); a few look-alikes are
-// accepted as well (Greek small beta for 0xE1, micro sign variants for 0xE6).
+// ASCII maps to itself (control characters included). A look-alike has no
+// byte (Greek small beta is not 0xE1's sharp s): it has a stand-in.
 std::optional<std::uint8_t> unicodeToCp437(char32_t code_point);
 
 // The byte that holds code_point in a text: ASCII is itself (tab, CR and LF
@@ -38,8 +38,10 @@ inline constexpr std::size_t kMaxUtf8BytesOfCp437Char = 3;
 // the C library's transliteration (iconv's IBM437//TRANSLIT: U+201C becomes
 // ", U+20AC EUR, U+2026 ..., an emoji ?), except that the em dash is "-"
 // like the en dash and the no-break space a space. It is the same whatever
-// the locale. May be empty (a combining accent, a zero-width space); never
-// holds a control byte. The text stays valid to the end of the run.
+// the locale; a look-alike's is the byte that shows like it (Greek small beta
+// 0xE1, mu 0xE6, the ohm sign 0xEA). May be empty (a combining accent, a
+// zero-width space); never holds a control byte. The text stays valid to the
+// end of the run.
 const std::string& cp437StandIn(char32_t code_point);
 
 // Appends code_point as a code page 437 text holds it: its text form, else

@@ -269,7 +269,7 @@ TEST_F(PacketCommandTest, TheConfirmationNamesTheStandInsAndTheWireFormIsChecked
   ASSERT_NE(editor, nullptr);
   SendWithFirstDialog(
       "Message 1 of DALVEX.REP: conference 3, public, the whole text (22 characters). "
-      "2 characters were sent as stand-ins: \u20AC as EUR, \u2013 as -.");
+      "3 characters were sent as stand-ins: \u20AC as EUR, \u2013 as -, \u03B2 as \u00DF.");
   app->processPendingEvents();
   ASSERT_TRUE(reports.empty()) << reports[0];
   EXPECT_EQ(ListingIn(ArchivedMessages().at(0)), Carried("EUR 18/hour - caf\x82 \xE1\r\n"));

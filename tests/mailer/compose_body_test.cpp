@@ -101,7 +101,9 @@ TEST(StandInSentence, NamesEachCharacterWithItsStandIn) {
     std::string sentence;
   };
   const Case cases[] = {
-      {"caf\u00E9 \u03B2", ""},
+      {"caf\u00E9 \u00DF", ""},
+      // Readers show the sharp s and the micro sign that the bytes show.
+      {"\u03B2\u03BC", "2 characters were sent as stand-ins: \u03B2 as \u00DF, \u03BC as \u00B5."},
       {"\u20AC 18/hour \u2013 \u20AC", "3 characters were sent as stand-ins: \u20AC as EUR, \u2013 as -."},
       {"Sam \U0001F600 Lee", "1 character was sent as a stand-in: \U0001F600 as ?."},
       {"a\u200Bb", "1 character was sent as a stand-in: U+200B left out."},

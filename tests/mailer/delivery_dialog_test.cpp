@@ -412,7 +412,7 @@ TEST_F(DeliveryDialogTest, AnyCharacterIsTypedButOnlyCodePage437OnesAreConfirmed
       {tv::kbAltH, Control::kHomeBbs, "Sam \U0001F600 Lee", refused("Home BBS", "\U0001F600")},
       {tv::kbAltH, Control::kHomeBbs, "\u0141\u00F3d\u017A BBS", refused("Home BBS", "\u0141")},
       {tv::kbAltH, Control::kHomeBbs, "\u201CBest\u201D", refused("Home BBS", "\u201C")},
-      {tv::kbAltU, Control::kUserId, "Ren\u00E9e \u03B2", std::nullopt},
+      {tv::kbAltU, Control::kUserId, "Ren\u00E9e \u00DF", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

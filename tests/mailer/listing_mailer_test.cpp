@@ -118,7 +118,7 @@ TEST_F(ListingMailerTest, SettingsReachTheHeader) {
 TEST_F(ListingMailerTest, TheSettingsGoInCodePage437) {
   // The settings hold UTF-8, as the dialog's fields do; the packet carries
   // the same bytes as it did when they held code page 437.
-  mailer_.Settings.UserId = "CAF\u00C9 M\u00DCLLER \u03B2";
+  mailer_.Settings.UserId = "CAF\u00C9 M\u00DCLLER \u00DF";
   mailer_.Settings.HomeBbs = "Caf\u00E9 BBS";
   Send(kListing);
   ASSERT_TRUE(reports_.empty()) << reports_[0];

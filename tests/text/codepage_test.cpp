@@ -53,7 +53,8 @@ TEST(Codepage, TextFormsAndStandIns) {
       {"control byte", U'\x01', 0x01, ""},
       {"e acute", U'\u00E9', 0x82, ""},
       {"box drawing", U'\u2554', 0xC9, ""},
-      {"beta for the sharp s", U'\u03B2', 0xE1, ""},
+      {"sharp s", U'\u00DF', 0xE1, ""},
+      {"beta, stood in for by the sharp s that looks like it", U'\u03B2', std::nullopt, "\xE1"},
       {"left double quote", U'\u201C', std::nullopt, "\""},
       {"right double quote", U'\u201D', std::nullopt, "\""},
       {"left single quote", U'\u2018', std::nullopt, "'"},
@@ -119,7 +120,7 @@ TEST(Codepage, TypedCharactersWithoutAByteHaveNone) {
     SCOPED_TRACE(static_cast<unsigned>(cp));
     EXPECT_EQ(unicodeToCp437(cp), std::nullopt);
   }
-  EXPECT_EQ(unicodeToCp437(U'\u03B2'), 0xE1);  // beta typed for the sharp s
+  EXPECT_EQ(unicodeToCp437(U'\u03B2'), std::nullopt);  // 0xE1 shows the sharp s
 }
 
 TEST(Codepage, WholeTextsBothWays) {

@@ -18,12 +18,17 @@ TEST(Cp437Writer, WritesEachCharacterAsItsFormOrItsStandIn) {
   };
   const Case cases[] = {
       {"ascii with controls", std::string("Call\r\n\tnow\0!", 13), std::string("Call\r\n\tnow\0!", 13), 0, {}},
-      {"latin-1 and greek forms",
-       "caf\u00E9 \u00DCber \u03B2 \u00B5 \u03BC",
+      {"latin-1 forms",
+       "caf\u00E9 \u00DCber \u00DF \u00B5",
        "caf\x82 \x9A"
-       "ber \xE1 \xE6 \xE6",
+       "ber \xE1 \xE6",
        0,
        {}},
+      {"greek look-alikes stood in for by the bytes that show like them",
+       "\u03B2 \u00B5 \u03BC",
+       "\xE1 \xE6 \xE6",
+       2,
+       {U'\u03B2', U'\u03BC'}},
       {"stand-ins, each named once",
        "\u20AC 18/hour \u2013 \u2014 \u20AC",
        "EUR 18/hour - - EUR",
