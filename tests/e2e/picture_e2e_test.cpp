@@ -16,6 +16,16 @@
 
 namespace {
 
+// The pane as the program's updates left it equals the pane after its size
+// went to 81 columns and back.
+void ExpectThePictureOfAFullRedraw(e2e::TmuxSession& session) {
+  const std::string updated = session.SettledPicture();
+  session.Resize(81, 25);
+  session.SettledPicture();
+  session.Resize(80, 25);
+  EXPECT_EQ(updated, session.SettledPicture());
+}
+
 TEST(PictureInTerminal, UpdatesShowWhatAFullRedrawShows) {
   if (!e2e::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   packet_test::ScratchDir dir;
@@ -54,12 +64,7 @@ TEST(PictureInTerminal, UpdatesShowWhatAFullRedrawShows) {
         session.Type(key);
       }
     }
-    const std::string updated = session.SettledPicture();
-    session.Resize(81, 25);
-    session.SettledPicture();
-    session.Resize(80, 25);
-    const std::string redrawn = session.SettledPicture();
-    EXPECT_EQ(updated, redrawn);
+    ExpectThePictureOfAFullRedraw(session);
   }
 }
 
@@ -108,12 +113,7 @@ TEST(PictureInTerminal, WrappedUpdatesShowWhatAFullRedrawShows) {
     SCOPED_TRACE(step.what);
     for (const std::string& key : step.keys) session.Keys({key});
     if (!step.typed.empty()) session.Type(step.typed);
-    const std::string updated = session.SettledPicture();
-    session.Resize(81, 25);
-    session.SettledPicture();
-    session.Resize(80, 25);
-    const std::string redrawn = session.SettledPicture();
-    EXPECT_EQ(updated, redrawn);
+    ExpectThePictureOfAFullRedraw(session);
   }
 }
 
